@@ -1,0 +1,58 @@
+// How much of one core the simulation thread uses while the game runs: the loop
+// must sleep away the rest of each 1/512 s period, not spin. Runs the real loop
+// for a few seconds of a song in play and prints the thread's CPU time over the
+// wall-clock time.
+#include "app/Clock.h"
+#include "app/LogicEngine.h"
+#include "app/SharedState.h"
+#include "simulation/Simulation.h"
+
+#include <pthread.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double threadCpuSeconds(pthread_t thread)
+{
+    clockid_t id{};
+    pthread_getcpuclockid(thread, &id);
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+int main()
+{
+    using namespace velmora;
+    clock::setSource(steadySeconds);
+    simulation = std::make_unique<Simulation>();
+    progress = 0.5;
+
+    constexpr double seconds = 5.0;
+    std::thread logic([] {
+        LogicEngine engine;
+        engine.run();
+    });
+    const double cpuBefore = threadCpuSeconds(logic.native_handle());
+    const double wallBefore = steadySeconds();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double cpu = threadCpuSeconds(logic.native_handle()) - cpuBefore;
+    const double wall = steadySeconds() - wallBefore;
+    quit = true;
+    logic.join();
+
+    std::printf("simulation thread: %.1f %% of one core over %.1f s (%.3f s CPU), last iteration %.3f ms\n",
+                100.0 * cpu / wall, wall, cpu, logicDeltaTime.load() * 1000.0);
+    return 0;
+}

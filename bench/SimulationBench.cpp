@@ -1,0 +1,71 @@
+// Cost of one game step, with the ball flying in the open lower half of the
+// arena and with the ball breaking its way through the brick field.
+#include "app/Clock.h"
+#include "app/SharedState.h"
+#include "simulation/BrickField.h"
+#include "simulation/Simulation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <glm/geometric.hpp>
+
+namespace velmora {
+namespace {
+
+double fixedClock() { return 42.0; }
+
+void resetGame(Simulation& game, const glm::vec3& start)
+{
+    brickLayout = initialBrickLayout;
+    brokenBricks.clear();
+    particleSpawns.clear();
+    for (auto& queue : wallHits) {
+        queue.clear();
+    }
+    game.ball = start;
+    game.direction = glm::normalize(glm::vec3{0.5f, 0.9f, 0.7f});
+}
+
+// Steps in batches of `batch`; between batches (untimed) the game is put back
+// so the ball stays in the region being measured and the queues stay small.
+void stepFrom(benchmark::State& state, const glm::vec3& start, float ceiling, float floor)
+{
+    clock::setSource(fixedClock);
+    progress = 0.5;
+    logicDeltaTime = 1.0 / 512.0;
+    brickPositions.clear();
+    Simulation game;
+    resetGame(game, start);
+    constexpr int batch = 256;
+    int inBatch = 0;
+    for (auto _ : state) {
+        game.step();
+        benchmark::DoNotOptimize(game.ball);
+        if (++inBatch == batch || game.ball.y > ceiling || game.ball.y < floor) {
+            state.PauseTiming();
+            resetGame(game, start);
+            inBatch = 0;
+            state.ResumeTiming();
+        }
+    }
+    clock::setSource(nullptr);
+}
+
+void BM_StepInTheOpen(benchmark::State& state)
+{
+    // Lower half: only the walls and the paddle have work to do.
+    stepFrom(state, {0.0f, -20.0f, 0.0f}, -2.0f, -30.0f);
+}
+BENCHMARK(BM_StepInTheOpen)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StepInTheBrickField(benchmark::State& state)
+{
+    // Upper half: every step looks up the bounding cube's corners, and bricks break.
+    stepFrom(state, {-12.0f, 6.0f, -12.0f}, 30.0f, 1.0f);
+}
+BENCHMARK(BM_StepInTheBrickField)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace velmora
+
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+#include "render/GraphicsContext.h"
+
+#include "app/Settings.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+namespace velmora {
+namespace {
+
+// Full screen always uses this size, whatever the settings say.
+constexpr int fullscreenWidth = 1980;
+constexpr int fullscreenHeight = 1080;
+
+}  // namespace
+
+void setWindowHints()
+{
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 4);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+}
+
+GLFWwindow* createWindow(Settings& windowSettings)
+{
+    if (windowSettings.fullscreen) {
+        GLFWwindow* created = glfwCreateWindow(fullscreenWidth, fullscreenHeight, windowSettings.title.c_str(),
+                                               glfwGetPrimaryMonitor(), nullptr);
+        windowSettings.width = fullscreenWidth;
+        windowSettings.height = fullscreenHeight;
+        return created;
+    }
+    return glfwCreateWindow(windowSettings.width, windowSettings.height, windowSettings.title.c_str(), nullptr, nullptr);
+}
+
+void setGlobalGraphicsState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_MULTISAMPLE);
+    glfwSwapInterval(1);
+}
+
+void clearFrame()
+{
+    glClearColor(0.05f, 0.06f, 0.09f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace velmora

@@ -1,0 +1,148 @@
+// The real program, run from a copied stage with the short test song: exit codes
+// and console lines of a normal end and of every start-up failure.
+#include "CaseName.h"
+#include "StageRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace velmora {
+namespace {
+
+using testing::PrintTo;
+
+using namespace std::chrono_literals;
+using testing::RunResult;
+using testing::Stage;
+
+const std::filesystem::path stageSource = VELMORA_STAGE_DIR;
+const std::filesystem::path shortSong = VELMORA_TEST_SONG;
+constexpr double shortSongSeconds = 4.0;
+
+bool haveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+// The sound layer's one line when no audio device can be opened (as on CI
+// machines). It may or may not appear, depending on the machine.
+bool isSoundOffLine(const std::string& line)
+{
+    return line.rfind("Sound is off", 0) == 0;
+}
+
+std::vector<std::string> linesWithoutSoundNotice(const RunResult& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.outLines()) {
+        if (!isSoundOffLine(line)) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string describe(const RunResult& run)
+{
+    return "exit " + std::to_string(run.exitCode) + " after " + std::to_string(run.seconds) +
+           " s\n--- stdout ---\n" + run.out + "--- stderr ---\n" + run.err;
+}
+
+enum class Song { Short, Missing, Empty, Garbage, Directory };
+
+struct RunCase {
+    const char* name;
+    std::optional<std::string> settings;  // nullopt: no settings file at all
+    Song song;
+    Stage::Environment environment;
+    bool needsDisplay;
+    int exitCode;                          // as the shell sees it
+    std::vector<std::string> lines;        // stdout, apart from the sound notice
+    bool playsWholeSong;
+};
+
+class ProgramRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ProgramRuns, EndsWithItsCodeAndLines)
+{
+    const RunCase& c = GetParam();
+    if (c.needsDisplay && !haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Stage stage(stageSource, c.song == Song::Short ? std::optional(shortSong) : std::nullopt);
+    const auto song = stage.asset("Gumdrop-Ravik.mp3");
+    switch (c.song) {
+    case Song::Empty: std::ofstream(song).flush(); break;
+    case Song::Garbage: {
+        std::ofstream out(song, std::ios::binary);
+        for (int i = 0; i < 50000; ++i) {
+            out.put(static_cast<char>((i * 7919 + 13) % 251));
+        }
+        break;
+    }
+    case Song::Directory: std::filesystem::create_directories(song); break;
+    default: break;
+    }
+    if (c.settings) {
+        std::ofstream(stage.asset("settings.ini")) << *c.settings;
+    } else {
+        std::filesystem::remove(stage.asset("settings.ini"));
+    }
+
+    const RunResult run = stage.run(c.environment, 60s);
+    ASSERT_FALSE(run.timedOut) << describe(run);
+    ASSERT_FALSE(run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, c.exitCode) << describe(run);
+    EXPECT_EQ(linesWithoutSoundNotice(run), c.lines) << describe(run);
+    if (c.playsWholeSong) {
+        EXPECT_GE(run.seconds, shortSongSeconds) << "the run lasts as long as the song";
+        EXPECT_LT(run.seconds, shortSongSeconds + 20.0) << "and ends by itself";
+    } else {
+        EXPECT_LT(run.seconds, 10.0) << "a failed start ends promptly, no thread left running";
+    }
+}
+
+const std::string defaults = "[window]\n";
+const std::string songFailure = "Failed to play the song '../assets/Gumdrop-Ravik.mp3'";
+
+const RunCase runCases[] = {
+    {"NormalEnd", defaults, Song::Short, {}, true, 0, {}, true},
+    {"EmptySettingsFile", "", Song::Short, {}, true, 0, {}, true},
+    {"ValueRules", "[Window]\nWidth=800\nheight=0x258\nfullscreen=maybe\n[camera]\nmode=Auto\n", Song::Short, {},
+     true, 0, {}, true},
+    {"FullScreen", "[window]\nfullscreen=Yes\nwidth=800\nheight=600\n", Song::Short, {}, true, 0, {}, true},
+    {"MusicMuted", "[music]\ntheme=off\n", Song::Short, {}, true, 0, {}, true},
+    {"MissingSettingsFile", std::nullopt, Song::Short, {}, false, 255,
+     {"WARNING: ../assets/settings.ini not found! Using defaults instead.", "Failed to load 'settings.ini'"}, false},
+    {"NoDisplay", defaults, Song::Short, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, false, 255,
+     {"Failed to create GLFW window"}, false},
+    {"MissingSong", defaults, Song::Missing, {}, true, 255, {songFailure}, false},
+    {"EmptySong", defaults, Song::Empty, {}, true, 255, {songFailure}, false},
+    {"GarbageSong", defaults, Song::Garbage, {}, true, 255, {songFailure}, false},
+    {"SongPathIsAFolder", defaults, Song::Directory, {}, true, 255, {songFailure}, false},
+};
+INSTANTIATE_TEST_SUITE_P(, ProgramRuns, ::testing::ValuesIn(runCases), testing::CaseName{});
+
+TEST(ProgramWithoutAudioDevice, PlaysSilentlyToTheEndAndSaysSo)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Stage stage(stageSource, shortSong);
+    // ALSA with no sound card cannot open a device; neither can a made-up driver.
+    for (const char* driver : {"alsa", "no-such-driver"}) {
+        const RunResult run = stage.run({{"SDL_AUDIODRIVER", driver}}, 60s);
+        ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+        EXPECT_EQ(run.exitCode, 0) << describe(run);
+        const auto lines = run.outLines();
+        ASSERT_EQ(lines.size(), 1u) << describe(run);
+        EXPECT_TRUE(isSoundOffLine(lines[0])) << describe(run);
+        EXPECT_GE(run.seconds, shortSongSeconds);
+    }
+}
+
+}  // namespace
+}  // namespace velmora

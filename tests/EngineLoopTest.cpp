@@ -1,0 +1,134 @@
+// The simulation thread's loop, the song clock's arithmetic and the spin-locked
+// hand-over of positions between threads.
+#include "SimulationFixture.h"
+
+#include "app/LogicEngine.h"
+#include "app/SongClock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace velmora {
+namespace {
+
+using testing::SharedStateTest;
+
+TEST(LogicPeriod, SleepsTheRestOfOnePeriodAndNeverMore)
+{
+    struct Case {
+        double elapsed;
+        long expected;
+    };
+    const Case cases[] = {
+        {0.0, 1'953'125},            // an instant step sleeps the whole 1/512 s
+        {0.001, 953'125},            // the rest of the period, truncated to nanoseconds
+        {1.0 / 512.0, 0},            // exactly one period: straight on
+        {0.5, 0},                    // a slow step: straight on
+        {-180.0, 1'953'125},         // a clock that stepped back: at most one period
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(static_cast<double>(restOfPeriodNanoseconds(c.elapsed)), static_cast<double>(c.expected), 1.0) << "elapsed " << c.elapsed;
+    }
+}
+
+// Runs the loop on its own thread for a while at a fixed song position.
+void runLoopFor(std::chrono::milliseconds duration)
+{
+    std::thread thread([] {
+        LogicEngine engine;
+        engine.run();
+    });
+    std::this_thread::sleep_for(duration);
+    quit = true;
+    thread.join();
+}
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+TEST_F(SharedStateTest, BeforeTheGameStartsTheLoopRunsButNeverSteps)
+{
+    clock::setSource(steadySeconds);
+    simulation = std::make_unique<Simulation>();
+    progress = 0.135;  // at the threshold, not above it
+    runLoopFor(std::chrono::milliseconds(60));
+    EXPECT_EQ(simulation->ball, ballStart);
+    EXPECT_GT(logicDeltaTime.load(), 0.0) << "the loop still measures its iterations";
+}
+
+TEST_F(SharedStateTest, DuringTheSongTheLoopStepsAtMost512TimesASecond)
+{
+    clock::setSource(steadySeconds);
+    simulation = std::make_unique<Simulation>();
+    progress = 0.2;
+    runLoopFor(std::chrono::milliseconds(100));
+    EXPECT_NE(simulation->ball, ballStart);
+    // Each iteration including its sleep lasts about one period (never much less).
+    EXPECT_GE(logicDeltaTime.load(), 0.9 / 512.0);
+}
+
+TEST_F(SharedStateTest, LoopEndsByItselfWhenTheSongIsOver)
+{
+    simulation = std::make_unique<Simulation>();
+    progress = 1.0;
+    LogicEngine engine;
+    engine.run();  // returns at once
+    EXPECT_EQ(simulation->ball, ballStart);
+}
+
+TEST(SongClock, ProgressIsElapsedOverLengthClampedToOne)
+{
+    struct Case {
+        double now;
+        double expected;
+    };
+    const double start = 100.0;
+    const double length = 180.0;
+    const Case cases[] = {
+        {100.0, 0.0},
+        {100.018, 0.0001},
+        {190.0, 0.5},
+        {280.0, 1.0},
+        {400.0, 1.0},  // an update after the end stores 1, never more
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(songProgress(c.now, start, length), c.expected, 1e-12) << "at " << c.now;
+    }
+}
+
+TEST(SongClock, LengthIsMillisecondsDividedInSinglePrecision)
+{
+    EXPECT_EQ(songLengthSeconds(180000), 180.0);
+    EXPECT_EQ(songLengthSeconds(4000), 4.0);
+    EXPECT_EQ(songLengthSeconds(180123), static_cast<double>(180.123f));
+    EXPECT_NE(songLengthSeconds(180123), 180.123);
+}
+
+TEST(LockedPositionHandOver, ReaderNeverSeesAMixOfTwoPositions)
+{
+    LockedPosition shared;
+    shared.store(glm::vec3{0.0f});
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 1; i <= 200'000; ++i) {
+            const auto v = static_cast<float>(i);
+            shared.store(glm::vec3{v, -v, 2.0f * v});
+        }
+        done = true;
+    });
+    int reads = 0;
+    while (!done.load()) {
+        const glm::vec3 p = shared.load();
+        ASSERT_EQ(p.y, -p.x);
+        ASSERT_EQ(p.z, 2.0f * p.x);
+        ++reads;
+    }
+    writer.join();
+    EXPECT_EQ(shared.load(), glm::vec3(200000.0f, -200000.0f, 400000.0f));
+    EXPECT_GT(reads, 0);
+}
+
+}  // namespace
+}  // namespace velmora

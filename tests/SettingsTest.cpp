@@ -1,0 +1,122 @@
+// Reading the settings file: defaults, inih's value rules, and the fatal
+// missing-file path.
+#include "CaseName.h"
+#include "app/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace velmora {
+namespace {
+
+using testing::PrintTo;
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("velmora-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write(const std::string& text)
+    {
+        const fs::path path = dir / "settings.ini";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    fs::path dir;
+};
+
+struct SettingsCase {
+    const char* name;
+    const char* text;
+    Settings expected;
+};
+
+Settings with(auto change)
+{
+    Settings s;
+    change(s);
+    return s;
+}
+
+class SettingsValues : public SettingsFile, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsValues, ReadsWhatInihGives)
+{
+    const SettingsCase& c = GetParam();
+    Settings loaded;
+    loaded.title = "untouched";
+    ASSERT_EQ(loadSettingsFrom(write(c.text), loaded), 0);
+    EXPECT_EQ(loaded.width, c.expected.width);
+    EXPECT_EQ(loaded.height, c.expected.height);
+    EXPECT_EQ(loaded.fullscreen, c.expected.fullscreen);
+    EXPECT_EQ(loaded.title, c.expected.title);
+    EXPECT_EQ(loaded.console, c.expected.console);
+    EXPECT_EQ(loaded.musicTheme, c.expected.musicTheme);
+    EXPECT_EQ(loaded.cameraMode, c.expected.cameraMode);
+}
+
+const SettingsCase settingsCases[] = {
+    {"EmptyFileGivesAllDefaults", "", Settings{}},
+    {"NamesAreCaseInsensitive", "[Window]\nWidth=800\n", with([](Settings& s) { s.width = 800; })},
+    {"HexadecimalInteger", "[window]\nwidth=0x500\n", with([](Settings& s) { s.width = 1280; })},
+    {"LeadingZeroIsOctal", "[window]\nheight=010\n", with([](Settings& s) { s.height = 8; })},
+    {"IntegerNeedsLeadingDigits", "[window]\nwidth=wide\nheight=12abc\n",
+     with([](Settings& s) { s.height = 12; })},
+    {"BooleanYesIsTrue", "[window]\nfullscreen=Yes\n", with([](Settings& s) { s.fullscreen = true; })},
+    {"BooleanMaybeGivesDefault", "[window]\nfullscreen=maybe\n", Settings{}},
+    {"MusicOff", "[music]\ntheme=off\n", with([](Settings& s) { s.musicTheme = false; })},
+    {"ConsoleZero", "[window]\nconsole=0\n", with([](Settings& s) { s.console = false; })},
+    {"TitleTrimmed", "[window]\ntitle =   Arena Night  \n", with([](Settings& s) { s.title = "Arena Night"; })},
+    {"CameraModeKeptAsWritten", "[camera]\nmode=Auto\n", with([](Settings& s) { s.cameraMode = "Auto"; })},
+    {"KeyInWrongSectionIgnored", "[music]\nwidth=640\n", Settings{}},
+    {"SyntaxErrorKeepsWhatParsed", "[window]\nwidth=640\nthis line is not valid\nheight=480\n",
+     with([](Settings& s) {
+         s.width = 640;
+         s.height = 480;
+     })},
+    {"AllSevenKeys",
+     "[window]\nwidth=1280\nheight=720\nfullscreen=on\ntitle=Demo\nconsole=false\n[music]\ntheme=no\n"
+     "[camera]\nmode=auto\n",
+     Settings{1280, 720, true, "Demo", false, false, "auto"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SettingsValues, ::testing::ValuesIn(settingsCases),
+                         testing::CaseName{});
+
+TEST_F(SettingsFile, MissingFilePrintsBothLinesAndStoresNothing)
+{
+    Settings loaded;
+    loaded.width = 4242;
+    const std::string path = (dir / "absent.ini").string();
+    ::testing::internal::CaptureStdout();
+    const int result = loadSettingsFrom(path, loaded);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(out, "WARNING: " + path + " not found! Using defaults instead.\nFailed to load 'settings.ini'\n");
+    EXPECT_EQ(loaded.width, 4242);
+}
+
+TEST(CameraChoice, OnlyExactAutoSelectsTheAutomaticCamera)
+{
+    for (const auto& [mode, automatic] : {std::pair{"auto", true}, std::pair{"Auto", false},
+                                          std::pair{"free", false}, std::pair{"", false},
+                                          std::pair{"auto ", false}}) {
+        Settings s;
+        s.cameraMode = mode;
+        EXPECT_EQ(wantsAutomaticCamera(s), automatic) << "mode '" << mode << "'";
+    }
+}
+
+}  // namespace
+}  // namespace velmora

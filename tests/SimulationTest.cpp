@@ -1,0 +1,408 @@
+// The brick-breaker game without a window: start state, ball and paddle motion,
+// walls with their hit records, bricks with their collisions.
+#include "CaseName.h"
+#include "SimulationFixture.h"
+
+#include "simulation/WallPlanes.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+using testing::PrintTo;
+
+using testing::SharedStateTest;
+
+constexpr float tolerance = 1e-5f;
+
+#define EXPECT_VEC3_NEAR(actual, expected, eps)             \
+    do {                                                    \
+        const glm::vec3 a_ = (actual);                      \
+        const glm::vec3 e_ = (expected);                    \
+        EXPECT_NEAR(a_.x, e_.x, eps) << "x";                \
+        EXPECT_NEAR(a_.y, e_.y, eps) << "y";                \
+        EXPECT_NEAR(a_.z, e_.z, eps) << "z";                \
+    } while (false)
+
+// Construction
+
+TEST_F(SharedStateTest, ConstructionPublishesStartAndLaysOut576Bricks)
+{
+    const Simulation game;
+    EXPECT_EQ(ballPosition.load(), glm::vec3(0.0f, -24.0f, 0.0f));
+    EXPECT_EQ(paddlePosition.load(), glm::vec3(0.0f, -25.0f, 0.0f));
+    EXPECT_VEC3_NEAR(game.direction, glm::vec3(0.40161f, 0.72290f, 0.56225f), 1e-5f);
+    EXPECT_NEAR(glm::length(game.direction), 1.0f, tolerance);
+
+    ASSERT_EQ(brickPositions.size(), 576u);
+    // x outermost, then y, then z: the first bricks are column x = 0, layer y = 0.
+    EXPECT_EQ(brickPositions[0], glm::vec3(-22.5f, 1.25f, -22.5f));
+    EXPECT_EQ(brickPositions[1], glm::vec3(-22.5f, 1.25f, -17.5f));
+    EXPECT_EQ(brickPositions.back(), glm::vec3(22.5f, 23.75f, 22.5f));
+    EXPECT_TRUE(std::is_sorted(brickPositions.begin(), brickPositions.end(), [](auto a, auto b) {
+        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+    }));
+}
+
+TEST(BrickField, LayersUsePatternAOrB)
+{
+    // Layers 0, 1 and 6 to 9 hold 64 bricks; layers 2 to 5 hold 48.
+    const int expected[brickGridSize] = {64, 64, 48, 48, 48, 48, 64, 64, 64, 64};
+    for (int y = 0; y < brickGridSize; ++y) {
+        int count = 0;
+        for (int i = 0; i < 100; ++i) {
+            count += initialBrickLayout[static_cast<std::size_t>(y * 100 + i)];
+        }
+        EXPECT_EQ(count, expected[y]) << "layer " << y;
+    }
+    // Pattern B drops the outer ring's cells whose other index is 2, 3, 6 or 7.
+    EXPECT_EQ(initialBrickLayout[brickCellIndex(0, 2, 2)], 0);
+    EXPECT_EQ(initialBrickLayout[brickCellIndex(0, 2, 1)], 1);
+    EXPECT_EQ(initialBrickLayout[brickCellIndex(7, 3, 9)], 0);
+    EXPECT_EQ(initialBrickLayout[brickCellIndex(8, 3, 9)], 1);
+    EXPECT_EQ(initialBrickLayout[brickCellIndex(7, 0, 9)], 1);
+    EXPECT_EQ(initialBrickLayout[brickCellIndex(2, 0, 2)], 0);
+}
+
+// Walls
+
+struct WallCase {
+    const char* name;
+    glm::vec3 ball;
+    glm::vec3 direction;
+    glm::vec3 reflected;
+    std::vector<int> recordedWalls;  // queues that receive a hit, in order
+};
+
+class Walls : public SharedStateTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(Walls, ReflectAndRecord)
+{
+    const WallCase& c = GetParam();
+    Simulation game;
+    game.ball = c.ball;
+    game.direction = c.direction;
+    game.collideWalls();
+
+    EXPECT_VEC3_NEAR(game.direction, c.reflected, tolerance);
+    EXPECT_EQ(game.ball, c.ball) << "walls never move the ball";
+    std::size_t recorded = 0;
+    for (int wall = 0; wall < recordedWallCount; ++wall) {
+        const auto& queue = wallHits[static_cast<std::size_t>(wall)];
+        const bool expected = std::find(c.recordedWalls.begin(), c.recordedWalls.end(), wall) != c.recordedWalls.end();
+        ASSERT_EQ(queue.size(), expected ? 1u : 0u) << "wall " << wall;
+        if (expected) {
+            const glm::vec2 uv = wallHitCoordinates(wall, c.ball);
+            EXPECT_EQ(queue.front().u, uv.x);
+            EXPECT_EQ(queue.front().v, uv.y);
+            EXPECT_EQ(queue.front().time, 12.5f);
+            ++recorded;
+        }
+    }
+    ASSERT_EQ(particleSpawns.size(), recorded);
+    for (const ParticleSpawn& spawn : particleSpawns) {
+        EXPECT_EQ(spawn.position, c.ball);
+        EXPECT_EQ(spawn.count, 32);
+        EXPECT_EQ(spawn.colour, glm::vec3(3.0f));
+    }
+}
+
+const float s = 1.0f / std::sqrt(2.0f);
+const WallCase wallCases[] = {
+    {"FloorReflectsWithoutRecord", {0, -24.5f, 0}, {0, -1, 0}, {0, 1, 0}, {}},
+    {"SideWallReflectsAndRecords", {24.2f, 3, -5}, {1, 0, 0}, {-1, 0, 0}, {3}},
+    {"MovingAwayIsLeftAlone", {24.2f, 3, -5}, {-1, 0, 0}, {-1, 0, 0}, {}},
+    {"ParallelToTheWallIsLeftAlone", {24.2f, 3, -5}, {0, 0, 1}, {0, 0, 1}, {}},
+    {"ExactlyTouchingIsNotYetAHit", {24.0f, 3, -5}, {1, 0, 0}, {1, 0, 0}, {}},
+    {"CeilingRecords", {5, 24.5f, -10}, {0, 1, 0}, {0, -1, 0}, {4}},
+    {"CornerHitsTwoWallsInOrder", {24.5f, 0, 24.5f}, {s, 0, s}, {-s, 0, -s}, {0, 3}},
+    {"WallsZeroToTwo", {-24.5f, 10, -24.5f}, {-s, 0, -s}, {s, 0, s}, {1, 2}},
+};
+INSTANTIATE_TEST_SUITE_P(, Walls, ::testing::ValuesIn(wallCases),
+                         testing::CaseName{});
+
+TEST(WallHitCoordinates, MapEachWallOntoTheUnitSquare)
+{
+    const glm::vec3 p{10.0f, 20.0f, -15.0f};
+    const glm::vec2 expected[recordedWallCount] = {
+        {0.7f, 0.1f},  // z = +25: ((x + 25) / 50, (25 - y) / 50)
+        {0.8f, 0.1f},  // x = -25: ((25 - z) / 50, ...)
+        {0.3f, 0.1f},  // z = -25: ((25 - x) / 50, ...)
+        {0.2f, 0.1f},  // x = +25: ((z + 25) / 50, ...)
+        {0.7f, 0.8f},  // ceiling: ((x + 25) / 50, (25 - z) / 50)
+    };
+    for (int wall = 0; wall < recordedWallCount; ++wall) {
+        const glm::vec2 uv = wallHitCoordinates(wall, p);
+        EXPECT_NEAR(uv.x, expected[wall].x, 1e-6f) << "wall " << wall;
+        EXPECT_NEAR(uv.y, expected[wall].y, 1e-6f) << "wall " << wall;
+    }
+}
+
+// Bricks
+
+TEST_F(SharedStateTest, BrickBelowTheFieldIsNeverTested)
+{
+    Simulation game;
+    game.ball = {-22.5f, -1.01f, -22.5f};
+    game.direction = {0, 1, 0};
+    game.collideBricks();
+    EXPECT_TRUE(brokenBricks.empty());
+    EXPECT_FALSE(bricksChanged);
+}
+
+TEST_F(SharedStateTest, BrickHitMovesBendsAndBreaks)
+{
+    Simulation game;
+    const glm::vec3 before = glm::normalize(glm::vec3{0.3f, 0.8f, 0.2f});
+    game.ball = {-22.5f, -0.5f, -22.5f};
+    game.direction = before;
+    game.collideBricks();
+
+    // Corner 2 lies in cell (0, 0, 0); closest point (-22.5, 0, -22.5), offset
+    // (0, 0.5, 0), r = 0.5: the ball moves by (r - 1) * offset.
+    EXPECT_VEC3_NEAR(game.ball, glm::vec3(-22.5f, -0.75f, -22.5f), tolerance);
+    // The y component is scaled by 1 - 2 * 0.5 * 0.5 before normalising.
+    const glm::vec3 expected = glm::normalize(glm::vec3{before.x, before.y * 0.5f, before.z});
+    EXPECT_VEC3_NEAR(game.direction, expected, tolerance);
+    EXPECT_GT(game.direction.y, 0.0f);
+
+    EXPECT_EQ(brickLayout[brickCellIndex(0, 0, 0)], 0);
+    ASSERT_EQ(brokenBricks.size(), 1u);
+    EXPECT_EQ(brokenBricks[0], glm::vec3(-22.5f, 1.25f, -22.5f));
+    EXPECT_EQ(brokenBricks[0], brickPositions[0]) << "the broken centre must be bit-identical to the laid-out one";
+    EXPECT_TRUE(bricksChanged);
+    ASSERT_EQ(particleSpawns.size(), 1u);
+    EXPECT_EQ(particleSpawns[0].position, game.ball);
+    EXPECT_EQ(particleSpawns[0].count, 256);
+    EXPECT_EQ(particleSpawns[0].colour, glm::vec3(10.0f));
+
+    // The emptied cell no longer counts: no second bounce off the same brick.
+    const glm::vec3 afterFirst = game.direction;
+    game.collideBricks();
+    EXPECT_EQ(game.direction, afterFirst);
+    EXPECT_EQ(brokenBricks.size(), 1u);
+}
+
+TEST_F(SharedStateTest, LongOffsetReversesTheBall)
+{
+    Simulation game;
+    // 0.9 below brick (0, 0, 4), whose box spans x [-25, -20], y [0, 2.5], z [-5, 0].
+    game.ball = {-22.5f, -0.9f, -2.5f};
+    game.direction = {0, 1, 0};
+    game.collideBricks();
+    // r = 0.9: the component along the offset is scaled by 1 - 2 * 0.81 < 0.
+    EXPECT_VEC3_NEAR(game.direction, glm::vec3(0, -1, 0), tolerance);
+    EXPECT_EQ(brickLayout[brickCellIndex(0, 0, 4)], 0);
+}
+
+TEST_F(SharedStateTest, OnlyTheFirstCornerInOrderBreaks)
+{
+    Simulation game;
+    // The bounding cube straddles cells (0, 0, 4) and (0, 0, 5) (boundary z = 0):
+    // corners with z - 1 come first, so (0, 0, 4) breaks, (0, 0, 5) stays.
+    game.ball = {-22.5f, 0.5f, 0.0f};
+    game.direction = {0, 1, 0};
+    game.collideBricks();
+    EXPECT_EQ(brickLayout[brickCellIndex(0, 0, 4)], 0);
+    EXPECT_EQ(brickLayout[brickCellIndex(0, 0, 5)], 1);
+    EXPECT_EQ(brokenBricks.size(), 1u);
+}
+
+TEST_F(SharedStateTest, CornerOnACellBoundaryBelongsToTheHigherCell)
+{
+    Simulation game;
+    // Corner x = ball.x - 1 = -20 exactly gives cx = 1, not 0: both cells hold
+    // a brick, so the one that breaks shows where the corner landed.
+    game.ball = {-19.0f, 0.5f, -24.0f};
+    game.direction = {0, 1, 0};
+    game.collideBricks();
+    ASSERT_EQ(brokenBricks.size(), 1u);
+    EXPECT_EQ(brokenBricks[0], brickCentre(1, 0, 0));
+}
+
+TEST_F(SharedStateTest, BallInsideABrickStillBreaksIt)
+{
+    Simulation game;
+    const glm::vec3 inside{-22.5f, 1.0f, -22.5f};
+    const glm::vec3 dir = glm::normalize(glm::vec3{1, 2, 3});
+    game.ball = inside;
+    game.direction = dir;
+    game.collideBricks();
+    EXPECT_EQ(game.ball, inside);
+    EXPECT_VEC3_NEAR(game.direction, dir, tolerance);
+    EXPECT_EQ(brokenBricks.size(), 1u);
+}
+
+TEST_F(SharedStateTest, BendThatCancelsTheDirectionSendsTheBallBack)
+{
+    Simulation game;
+    // Offset (0.5, 0.5, 0) has r^2 = 1/2 exactly; flying along it, the bend
+    // removes the whole direction. The ball must not turn into NaNs.
+    // Beside and below brick (0, 0, 0) (box x [-25, -20], y [0, 2.5]): the
+    // closest point (-20, 0, -22.5) is offset (-0.5, 0.5, 0).
+    game.ball = {-19.5f, -0.5f, -22.5f};
+    const glm::vec3 along = glm::vec3{-s, s, 0.0f};
+    game.direction = along;
+    game.collideBricks();
+    ASSERT_EQ(brokenBricks.size(), 1u);
+    EXPECT_TRUE(std::isfinite(game.direction.x) && std::isfinite(game.direction.y));
+    EXPECT_VEC3_NEAR(game.direction, -along, tolerance);
+}
+
+// Steps
+
+TEST_F(SharedStateTest, SpeedsFollowTheSong)
+{
+    Simulation game;
+    for (const auto& [song, ball, paddle] :
+         {std::tuple{0.135, 17.28f, 34.56f}, std::tuple{0.5, 64.0f, 128.0f}, std::tuple{1.0, 128.0f, 256.0f}}) {
+        progress = song;
+        game.step();
+        EXPECT_NEAR(ballSpeed, ball, 1e-4f);
+        EXPECT_NEAR(paddleSpeed, paddle, 1e-4f);
+    }
+}
+
+TEST_F(SharedStateTest, FirstStepLaunchesTheBallUpAndLeavesThePaddle)
+{
+    Simulation game;
+    progress = 0.5;
+    logicDeltaTime = 1.0 / 512.0;
+    const glm::vec3 dir = game.direction;
+    game.step();
+    EXPECT_VEC3_NEAR(game.ball, ballStart + dir * (64.0f / 512.0f), tolerance);
+    EXPECT_EQ(ballPosition.load(), game.ball);
+    EXPECT_EQ(game.paddle, paddleStart);
+    EXPECT_EQ(paddlePosition.load(), paddleStart);
+}
+
+struct PaddleCase {
+    const char* name;
+    glm::vec3 ball;
+    glm::vec3 paddle;
+    double delta;       // logicDeltaTime at progress 0.5 (paddle speed 128)
+    glm::vec3 expected;
+};
+
+class PaddleChase : public SharedStateTest, public ::testing::WithParamInterface<PaddleCase> {};
+
+TEST_P(PaddleChase, FollowsTheFallingBall)
+{
+    const PaddleCase& c = GetParam();
+    Simulation game;
+    progress = 0.5;
+    logicDeltaTime = c.delta;
+    // Falling straight down with no time to move the ball sideways.
+    game.direction = {0, -1, 0};
+    game.ball = c.ball + glm::vec3{0, static_cast<float>(c.delta) * 64.0f, 0};
+    game.paddle = c.paddle;
+    game.step();
+    EXPECT_VEC3_NEAR(game.paddle, c.expected, 1e-4f);
+    EXPECT_VEC3_NEAR(paddlePosition.load(), c.expected, 1e-4f);
+}
+
+const PaddleCase paddleCases[] = {
+    // Stride 128 / 512 = 0.25 units per step, straight at the ball.
+    {"FullStrideTowardsTheBall", {10, -10, 0}, {0, -25, 0}, 1.0 / 512.0, {0.25f, -25, 0}},
+    {"DiagonalStride", {-3, -10, 4}, {0, -25, 0}, 1.0 / 512.0, {-0.15f, -25, 0.2f}},
+    // Within one stride: the gap shrinks by the fraction 0.25 of it.
+    {"WithinReachClosesAFraction", {0.2f, -10, 0}, {0, -25, 0}, 1.0 / 512.0, {0.05f, -25, 0}},
+    // Stops at the edge of its square while the ball is out of reach.
+    {"ClampedAtTheEdge", {24, -10, -24}, {20.9f, -25, -20.9f}, 1.0 / 512.0, {21, -25, -21}},
+    // A long iteration (stride 12.8) with the ball within reach lands the paddle
+    // under the ball instead of flinging it far past.
+    {"LongIterationDoesNotOvershoot", {3, -10, 4}, {0, -25, 0}, 0.1, {3, -25, 4}},
+};
+INSTANTIATE_TEST_SUITE_P(, PaddleChase, ::testing::ValuesIn(paddleCases),
+                         testing::CaseName{});
+
+TEST_F(SharedStateTest, RisingBallLeavesThePaddleWhereItWas)
+{
+    Simulation game;
+    progress = 0.5;
+    logicDeltaTime = 1.0 / 512.0;
+    game.direction = glm::normalize(glm::vec3{1, 0.0f, 0});  // y exactly 0 counts as not falling
+    game.ball = {5, -10, 0};
+    game.paddle = {-3, -25, 0};
+    game.step();
+    EXPECT_EQ(game.paddle, glm::vec3(-3, -25, 0));
+}
+
+TEST_F(SharedStateTest, BounceOffTheFloorMovesButDoesNotPublishThePaddle)
+{
+    Simulation game;
+    progress = 0.5;
+    logicDeltaTime = 1.0 / 512.0;
+    game.direction = glm::normalize(glm::vec3{1, -1, 0});
+    game.ball = {5, -24.0f, 0};  // the move takes it below the touching distance
+    game.paddle = {0, -25, 0};
+    game.step();
+    EXPECT_GT(game.direction.y, 0.0f);
+    EXPECT_GT(game.paddle.x, 0.0f) << "the paddle chased while the ball fell";
+    EXPECT_EQ(paddlePosition.load(), paddleStart) << "but a rising ball does not publish it";
+}
+
+TEST_F(SharedStateTest, WallThenBrickInOneStepQueueTwoSpawnsWallFirst)
+{
+    Simulation game;
+    progress = 0.5;
+    logicDeltaTime = 0.0;  // no motion: the collisions alone act
+    // Against wall x = -25 and inside cell (0, 0, 0)'s reach.
+    game.ball = {-24.5f, -0.5f, -22.5f};
+    game.direction = glm::normalize(glm::vec3{-1, 1, 0});
+    game.step();
+    ASSERT_EQ(particleSpawns.size(), 2u);
+    EXPECT_EQ(particleSpawns[0].count, 32);
+    EXPECT_EQ(particleSpawns[1].count, 256);
+    EXPECT_EQ(wallHits[1].size(), 1u);
+}
+
+TEST_F(SharedStateTest, WholeSongKeepsTheBallInTheArenaAndTheBookkeepingExact)
+{
+    // A full three-minute game at 512 steps a second, with the occasional long
+    // iteration: the ball stays in (or within one step of) the arena, nothing
+    // turns into NaN, and every broken brick appears exactly once.
+    Simulation game;
+    const double songLength = 180.0;
+    const int steps = static_cast<int>(songLength * 512);
+    int broken = 0;
+    for (int i = 0; i < steps; ++i) {
+        progress = static_cast<double>(i) / steps;
+        if (progress <= 0.135) {
+            continue;
+        }
+        logicDeltaTime = (i % 997 == 0) ? 0.02 : 1.0 / 512.0;
+        game.step();
+        // Walls do not move the ball back: it may overshoot by one step's flight,
+        // and a brick may push it by up to its radius.
+        const float reach = 25.0f + static_cast<float>(logicDeltaTime.load()) * ballSpeed + ballRadius;
+        ASSERT_TRUE(std::isfinite(game.ball.x) && std::isfinite(game.ball.y) && std::isfinite(game.ball.z));
+        ASSERT_LE(std::fabs(game.ball.x), reach) << "step " << i;
+        ASSERT_LE(std::fabs(game.ball.y), reach) << "step " << i;
+        ASSERT_LE(std::fabs(game.ball.z), reach) << "step " << i;
+        ASSERT_LE(std::fabs(game.paddle.x), paddleReach);
+        ASSERT_LE(std::fabs(game.paddle.z), paddleReach);
+        ASSERT_NEAR(glm::length(game.direction), 1.0f, 1e-4f);
+        broken = static_cast<int>(brokenBricks.size());
+    }
+    int standing = 0;
+    for (const std::uint8_t cell : brickLayout) {
+        standing += cell;
+    }
+    EXPECT_GT(broken, 0);
+    EXPECT_EQ(standing + broken, 576);
+    std::vector<glm::vec3> unique = brokenBricks;
+    std::sort(unique.begin(), unique.end(),
+              [](auto a, auto b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
+    EXPECT_EQ(std::adjacent_find(unique.begin(), unique.end()), unique.end());
+    for (const glm::vec3& centre : brokenBricks) {
+        EXPECT_NE(std::find(brickPositions.begin(), brickPositions.end(), centre), brickPositions.end());
+    }
+}
+
+}  // namespace
+}  // namespace velmora

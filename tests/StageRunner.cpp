@@ -1,0 +1,158 @@
+#include "StageRunner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace velmora::testing {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> buildEnvironment(const Stage::Environment& changes)
+{
+    std::map<std::string, std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const auto equals = text.find('=');
+        if (equals != std::string::npos) {
+            merged[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    for (const auto& [name, value] : changes) {
+        if (value) {
+            merged[name] = *value;
+        } else {
+            merged.erase(name);
+        }
+    }
+    std::vector<std::string> result;
+    for (const auto& [name, value] : merged) {
+        result.push_back(name + "=" + value);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::string> RunResult::outLines() const
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Stage::Stage(const fs::path& source, const std::optional<fs::path>& song)
+{
+    std::string pattern = (fs::temp_directory_path() / "velmora-stage-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary stage");
+    }
+    root_ = pattern;
+    fs::create_directories(root_ / "bin");
+    fs::copy_file(source / "bin" / "velmora", root_ / "bin" / "velmora");
+    fs::copy(source / "shader", root_ / "shader", fs::copy_options::recursive);
+    fs::create_directories(root_ / "assets");
+    for (const auto& entry : fs::directory_iterator(source / "assets")) {
+        if (entry.path().filename() == "Gumdrop-Ravik.mp3") {
+            continue;
+        }
+        fs::copy(entry.path(), root_ / "assets" / entry.path().filename(), fs::copy_options::recursive);
+    }
+    if (song) {
+        fs::copy_file(*song, root_ / "assets" / "Gumdrop-Ravik.mp3");
+    }
+}
+
+Stage::~Stage()
+{
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+RunResult Stage::run(const Environment& environment, std::chrono::seconds timeout,
+                     std::chrono::milliseconds delay, void (*during)(int pid)) const
+{
+    const fs::path outPath = root_ / "stdout.txt";
+    const fs::path errPath = root_ / "stderr.txt";
+    const std::vector<std::string> envStrings = buildEnvironment(environment);
+    std::vector<char*> envp;
+    for (const std::string& entry : envStrings) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
+    const std::string binDir = (root_ / "bin").string();
+    const std::string program = (root_ / "bin" / "velmora").string();
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || chdir(binDir.c_str()) != 0) {
+            _exit(127);
+        }
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+    }
+
+    RunResult result;
+    bool duringDone = during == nullptr;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            break;
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (!duringDone && elapsed >= delay) {
+            during(pid);
+            duringDone = true;
+        }
+        if (elapsed > timeout) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status) && !result.timedOut) {
+        result.crashed = true;
+        result.exitCode = 128 + WTERMSIG(status);
+    }
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    return result;
+}
+
+}  // namespace velmora::testing

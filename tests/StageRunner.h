@@ -1,0 +1,49 @@
+// Runs the built demo from a private copy of the run stage, the way a user
+// would: started in bin/, reading ../assets and ../shader, with a time limit.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+struct RunResult {
+    int exitCode = 0;          // as the shell sees it: -1 is 255
+    bool timedOut = false;
+    bool crashed = false;      // ended by a signal
+    std::string out;           // standard output
+    std::string err;           // standard error
+    double seconds = 0.0;      // wall-clock run time
+
+    std::vector<std::string> outLines() const;
+};
+
+class Stage {
+public:
+    // Copies bin/velmora, assets/ and shader/ from `source` into a fresh
+    // temporary folder, skipping `source`'s song; `song` (if given) takes its place.
+    Stage(const std::filesystem::path& source, const std::optional<std::filesystem::path>& song);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path asset(const std::string& relative) const { return root_ / "assets" / relative; }
+
+    // Environment changes: a value sets the variable, std::nullopt removes it.
+    using Environment = std::map<std::string, std::optional<std::string>>;
+
+    // Runs bin/velmora in bin/. While it runs, `during` (if given) is called
+    // once, after `delay`, with the process id.
+    RunResult run(const Environment& environment, std::chrono::seconds timeout,
+                  std::chrono::milliseconds delay = {}, void (*during)(int pid) = nullptr) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace velmora::testing

@@ -1,0 +1,59 @@
+// Synthesised hand clap: noise bursts and a band-passed tail.
+#include "songgen/ClapDrum.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velmora::songgen {
+
+namespace {
+constexpr std::array<double, 3> kBurstStarts{0.0, 0.0095, 0.0185};
+constexpr double kBurstRise = 0.0004;
+constexpr double kBurstDecay = 0.0035;
+constexpr double kTailStart = 0.026;
+constexpr double kTailDecay = 0.07;
+constexpr double kLength = 0.4;
+} // namespace
+
+ClapDrum::ClapDrum(float velocity, std::uint64_t seed, double sampleRate)
+    : velocity_(velocity),
+      noiseLeft_(seed),
+      noiseRight_(Random::mix(seed, 1)),
+      sampleRate_(sampleRate),
+      bandLeft_(FilterMode::BandPass, sampleRate),
+      bandRight_(FilterMode::BandPass, sampleRate)
+{
+    bandLeft_.setCutoff(1150.0, 0.35);
+    bandRight_.setCutoff(1300.0, 0.35);
+    lengthSamples_ = static_cast<long>(kLength * sampleRate);
+}
+
+double ClapDrum::envelopeAt(double t) const
+{
+    double env = 0.0;
+    for (double start : kBurstStarts) {
+        const double local = t - start;
+        if (local >= 0.0)
+            env = std::max(env, std::min(1.0, local / kBurstRise) * std::exp(-local / kBurstDecay));
+    }
+    if (t >= kTailStart) {
+        const double local = t - kTailStart;
+        env = std::max(env, 0.7 * std::min(1.0, local / kBurstRise) * std::exp(-local / kTailDecay));
+    }
+    const double remaining = kLength - t;
+    return env * std::clamp(remaining / 0.01, 0.0, 1.0);
+}
+
+StereoFrame ClapDrum::next()
+{
+    if (finished())
+        return {};
+    const double env = envelopeAt(static_cast<double>(position_) / sampleRate_) * velocity_ * 2.2;
+    ++position_;
+    // Independent noise per side gives the clap some width in the room.
+    return {static_cast<float>(bandLeft_.process(noiseLeft_.bipolar()) * env),
+            static_cast<float>(bandRight_.process(noiseRight_.bipolar()) * env)};
+}
+
+} // namespace velmora::songgen

@@ -1,0 +1,23 @@
+// Turns a song's sections and parts into a sample-accurate score: loops each
+// part's pattern over its span, applies gain ramps and transposition, and
+// builds the per-track filter sweeps.
+#pragma once
+
+#include "songgen/Arrangement.h"
+#include "songgen/Score.h"
+
+namespace velmora::songgen {
+
+class ScoreBuilder {
+public:
+    // Throws std::invalid_argument for an inconsistent song (sections out of
+    // order, unknown pattern...).
+    static Score build(const Song& song);
+
+private:
+    static void validate(const Song& song);
+    static void addPart(const Song& song, const Part& part, double sectionStart, double sectionEnd, Score& score);
+    static void addSweeps(const Song& song, const Section& section, double sectionEnd, Score& score);
+};
+
+} // namespace velmora::songgen

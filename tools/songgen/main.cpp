@@ -1,0 +1,94 @@
+// velmora-songgen: synthesises the demo's song (or its short test excerpt)
+// and writes it as an MP3.
+//
+//   velmora-songgen OUT.mp3           the full song, 180 s
+//   velmora-songgen --short OUT.mp3   the 4 s test song
+//
+// Everything is deterministic: the same build writes the same bytes.
+#include "songgen/Mastering.h"
+#include "songgen/Mp3Writer.h"
+#include "songgen/SongRenderer.h"
+#include "songgen/Songs.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace velmora::songgen;
+
+constexpr double kTargetLufs = -14.0;
+// Under the -1 dBFS the player expects, with room for the small overshoot
+// that MP3 decoding adds to limited peaks.
+constexpr double kCeilingDb = -1.5;
+
+void printPlan(const Song& song)
+{
+    const Tempo tempo = song.tempo();
+    std::printf("%s: %.0f beats at %.3f BPM, %d/4, %.3f s\n", std::string(song.title).c_str(), song.lengthBeats,
+                tempo.bpm(), song.beatsPerBar, tempo.secondsAt(song.lengthBeats));
+    for (const Section& section : song.sections) {
+        const auto beat = static_cast<int>(section.startBeat);
+        const double seconds = tempo.secondsAt(section.startBeat);
+        std::printf("  %-16s beat %3d  bar %3d beat %d  %7.3f s  (%.4f of the song", std::string(section.name).c_str(),
+                    beat, beat / song.beatsPerBar + 1, beat % song.beatsPerBar + 1, seconds,
+                    section.startBeat / song.lengthBeats);
+        if (section.stagedAt >= 0.0)
+            std::printf(", staged at %.3f", section.stagedAt);
+        std::printf(")\n");
+    }
+}
+
+int run(bool shortSongWanted, const std::string& outPath)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const Song song = shortSongWanted ? shortSong() : fullSong();
+    printPlan(song);
+
+    StereoBuffer mix = SongRenderer().render(song);
+    const MasteringReport report = Mastering(kTargetLufs, LimiterSettings{.ceilingDb = kCeilingDb}).process(mix);
+    Mp3Writer::write(outPath, mix, Mp3Settings{});
+
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("loudness: mix %.2f LUFS, gain %+.2f dB, after limiter %.2f LUFS, peak %.2f dBFS\n",
+                report.measuredLufs, report.gainDb, report.finalLufs, report.peakDbfs);
+    std::printf("wrote %s: %zu frames (%.3f s) in %.2f s\n", outPath.c_str(), mix.frames(),
+                static_cast<double>(mix.frames()) / kSampleRate, elapsed);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool shortSongWanted = false;
+    std::string outPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--short") {
+            shortSongWanted = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "velmora-songgen: unknown option %s (usage: velmora-songgen [--short] OUT.mp3)\n",
+                         argv[i]);
+            return 2;
+        } else if (outPath.empty()) {
+            outPath = arg;
+        } else {
+            std::fprintf(stderr, "velmora-songgen: more than one output given (usage: velmora-songgen [--short] OUT.mp3)\n");
+            return 2;
+        }
+    }
+    if (outPath.empty()) {
+        std::fprintf(stderr, "velmora-songgen: no output file given (usage: velmora-songgen [--short] OUT.mp3)\n");
+        return 2;
+    }
+    try {
+        return run(shortSongWanted, outPath);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmora-songgen: %s\n", error.what());
+        return 1;
+    }
+}
