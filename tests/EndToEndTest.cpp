@@ -144,5 +144,28 @@ TEST(ProgramWithoutAudioDevice, PlaysSilentlyToTheEndAndSaysSo)
     }
 }
 
+void pressEscape(int /*pid*/)
+{
+    // XTEST key events go to the focused window; the demo's window has focus
+    // on a bare X server. Wait for the window to be mapped first.
+    const int status = std::system(
+        "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' >/dev/null && xdotool key Escape");
+    EXPECT_EQ(status, 0) << "xdotool could not find the window or press Escape";
+}
+
+TEST(ProgramEscape, EndsTheRunEarlyWithZero)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    // The full song: Escape must end the run long before the song would.
+    Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
+    const RunResult run = stage.run({}, 60s, 1500ms, pressEscape);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_EQ(linesWithoutSoundNotice(run), std::vector<std::string>{}) << describe(run);
+    EXPECT_LT(run.seconds, 30.0);
+}
+
 }  // namespace
 }  // namespace velmora

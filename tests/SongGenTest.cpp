@@ -6,6 +6,7 @@
 #include "songgen/InstrumentBank.h"
 #include "songgen/Limiter.h"
 #include "songgen/Pattern.h"
+#include "songgen/PatternLibrary.h"
 #include "songgen/Random.h"
 #include "songgen/ScoreBuilder.h"
 #include "songgen/SongRenderer.h"
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnvelopeCase{"retrigger_during_release", {0.0, 0.05, 0.8, 0.5}, 3000, 2000},
         EnvelopeCase{"retrigger_right_after_off", {0.0, 0.0, 1.0, 0.0}, 3000, 1},
         EnvelopeCase{"negative_and_oversized_values", {-1.0, -1.0, 2.0, -1.0}, 3000, -1}),
-    [](const ::testing::TestParamInfo<EnvelopeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EnvelopeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // A whole synth note with the fastest envelope the patch format allows, on a
 // low sine (whose own slope is tiny): any jump at note-on or note-off comes
@@ -146,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(AllTracks, InstrumentEdges,
                          ::testing::Values(Track::Kick, Track::Boom, Track::Clap, Track::Snare, Track::ClosedHat,
                                            Track::OpenHat, Track::Crash, Track::Bass, Track::Pad, Track::Arp,
                                            Track::Lead, Track::Bell, Track::Riser),
-                         [](const ::testing::TestParamInfo<Track>& info) {
-                             std::string name(trackName(info.param));
+                         [](const ::testing::TestParamInfo<Track>& testInfo) {
+                             std::string name(trackName(testInfo.param));
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"bandpass_max_res_nyquist", FilterMode::BandPass, 30000.0, 1.0},
                       FilterCase{"highpass_max_res_20Hz", FilterMode::HighPass, 20.0, 1.0},
                       FilterCase{"highpass_max_res_nyquist", FilterMode::HighPass, 22050.0, 1.0}),
-    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FilterCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Sweeps are where zero-delay-feedback filters earn their keep: jumping the
 // cutoff between its extremes at full resonance must not pump energy in.
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimiterCase{"noise_with_spikes", -3.0, noiseWithSpikes},
                       LimiterCase{"full_scale_square", -1.5, fullScaleSquare},
                       LimiterCase{"peaks_at_the_edges", -0.1, peakAtFirstAndLastSample}),
-    [](const ::testing::TestParamInfo<LimiterCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimiterCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Limiter, LeavesQuietAudioUntouchedAndInTime)
 {
@@ -355,7 +356,7 @@ TEST(Limiter, ReducesGainSmoothlyInsteadOfClipping)
 
 TEST(PatternParser, ReadsNotesChordsHoldsAndRests)
 {
-    const Pattern pattern{"t", PatternKind::Melodic, 0.25, "A4 - . C5+E5 - - | Bb3 C#4"};
+    const Pattern pattern{"t", PatternKind::Melodic, 0.25, "A4 - . C5+E5 | - - Bb3 C#4"};
     const ParsedPattern parsed = PatternParser::parse(pattern);
     ASSERT_EQ(parsed.notes.size(), 5u);
     struct Expected {
@@ -377,7 +378,9 @@ TEST(PatternParser, RejectsMistakesWithTheirPatternName)
                            {"orphan-hold", PatternKind::Melodic, 0.25, "- A4"},
                            {"hold-after-rest", PatternKind::Melodic, 0.25, "A4 . -"},
                            {"bad-drum", PatternKind::Drum, 0.25, "x.y."},
-                           {"empty", PatternKind::Drum, 0.25, " | "}};
+                           {"empty", PatternKind::Drum, 0.25, " | "},
+                           {"short-second-bar", PatternKind::Drum, 0.25, "x...x...|x...x..|"},
+                           {"long-third-bar", PatternKind::Melodic, 1.0, "|A4 - - -|C5 - - -|E5 - - - -|"}};
     for (const Pattern& pattern : bad) {
         try {
             PatternParser::parse(pattern);
@@ -393,6 +396,8 @@ TEST(PatternParser, RejectsMistakesWithTheirPatternName)
 TEST(Arrangement, FullSongIsExactlyThreeMinutesAndHitsItsStagedMoments)
 {
     const Song song = fullSong();
+    for (const Pattern& pattern : patternLibrary())
+        EXPECT_NO_THROW(PatternParser::parse(pattern)) << pattern.name;
     const Score score = ScoreBuilder::build(song); // also resolves every pattern name
     EXPECT_EQ(score.totalSamples, 7938000);
     const double beats = song.lengthBeats;

@@ -1,6 +1,6 @@
 // The vocabulary of a song as data: tracks, patterns placed in sections,
 // filter sweeps, and the song's tempo, length and fades.
-// A section plays its parts from its own first beat, so a section that starts
+// A section plays its clips from its own first beat, so a section that starts
 // half-way through a bar (to land on a staged moment) still begins its
 // patterns on their downbeat; the bar before it is simply cut short.
 #pragma once
@@ -19,10 +19,10 @@ constexpr std::size_t kTrackCount = 13;
 std::string_view trackName(Track track);
 
 // One pattern played (looped) on one track for some span of a section.
-struct Part {
+struct Clip {
     Track track;
     std::string_view pattern;
-    float gainFrom = 1.0f;  // velocity scale at the start of the part ...
+    float gainFrom = 1.0f;  // velocity scale at the start of the clip ...
     float gainTo = 1.0f;    // ... and at its end (crescendos, fade-outs)
     double offset = 0.0;    // beats from the section start; negative: from its end
     double length = 0.0;    // beats; 0 = until the section ends
@@ -41,7 +41,7 @@ struct Section {
     std::string_view name;
     double startBeat = 0.0;
     double stagedAt = -1.0;  // fraction of the song the demo stages here, or -1
-    std::vector<Part> parts = {};
+    std::vector<Clip> clips = {};
     std::vector<Sweep> sweeps = {};
 };
 

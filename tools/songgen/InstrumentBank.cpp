@@ -64,7 +64,7 @@ SynthPatch padPatch()
     p.keyTrack = 0.3;
     p.filterEnvOctaves = 0.8;
     p.filterEnv = {.attack = 0.6, .decay = 1.5, .sustain = 0.3, .release = 1.0};
-    p.amp = {.attack = 0.35, .decay = 0.8, .sustain = 0.85, .release = 1.1};
+    p.amp = {.attack = 0.35, .decay = 0.8, .sustain = 0.85, .release = 0.8};
     p.gain = 0.5f;
     return p;
 }

@@ -51,12 +51,12 @@ void writeBytes(std::FILE* file, const unsigned char* data, std::size_t size, co
 
 void Mp3Writer::write(const std::string& path, const StereoBuffer& mix, const Mp3Settings& settings, double sampleRate)
 {
-    const std::string partial = path + ".part";
+    const std::string temporary = path + ".tmp";
     {
         Encoder encoder = makeEncoder(settings, sampleRate);
-        File file(std::fopen(partial.c_str(), "wb"), &std::fclose);
+        File file(std::fopen(temporary.c_str(), "wb"), &std::fclose);
         if (!file)
-            throw std::runtime_error("cannot create " + partial);
+            throw std::runtime_error("cannot create " + temporary);
 
         std::vector<unsigned char> encoded(static_cast<std::size_t>(kChunkFrames * 5 / 4 + 7200));
         for (std::size_t start = 0; start < mix.frames(); start += kChunkFrames) {
@@ -65,12 +65,12 @@ void Mp3Writer::write(const std::string& path, const StereoBuffer& mix, const Mp
                                                             encoded.data(), static_cast<int>(encoded.size()));
             if (bytes < 0)
                 throw std::runtime_error("MP3 encoding failed");
-            writeBytes(file.get(), encoded.data(), static_cast<std::size_t>(bytes), partial);
+            writeBytes(file.get(), encoded.data(), static_cast<std::size_t>(bytes), temporary);
         }
         const int tail = lame_encode_flush(encoder.get(), encoded.data(), static_cast<int>(encoded.size()));
         if (tail < 0)
             throw std::runtime_error("MP3 encoding failed at the end");
-        writeBytes(file.get(), encoded.data(), static_cast<std::size_t>(tail), partial);
+        writeBytes(file.get(), encoded.data(), static_cast<std::size_t>(tail), temporary);
 
         // Only now are length, delay and padding known: overwrite the
         // placeholder frame the encoder put at the start of the stream.
@@ -79,15 +79,15 @@ void Mp3Writer::write(const std::string& path, const StereoBuffer& mix, const Mp
         if (tagSize == 0 || tagSize > tag.size())
             throw std::runtime_error("the MP3 encoder produced no info frame");
         if (std::fseek(file.get(), 0, SEEK_SET) != 0)
-            throw std::runtime_error("cannot seek in " + partial);
-        writeBytes(file.get(), tag.data(), tagSize, partial);
+            throw std::runtime_error("cannot seek in " + temporary);
+        writeBytes(file.get(), tag.data(), tagSize, temporary);
         if (std::fflush(file.get()) != 0)
-            throw std::runtime_error("cannot write " + partial);
+            throw std::runtime_error("cannot write " + temporary);
     }
     std::error_code error;
-    std::filesystem::rename(partial, path, error);
+    std::filesystem::rename(temporary, path, error);
     if (error)
-        throw std::runtime_error("cannot move " + partial + " to " + path + ": " + error.message());
+        throw std::runtime_error("cannot move " + temporary + " to " + path + ": " + error.message());
 }
 
 } // namespace velmora::songgen

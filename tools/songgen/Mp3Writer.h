@@ -17,7 +17,7 @@ struct Mp3Settings {
 
 class Mp3Writer {
 public:
-    // Writes to a temporary name next to path and renames it into place, so a
+    // Writes to a temporary file next to path and renames it into place, so a
     // failed run never leaves a truncated file that looks up to date.
     // Throws std::runtime_error on any failure.
     static void write(const std::string& path, const StereoBuffer& mix, const Mp3Settings& settings,

@@ -30,6 +30,34 @@ bool isSeparator(char c)
     return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '|';
 }
 
+// Bars marked with '|' must all have the same number of steps: a miscounted
+// bar would otherwise silently shift every later bar and the loop length.
+class BarCounter {
+public:
+    void step() { ++stepsInBar_; }
+    void barLine(const Pattern& pattern)
+    {
+        if (stepsInBar_ == 0)
+            return;
+        if (stepsPerBar_ != 0 && stepsInBar_ != stepsPerBar_)
+            fail(pattern, "bar " + std::to_string(bars_ + 1) + " has " + std::to_string(stepsInBar_) +
+                              " steps, the bars before it " + std::to_string(stepsPerBar_));
+        stepsPerBar_ = stepsInBar_;
+        stepsInBar_ = 0;
+        ++bars_;
+    }
+    void end(const Pattern& pattern)
+    {
+        if (bars_ > 0)
+            barLine(pattern);
+    }
+
+private:
+    int stepsInBar_ = 0;
+    int stepsPerBar_ = 0;
+    int bars_ = 0;
+};
+
 } // namespace
 
 int PatternParser::noteNumber(std::string_view name)
@@ -65,8 +93,11 @@ ParsedPattern PatternParser::parse(const Pattern& pattern)
 ParsedPattern PatternParser::parseDrums(const Pattern& pattern)
 {
     ParsedPattern parsed;
+    BarCounter bars;
     int step = 0;
     for (char c : pattern.steps) {
+        if (c == '|')
+            bars.barLine(pattern);
         if (isSeparator(c))
             continue;
         if (c != '.') {
@@ -76,7 +107,9 @@ ParsedPattern PatternParser::parseDrums(const Pattern& pattern)
             parsed.notes.push_back({step * pattern.stepBeats, pattern.stepBeats, 0, velocity});
         }
         ++step;
+        bars.step();
     }
+    bars.end(pattern);
     parsed.lengthBeats = step * pattern.stepBeats;
     return parsed;
 }
@@ -85,10 +118,13 @@ ParsedPattern PatternParser::parseMelodic(const Pattern& pattern)
 {
     ParsedPattern parsed;
     std::vector<std::size_t> sounding; // indices of notes that a '-' extends
+    BarCounter bars;
     int step = 0;
     std::size_t pos = 0;
     const std::string_view text = pattern.steps;
     while (pos < text.size()) {
+        if (text[pos] == '|')
+            bars.barLine(pattern);
         if (isSeparator(text[pos])) {
             ++pos;
             continue;
@@ -123,7 +159,9 @@ ParsedPattern PatternParser::parseMelodic(const Pattern& pattern)
             }
         }
         ++step;
+        bars.step();
     }
+    bars.end(pattern);
     parsed.lengthBeats = step * pattern.stepBeats;
     return parsed;
 }

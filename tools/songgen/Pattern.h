@@ -7,7 +7,8 @@
 //   A3+C4+E4          a chord
 //   -                 hold whatever sounds on the previous step one more step
 //   .                 rest
-// In both, '|' may separate bars for the reader and is otherwise ignored.
+// In both, '|' may separate bars; the parser then checks that every bar has
+// the same number of steps.
 #pragma once
 
 #include <string_view>

@@ -111,7 +111,7 @@ constexpr std::array kPatterns{
     Pattern{"bell.sparkle", M, 0.25, "A5 C6 E6 A6 C7 E7 - - - - - - - - - -"},
 
     // ---- effects ---------------------------------------------------------
-    // One long note; the part's span decides how long the sweep lasts.
+    // One long note; the clip's span decides how long the sweep lasts.
     Pattern{"riser", M, 64.0, "A2"},
 };
 

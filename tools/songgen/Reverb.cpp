@@ -13,6 +13,11 @@ constexpr std::array<std::size_t, 8> kCombLengths{1116, 1188, 1277, 1356, 1422, 
 constexpr std::array<std::size_t, 4> kAllpassLengths{556, 441, 341, 225};
 constexpr std::size_t kStereoSpread = 23;
 constexpr float kInputGain = 0.015f;
+
+std::vector<float> delayLine(std::size_t samplesAt44k, double scale)
+{
+    return std::vector<float>(static_cast<std::size_t>(static_cast<double>(samplesAt44k) * scale), 0.0f);
+}
 } // namespace
 
 float Reverb::Comb::process(float in, float feedback, float damping)
@@ -50,12 +55,12 @@ Reverb::Reverb(const ReverbSettings& settings, double sampleRate)
 {
     const double scale = sampleRate / 44100.0;
     for (std::size_t i = 0; i < kCombLengths.size(); ++i) {
-        left_.combs[i].buffer.assign(static_cast<std::size_t>(kCombLengths[i] * scale), 0.0f);
-        right_.combs[i].buffer.assign(static_cast<std::size_t>((kCombLengths[i] + kStereoSpread) * scale), 0.0f);
+        left_.combs[i].buffer = delayLine(kCombLengths[i], scale);
+        right_.combs[i].buffer = delayLine(kCombLengths[i] + kStereoSpread, scale);
     }
     for (std::size_t i = 0; i < kAllpassLengths.size(); ++i) {
-        left_.allpasses[i].buffer.assign(static_cast<std::size_t>(kAllpassLengths[i] * scale), 0.0f);
-        right_.allpasses[i].buffer.assign(static_cast<std::size_t>((kAllpassLengths[i] + kStereoSpread) * scale), 0.0f);
+        left_.allpasses[i].buffer = delayLine(kAllpassLengths[i], scale);
+        right_.allpasses[i].buffer = delayLine(kAllpassLengths[i] + kStereoSpread, scale);
     }
 }
 

@@ -1,4 +1,4 @@
-// Turns a song's sections and parts into a sample-accurate score.
+// Turns a song's sections and clips into a sample-accurate score.
 #include "songgen/ScoreBuilder.h"
 
 #include "songgen/Pattern.h"
@@ -18,8 +18,8 @@ Score ScoreBuilder::build(const Song& song)
     for (std::size_t i = 0; i < song.sections.size(); ++i) {
         const Section& section = song.sections[i];
         const double end = song.sectionEnd(i);
-        for (const Part& part : section.parts)
-            addPart(song, part, section.startBeat, end, score);
+        for (const Clip& clip : section.clips)
+            addClip(song, clip, section.startBeat, end, score);
         addSweeps(song, section, end, score);
     }
     for (TrackScore& track : score.tracks)
@@ -40,32 +40,32 @@ void ScoreBuilder::validate(const Song& song)
     }
 }
 
-void ScoreBuilder::addPart(const Song& song, const Part& part, double sectionStart, double sectionEnd, Score& score)
+void ScoreBuilder::addClip(const Song& song, const Clip& clip, double sectionStart, double sectionEnd, Score& score)
 {
-    const ParsedPattern pattern = PatternParser::parse(findPattern(part.pattern));
-    const double partStart = part.offset >= 0.0 ? sectionStart + part.offset : sectionEnd + part.offset;
-    double partEnd = sectionEnd;
-    if (part.length > 0.0)
-        partEnd = std::min(partEnd, partStart + part.length);
-    if (partStart < sectionStart || partStart >= partEnd)
-        throw std::invalid_argument("part '" + std::string(part.pattern) + "' lies outside its section");
+    const ParsedPattern pattern = PatternParser::parse(findPattern(clip.pattern));
+    const double clipStart = clip.offset >= 0.0 ? sectionStart + clip.offset : sectionEnd + clip.offset;
+    double clipEnd = sectionEnd;
+    if (clip.length > 0.0)
+        clipEnd = std::min(clipEnd, clipStart + clip.length);
+    if (clipStart < sectionStart || clipStart >= clipEnd)
+        throw std::invalid_argument("clip '" + std::string(clip.pattern) + "' lies outside its section");
 
     const Tempo tempo = song.tempo();
-    TrackScore& track = score.track(part.track);
-    const double span = partEnd - partStart;
-    for (double loopStart = partStart; loopStart < partEnd; loopStart += pattern.lengthBeats) {
+    TrackScore& track = score.track(clip.track);
+    const double span = clipEnd - clipStart;
+    for (double loopStart = clipStart; loopStart < clipEnd; loopStart += pattern.lengthBeats) {
         for (const PatternNote& note : pattern.notes) {
             const double beat = loopStart + note.beat;
-            if (beat >= partEnd)
+            if (beat >= clipEnd)
                 break;
-            const double endBeat = std::min(beat + note.length, partEnd);
-            const double progress = (beat - partStart) / span;
-            const float gain = part.gainFrom + (part.gainTo - part.gainFrom) * static_cast<float>(progress);
+            const double endBeat = std::min(beat + note.length, clipEnd);
+            const double progress = (beat - clipStart) / span;
+            const float gain = clip.gainFrom + (clip.gainTo - clip.gainFrom) * static_cast<float>(progress);
             const std::int64_t start = tempo.sampleAt(beat);
-            track.notes.push_back({start, tempo.sampleAt(endBeat) - start, note.midi + part.transpose,
+            track.notes.push_back({start, tempo.sampleAt(endBeat) - start, note.midi + clip.transpose,
                                    note.velocity * gain});
         }
-        if (part.once)
+        if (clip.once)
             break;
     }
 }

@@ -1,5 +1,5 @@
-// Turns a song's sections and parts into a sample-accurate score: loops each
-// part's pattern over its span, applies gain ramps and transposition, and
+// Turns a song's sections and clips into a sample-accurate score: loops each
+// clip's pattern over its span, applies gain ramps and transposition, and
 // builds the per-track filter sweeps.
 #pragma once
 
@@ -16,7 +16,7 @@ public:
 
 private:
     static void validate(const Song& song);
-    static void addPart(const Song& song, const Part& part, double sectionStart, double sectionEnd, Score& score);
+    static void addClip(const Song& song, const Clip& clip, double sectionStart, double sectionEnd, Score& score);
     static void addSweeps(const Song& song, const Section& section, double sectionEnd, Score& score);
 };
 

@@ -20,7 +20,7 @@ Song shortSong()
         {.name = "hook",
          .startBeat = 0,
          .stagedAt = 0.0,
-         .parts = {{.track = T::Crash, .pattern = "hit", .once = true},
+         .clips = {{.track = T::Crash, .pattern = "hit", .once = true},
                    {.track = T::Kick, .pattern = "kick.four"},
                    {.track = T::Clap, .pattern = "clap.backbeat"},
                    {.track = T::ClosedHat, .pattern = "hat.drive"},

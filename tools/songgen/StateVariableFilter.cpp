@@ -22,9 +22,11 @@ void StateVariableFilter::setCutoff(double cutoffHz, double resonance)
         cutoffHz = maxCutoff;
     if (!(resonance > 0.0))
         resonance = 0.0;
+    if (!(resonance < 1.0))
+        resonance = 1.0;
 
     const double g = std::tan(std::numbers::pi * cutoffHz / sampleRate_);
-    damping_ = 2.0 - 2.0 * resonance;
+    damping_ = 2.0 - (2.0 - kMinDamping) * resonance;
     a1_ = 1.0 / (1.0 + g * (g + damping_));
     a2_ = g * a1_;
     a3_ = g * a2_;

@@ -31,16 +31,16 @@ SynthVoice::SynthVoice(const SynthPatch& patch, int midiNote, float velocity, st
 {
     Random random(seed);
     layers_.reserve(patch.layers.size());
-    for (const OscLayer& spec : patch.layers) {
-        Layer layer{Oscillator(spec.wave, sampleRate), 0.0, 0.0f, 0.0f};
-        layer.hz = noteHz_ * std::pow(2.0, spec.octave + spec.detuneCents / 1200.0);
+    for (const OscLayer& settings : patch.layers) {
+        Layer layer{Oscillator(settings.wave, sampleRate), 0.0, 0.0f, 0.0f};
+        layer.hz = noteHz_ * std::pow(2.0, settings.octave + settings.detuneCents / 1200.0);
         layer.osc.setFrequency(layer.hz);
-        layer.osc.setPulseWidth(spec.pulseWidth);
-        if (spec.randomPhase)
+        layer.osc.setPulseWidth(settings.pulseWidth);
+        if (settings.randomPhase)
             layer.osc.setPhase(random.uniform());
         // Linear balance: centre keeps full level on both sides.
-        layer.gainLeft = spec.level * std::min(1.0f, 1.0f - spec.pan);
-        layer.gainRight = spec.level * std::min(1.0f, 1.0f + spec.pan);
+        layer.gainLeft = settings.level * std::min(1.0f, 1.0f - settings.pan);
+        layer.gainRight = settings.level * std::min(1.0f, 1.0f + settings.pan);
         layers_.push_back(layer);
     }
     if (patch.drive > 0.0)

@@ -21,9 +21,9 @@ namespace {
 using namespace velmora::songgen;
 
 constexpr double kTargetLufs = -14.0;
-// Under the -1 dBFS the player expects, with room for the small overshoot
-// that MP3 decoding adds to limited peaks.
-constexpr double kCeilingDb = -1.5;
+// Well under -1 dBFS: MP3 decoding rebuilds limited peaks a few tenths of a
+// dB higher than they went in, and the decoded file must stay below -1 dBFS.
+constexpr double kCeilingDb = -2.0;
 
 void printPlan(const Song& song)
 {
