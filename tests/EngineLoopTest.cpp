@@ -110,24 +110,27 @@ TEST(LockedPositionHandOver, ReaderNeverSeesAMixOfTwoPositions)
 {
     LockedPosition shared;
     shared.store(glm::vec3{0.0f});
-    std::atomic<bool> done{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> writes{0};
     std::thread writer([&] {
-        for (int i = 1; i <= 200'000; ++i) {
-            const auto v = static_cast<float>(i);
+        for (int i = 1; !stop.load(); ++i) {
+            const auto v = static_cast<float>(i % 1'000'000);
             shared.store(glm::vec3{v, -v, 2.0f * v});
+            writes.store(i);
         }
-        done = true;
     });
-    int reads = 0;
-    while (!done.load()) {
+    // Read while the writer is known to be running.
+    while (writes.load() == 0) {
+        std::this_thread::yield();
+    }
+    for (int read = 0; read < 200'000; ++read) {
         const glm::vec3 p = shared.load();
         ASSERT_EQ(p.y, -p.x);
         ASSERT_EQ(p.z, 2.0f * p.x);
-        ++reads;
     }
+    stop = true;
     writer.join();
-    EXPECT_EQ(shared.load(), glm::vec3(200000.0f, -200000.0f, 400000.0f));
-    EXPECT_GT(reads, 0);
+    EXPECT_GT(writes.load(), 0);
 }
 
 }  // namespace

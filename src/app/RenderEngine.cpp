@@ -6,19 +6,44 @@
 #include "app/Settings.h"
 #include "app/SharedState.h"
 #include "app/SongClock.h"
+#include "app/Timeline.h"
+#include "camera/FreeCamera.h"
 #include "camera/InputCallbacks.h"
+#include "camera/Projection.h"
+#include "lighting/LightingPass.h"
+#include "lighting/Lights.h"
+#include "lighting/ShadowMap.h"
 #include "render/GraphicsContext.h"
+#include "render/RenderTarget.h"
+#include "render/SceneModels.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <iostream>
+#include <mutex>
 
 namespace velmora {
 
-GLFWwindow* window = nullptr;
 std::unique_ptr<SoundEngine> soundEngine;
 Sound* music = nullptr;
+std::unique_ptr<LightingPass> lightingPass;
+std::unique_ptr<ShadowMap> shadowMap;
+std::unique_ptr<SceneModels> sceneModels;
+std::unique_ptr<RenderTarget> sceneTarget;
+std::unique_ptr<RenderTarget> compositeTarget;
+
+namespace {
+
+// What the frame shows along the song.
+constexpr double bricksAppear = 0.11;
+constexpr double ballAppears = 0.135;
+
+AspectRatio aspectRatio;
+
+}  // namespace
 
 void RenderEngine::run(std::promise<int> result)
 {
@@ -26,6 +51,7 @@ void RenderEngine::run(std::promise<int> result)
         // Nothing else would ever end the simulation loop: the song never
         // started, so the song position stays at 0.
         quit.store(true);
+        releaseScene();
         result.set_value(-1);
         return;
     }
@@ -34,14 +60,27 @@ void RenderEngine::run(std::promise<int> result)
         update();
         render();
     }
+    releaseScene();
     clock::glfwStopping();
     glfwTerminate();
 }
 
 int RenderEngine::init()
 {
-    // The camera is chosen from the settings (wantsAutomaticCamera) once the
-    // camera family exists; until then the view is fixed.
+    if (openWindow() != 0) {
+        return -1;
+    }
+    createScene();
+    return startMusic();
+}
+
+int RenderEngine::openWindow()
+{
+    // The scripted camera arrives with the flight paths; until then every mode
+    // flies the free camera.
+    if (!camera) {
+        camera = std::make_unique<FreeCamera>();
+    }
 
     if (glfwInit() == GLFW_TRUE) {
         clock::glfwStarted();
@@ -61,10 +100,28 @@ int RenderEngine::init()
         return -1;
     }
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    // Keys are polled once a frame: a tap shorter than a slow frame would
+    // otherwise be missed (Escape on a software renderer, say).
+    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
     showConsoleWindow(settings.console);
     setGlobalGraphicsState();
+    return 0;
+}
 
-    return startMusic();
+void RenderEngine::createScene()
+{
+    directionalLight = std::make_unique<DirectionalLight>();
+    std::array<SpotLight, spotLightCount> spots = makeSpotLights();
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        spotLights[i] = std::make_unique<SpotLight>(spots[i]);
+    }
+    const auto width = static_cast<GLuint>(settings.width);
+    const auto height = static_cast<GLuint>(settings.height);
+    lightingPass = std::make_unique<LightingPass>(width, height);
+    shadowMap = std::make_unique<ShadowMap>();
+    sceneModels = std::make_unique<SceneModels>();
+    sceneTarget = std::make_unique<RenderTarget>(width, height, GL_RGBA16F, GL_FLOAT, false);
+    compositeTarget = std::make_unique<RenderTarget>(width, height, GL_RGBA16F, GL_FLOAT, false);
 }
 
 int RenderEngine::startMusic()
@@ -102,14 +159,121 @@ void RenderEngine::update()
     if (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
         glfwSetWindowShouldClose(window, GLFW_TRUE);
     }
-    previousProgress = static_cast<float>(progress.load());
+    camera->processKeyboard();
+    camera->update();
+
+    const double p = progress.load();
+    const TimelineStep timeline = runTimeline(previousProgress, p, spotLightsOn);
+    spotLightsOn = timeline.spotLightsOn;
+
+    animateSun(*directionalLight, p);
+    for (const auto& light : spotLights) {
+        animateSpotLight(*light, p);
+    }
+
+    sceneModels->ball->modelMatrix = glm::translate(glm::mat4(1.0f), ballPosition.load());
+    sceneModels->paddle->modelMatrix = glm::translate(glm::mat4(1.0f), paddlePosition.load());
+
+    refreshBrickInstances(sceneModels->brickInstanceBuffer.id());
+
+    {
+        // Bursts are taken in the order they were queued; the particle pass
+        // turns them into particle systems once it exists.
+        const std::lock_guard lock(particleSpawnsMutex);
+        particleSpawns.clear();
+    }
+
+    previousProgress = static_cast<float>(p);
 }
 
 void RenderEngine::render()
 {
-    clearFrame();
+    const double p = progress.load();
+    const int width = settings.width;
+    const int height = settings.height;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    sceneTarget->bindAndClear();
+    compositeTarget->bindAndClear();
+
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 projection = sceneProjection(aspectRatio.update(width, height));
+
+    renderShadowPass(p);
+    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderLitPass(view, projection, p);
+    resolveScene(width, height);
+    presentScene(width, height);
+
     glfwSwapBuffers(window);
     glfwPollEvents();
+}
+
+void RenderEngine::renderShadowPass(double p)
+{
+    // The map always, the bricks once they appear, the ball and the paddle
+    // once they move.
+    SceneModels& scene = *sceneModels;
+    shadowMap->begin(directionalLight->lightView, directionalLight->lightProjection);
+    shadowMap->drawModel(*scene.map);
+    if (p > bricksAppear) {
+        {
+            const std::lock_guard lock(brickPositionsMutex);
+            shadowMap->drawInstanced(*scene.brick, static_cast<GLsizei>(brickPositions.size()));
+        }
+        if (p > ballAppears) {
+            shadowMap->drawModel(*scene.ball);
+            shadowMap->drawModel(*scene.paddle);
+        }
+    }
+}
+
+void RenderEngine::renderLitPass(const glm::mat4& view, const glm::mat4& projection, double p)
+{
+    SceneModels& scene = *sceneModels;
+    lightingPass->begin(view, projection, shadowMap->depthTexture());
+    lightingPass->drawModel(*scene.map, false);
+    if (p > bricksAppear) {
+        if (p > ballAppears) {
+            lightingPass->drawModel(*scene.ball, true);
+            lightingPass->drawModel(*scene.paddle, false);
+        }
+        const std::lock_guard lock(brickPositionsMutex);
+        lightingPass->drawInstanced(*scene.brick, static_cast<GLsizei>(brickPositions.size()));
+    }
+}
+
+void RenderEngine::resolveScene(int width, int height)
+{
+    // The four samples become one, colour and depth.
+    sceneTarget->bindAndClear();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, lightingPass->target().framebuffer());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+void RenderEngine::presentScene(int width, int height)
+{
+    // Until the post-processing passes compose the picture, the resolved scene
+    // goes to the window as it is.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+void RenderEngine::releaseScene()
+{
+    // GPU objects must go while their context is still current: newest first.
+    compositeTarget.reset();
+    sceneTarget.reset();
+    sceneModels.reset();
+    shadowMap.reset();
+    lightingPass.reset();
 }
 
 }  // namespace velmora

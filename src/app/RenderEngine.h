@@ -3,6 +3,8 @@
 // closed or the song is over.
 #pragma once
 
+#include <glm/mat4x4.hpp>
+
 #include <future>
 
 namespace velmora {
@@ -22,6 +24,19 @@ public:
 
     // Composes and presents one frame.
     void render();
+
+    // The start-up in its parts: window, context and drawing state (-1 when
+    // they cannot be set up); then every GPU object of the scene.
+    int openWindow();
+    void createScene();
+    // Releases the scene's GPU objects; the context must still be current.
+    static void releaseScene();
+
+    // The frame's passes, in their order.
+    static void renderShadowPass(double songPosition);
+    static void renderLitPass(const glm::mat4& view, const glm::mat4& projection, double songPosition);
+    static void resolveScene(int width, int height);
+    static void presentScene(int width, int height);
 
     double startTime;
     double songLength;

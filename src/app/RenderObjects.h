@@ -1,19 +1,28 @@
-// Process-wide objects that belong to the render thread alone: the window and
-// the sound engine with the playing song. They are created by the render
-// initialisation and live until the process ends.
+// Process-wide objects that belong to the render thread alone: the sound engine
+// with the playing song, and the passes, models and targets of the frame. They
+// are created by the render initialisation, in its order, and live until the
+// process ends.
 #pragma once
 
 #include "app/SoundEngine.h"
 
 #include <memory>
 
-struct GLFWwindow;
-
 namespace velmora {
 
-extern GLFWwindow* window;
+class LightingPass;
+class RenderTarget;
+class SceneModels;
+class ShadowMap;
+
 extern std::unique_ptr<SoundEngine> soundEngine;
 extern Sound* music;  // owned by soundEngine
+
+extern std::unique_ptr<LightingPass> lightingPass;
+extern std::unique_ptr<ShadowMap> shadowMap;
+extern std::unique_ptr<SceneModels> sceneModels;
+extern std::unique_ptr<RenderTarget> sceneTarget;      // the resolved lit scene
+extern std::unique_ptr<RenderTarget> compositeTarget;  // the scene with light shafts
 
 inline constexpr const char* songPath = "../assets/Gumdrop-Ravik.mp3";
 

@@ -1,5 +1,7 @@
 #include "app/SharedState.h"
 
+#include "camera/Camera.h"
+#include "lighting/Lights.h"
 #include "simulation/BrickField.h"
 #include "simulation/Simulation.h"
 
@@ -31,5 +33,10 @@ std::mutex particleSpawnsMutex;
 std::array<std::uint8_t, brickCellCount> brickLayout = initialBrickLayout;
 
 std::unique_ptr<Simulation> simulation;
+
+std::unique_ptr<Camera> camera;
+std::unique_ptr<DirectionalLight> directionalLight;
+std::array<std::unique_ptr<SpotLight>, spotLightCount> spotLights;
+GLFWwindow* window = nullptr;
 
 }  // namespace velmora

@@ -23,9 +23,14 @@
 #include <mutex>
 #include <vector>
 
+struct GLFWwindow;
+
 namespace velmora {
 
+class Camera;
 class Simulation;
+struct DirectionalLight;
+struct SpotLight;
 
 // Scalars.
 extern std::atomic<bool> quit;
@@ -62,5 +67,12 @@ extern std::array<std::uint8_t, brickCellCount> brickLayout;
 
 // The game, created by main before any thread starts.
 extern std::unique_ptr<Simulation> simulation;
+
+// Render-thread singletons, created once by the render initialisation.
+inline constexpr int spotLightCount = 4;
+extern std::unique_ptr<Camera> camera;
+extern std::unique_ptr<DirectionalLight> directionalLight;
+extern std::array<std::unique_ptr<SpotLight>, spotLightCount> spotLights;
+extern GLFWwindow* window;
 
 }  // namespace velmora

@@ -1,15 +1,22 @@
 // GLFW input callbacks. They run on the render thread, inside the event polling
-// at the end of each frame.
+// at the end of each frame. Keyboard steering of the free camera and Escape are
+// polled per frame instead.
 #pragma once
 
 struct GLFWwindow;
 
 namespace velmora {
 
-// Hooks the callbacks to `window`, framebuffer resize first.
-void registerInputCallbacks(GLFWwindow* window);
+// Hooks the callbacks to `window`: framebuffer size, key, cursor position.
+void registerInputCallbacks(GLFWwindow* target);
 
 // A resized framebuffer: the viewport and the stored window size follow it.
 void framebufferSizeCallback(GLFWwindow* window, int width, int height);
+
+// Releases only: SPACE prints a keyframe row, C starts a new path.
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+
+// Mouse movement as offsets for the camera (only the free camera reacts).
+void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos);
 
 }  // namespace velmora

@@ -45,10 +45,4 @@ void setGlobalGraphicsState()
     glfwSwapInterval(1);
 }
 
-void clearFrame()
-{
-    glClearColor(0.05f, 0.06f, 0.09f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 }  // namespace velmora

@@ -20,7 +20,4 @@ GLFWwindow* createWindow(Settings& windowSettings);
 // Depth test, back-face culling, alpha blending, multisampling, swap interval 1.
 void setGlobalGraphicsState();
 
-// The frame's background until the scene passes draw over it.
-void clearFrame();
-
 }  // namespace velmora

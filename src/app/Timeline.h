@@ -1,0 +1,41 @@
+// The song's scripted moments. Every event fires in the one update whose
+// (previous, current) song positions straddle its threshold; the strict
+// comparisons mean a position exactly on a threshold fires nothing.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <array>
+
+namespace velmora {
+
+// What one update's timeline rules decided.
+struct TimelineStep {
+    bool spotLightsOn;   // the flag after the rules
+    int fountainBursts;  // bursts to fire this update, 0 to 4
+};
+
+// Applies the rules in their order to the pair (`previous`, the last update's
+// position narrowed to float; `current`) with the flag as it stood.
+TimelineStep runTimeline(float previous, double current, bool spotLightsOnBefore);
+
+// One fountain of a burst: where it rises and the velocity it adds, up and
+// away from the arena (just beyond its four vertical edges, at floor height).
+struct Fountain {
+    glm::vec3 position;
+    glm::vec3 velocityOffset;
+};
+inline constexpr std::array<Fountain, 4> fountains{{
+    {{31.0f, -25.0f, 31.0f}, {5.0f, 55.0f, 5.0f}},
+    {{-31.0f, -25.0f, 31.0f}, {-5.0f, 55.0f, 5.0f}},
+    {{31.0f, -25.0f, -31.0f}, {5.0f, 55.0f, -5.0f}},
+    {{-31.0f, -25.0f, -31.0f}, {-5.0f, 55.0f, -5.0f}},
+}};
+inline constexpr int fountainParticleCount = 1024;
+
+// The "level" that drives the bricks' arrival: 0 before they appear, then one
+// step per 1/450 of the song (400 at its end).
+int brickLevel(double songPosition);
+inline constexpr glm::vec3 fountainColour{3.0f, 3.0f, 3.0f};
+
+}  // namespace velmora

@@ -1,0 +1,35 @@
+// The camera steered by hand: W, A, S, D move along the view and its right
+// vector, Q and E roll, the mouse turns yaw and pitch.
+#pragma once
+
+#include "camera/Camera.h"
+
+namespace velmora {
+
+// The movement keys held in one frame.
+struct MovementKeys {
+    bool forward = false;   // W
+    bool backward = false;  // S
+    bool left = false;      // A
+    bool right = false;     // D
+    bool rollLeft = false;  // Q
+    bool rollRight = false; // E
+};
+
+class FreeCamera : public Camera {
+public:
+    FreeCamera();
+
+    // Polls W, A, S, D, Q, E on the shared window and moves by renderDeltaTime.
+    void processKeyboard() override;
+    void processMouseMovement(double xoffset, double yoffset) override;
+
+    // One frame of keyboard movement, `dt` seconds long.
+    void move(const MovementKeys& keys, double dt);
+
+    float movementSpeed = 50.0f;     // world units per second
+    float mouseSensitivity = 0.08f;  // degrees per pixel
+    float rollSpeed = 50.0f;         // degrees per second
+};
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#include "lighting/ShadowMap.h"
+
+#include "app/SharedState.h"
+#include "render/Model.h"
+
+#include <iostream>
+
+namespace velmora {
+
+ShadowMap::ShadowMap()
+    : program_(std::make_unique<ShaderProgram>("../shader/depth.vert", "../shader/depth.frag"))
+{
+    depthTexture_ = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, depthTexture_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Lookups outside the map read the farthest depth: never in shadow.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const GLfloat border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glObjectLabel(GL_TEXTURE, depthTexture_.id(), -1, "shadow map depth");
+
+    framebuffer_ = makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_.id(), 0);
+    glDrawBuffer(GL_NONE);  // depth only
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::cout << "FRAMEBUFFER INITIALIZATION FAILED" << std::endl;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ShadowMap::begin(const glm::mat4& view, const glm::mat4& projection)
+{
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    program_->use();
+    program_->uniformMat4("view", view);
+    program_->uniformMat4("projection", projection);
+    // Falling bricks cast the shadow of where they are.
+    program_->uniformFloat("t", static_cast<float>(progress.load()));
+}
+
+void ShadowMap::drawModel(Model& model)
+{
+    program_->uniformMat4("model", model.modelMatrix);
+    program_->uniformInt("isInstanced", 0);
+    model.drawGeometry();
+}
+
+void ShadowMap::drawInstanced(Model& model, GLsizei count)
+{
+    program_->uniformMat4("model", model.modelMatrix);
+    program_->uniformInt("isInstanced", 1);
+    model.drawInstanced(*program_, count);
+}
+
+}  // namespace velmora

@@ -1,0 +1,75 @@
+// Render target set-up: texture storage, sampling state and attachments.
+#include "render/RenderTarget.h"
+
+#include <iostream>
+
+namespace velmora {
+namespace {
+
+// Only the lit scene is multisampled; everything after the resolve is single-sample.
+constexpr GLsizei multisampleCount = 4;
+
+}  // namespace
+
+RenderTarget::RenderTarget(GLuint targetWidth, GLuint targetHeight, GLenum internalFormat, GLenum componentType,
+                           bool multisampled)
+    : width(targetWidth), height(targetHeight)
+{
+    const auto sizeX = static_cast<GLsizei>(width);
+    const auto sizeY = static_cast<GLsizei>(height);
+    colorTexture_ = makeTexture();
+    depthTexture_ = makeTexture();
+
+    const GLenum textureTarget = multisampled ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+    if (!multisampled) {
+        glBindTexture(GL_TEXTURE_2D, colorTexture_.id());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), sizeX, sizeY, 0, GL_RGBA, componentType,
+                     nullptr);
+
+        glBindTexture(GL_TEXTURE_2D, depthTexture_.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, sizeX, sizeY, 0, GL_DEPTH_COMPONENT, componentType,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // Reads beyond the edge see the far plane, so passes that march past
+        // the image find nothing in front of them there.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const GLfloat farDepth[] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
+
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colorTexture_.id());
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, multisampleCount, internalFormat, sizeX, sizeY, GL_FALSE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, depthTexture_.id());
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, multisampleCount, GL_DEPTH_COMPONENT, sizeX, sizeY,
+                                GL_FALSE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    }
+
+    framebuffer_ = makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, textureTarget, colorTexture_.id(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, textureTarget, depthTexture_.id(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::cout << "FRAMEBUFFER INITIALIZATION FAILED" << std::endl;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTarget::bindAndClear() const
+{
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace velmora

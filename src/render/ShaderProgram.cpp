@@ -1,0 +1,153 @@
+// Program building: read each stage's file, compile it, attach it, link, and
+// print what the driver says about anything that failed.
+#include "render/ShaderProgram.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+struct Stage {
+    const char* path;
+    GLenum type;
+};
+
+// The info logs are fetched into a fixed buffer; longer logs are cut to fit.
+constexpr GLsizei infoLogSize = 1024;
+
+constexpr const char* messageSeparator = "\n -- --------------------------------------------------- -- ";
+
+// A file that cannot be read yields an empty text: the stage is still compiled
+// and attached, and the driver's own complaints about it get printed.
+std::string readShaderFile(const char* path)
+{
+    try {
+        std::ifstream file;
+        file.exceptions(std::ifstream::failbit | std::ifstream::badbit);
+        file.open(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        file.close();
+        return text.str();
+    } catch (const std::ios_base::failure&) {
+        std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ: " << path << std::endl;
+        return {};
+    }
+}
+
+// Kind is the shader type as decimal text, or "PROGRAM" for the link.
+void reportBuildErrors(GLuint object, const std::string& kind)
+{
+    std::array<GLchar, infoLogSize> log{};
+    GLint status = 0;
+    if (kind != "PROGRAM") {
+        glGetShaderiv(object, GL_COMPILE_STATUS, &status);
+        if (status == 0) {
+            glGetShaderInfoLog(object, infoLogSize, nullptr, log.data());
+            std::cout << "ERROR::SHADER_COMPILATION_ERROR of type: " + kind + "\n" + log.data() + messageSeparator
+                      << std::endl;
+        }
+    } else {
+        glGetProgramiv(object, GL_LINK_STATUS, &status);
+        if (status == 0) {
+            glGetProgramInfoLog(object, infoLogSize, nullptr, log.data());
+            std::cout << "ERROR::PROGRAM_LINKING_ERROR of type: " + kind + "\n" + log.data() + messageSeparator
+                      << std::endl;
+        }
+    }
+}
+
+GLuint compileStage(const std::string& source, GLenum type)
+{
+    const GLuint shader = glCreateShader(type);
+    const GLchar* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    reportBuildErrors(shader, std::to_string(type));
+    return shader;
+}
+
+}  // namespace
+
+ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, const char* geometryPath,
+                             const char* computePath)
+    : program_(glCreateProgram())
+{
+    const std::array<Stage, 4> stages{{
+        {vertexPath, GL_VERTEX_SHADER},
+        {fragmentPath, GL_FRAGMENT_SHADER},
+        {geometryPath, GL_GEOMETRY_SHADER},
+        {computePath, GL_COMPUTE_SHADER},
+    }};
+
+    std::vector<GLuint> shaders;
+    for (const Stage& stage : stages) {
+        if (stage.path == nullptr) {
+            continue;
+        }
+        const GLuint shader = compileStage(readShaderFile(stage.path), stage.type);
+        glAttachShader(program_.id(), shader);
+        shaders.push_back(shader);
+    }
+
+    glLinkProgram(program_.id());
+    reportBuildErrors(program_.id(), "PROGRAM");
+
+    // Only flagged for deletion: they stay attached and go with the program.
+    for (const GLuint shader : shaders) {
+        glDeleteShader(shader);
+    }
+}
+
+void ShaderProgram::use() const
+{
+    glUseProgram(program_.id());
+}
+
+GLint ShaderProgram::location(const std::string& name) const
+{
+    return glGetUniformLocation(program_.id(), name.c_str());
+}
+
+void ShaderProgram::uniformInt(const std::string& name, GLint value)
+{
+    glUniform1i(location(name), value);
+}
+
+void ShaderProgram::uniformUInt(const std::string& name, GLuint value)
+{
+    glUniform1ui(location(name), value);
+}
+
+void ShaderProgram::uniformFloat(const std::string& name, GLfloat value)
+{
+    glUniform1f(location(name), value);
+}
+
+void ShaderProgram::uniformVec2(const std::string& name, const glm::vec2& value)
+{
+    glUniform2fv(location(name), 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::uniformVec3(const std::string& name, const glm::vec3& value)
+{
+    glUniform3fv(location(name), 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::uniformVec4(const std::string& name, const glm::vec4& value)
+{
+    glUniform4fv(location(name), 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::uniformMat4(const std::string& name, const glm::mat4& value)
+{
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+}  // namespace velmora

@@ -1,0 +1,157 @@
+// Camera turns, free-camera keys and mouse, and the keyframe capture text.
+#include "CaseName.h"
+#include "camera/FreeCamera.h"
+#include "camera/KeyframeListing.h"
+
+#include <glm/geometric.hpp>
+
+#include <sstream>
+
+namespace velmora {
+namespace {
+
+using testing::PrintTo;
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, eps);
+    EXPECT_NEAR(actual.y, expected.y, eps);
+    EXPECT_NEAR(actual.z, expected.z, eps);
+}
+
+TEST(CameraTurns, YawAfterARollSwingsAboutTheWorldVertical)
+{
+    FreeCamera camera;
+    camera.rotateYaw(30.0f);
+    camera.rotateRoll(20.0f);
+    const glm::vec3 front = camera.front;
+    const glm::vec3 up = camera.up;
+    camera.rotateYaw(10.0f);
+    EXPECT_FLOAT_EQ(camera.yaw, 40.0f);
+    EXPECT_FLOAT_EQ(camera.roll, 20.0f);
+    // About world Y: heights are kept, and the vectors stay orthonormal.
+    EXPECT_NEAR(camera.front.y, front.y, 1e-6f);
+    EXPECT_NEAR(camera.up.y, up.y, 1e-6f);
+    EXPECT_NEAR(glm::dot(camera.front, camera.up), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(camera.front, camera.right), 0.0f, 1e-5f);
+    // A yaw about the camera's own (rolled) up would have changed front.y.
+    const float s = std::sin(10.0f * degreesToRadians);
+    const float c = std::cos(10.0f * degreesToRadians);
+    expectNear(camera.front, {front.x * c + front.z * s, front.y, front.z * c - front.x * s});
+}
+
+TEST(CameraTurns, PitchGoesOverTheTop)
+{
+    FreeCamera camera;
+    for (int i = 0; i < 10; ++i) {
+        camera.rotatePitch(10.0f);
+    }
+    EXPECT_FLOAT_EQ(camera.pitch, 100.0f);
+    // 100 degrees up from -Z: the view points up and backwards, up points backwards.
+    EXPECT_GT(camera.front.y, 0.9f);
+    EXPECT_GT(camera.front.z, 0.0f);
+    EXPECT_GT(camera.up.z, 0.9f);
+    expectNear(camera.right, {1.0f, 0.0f, 0.0f});
+}
+
+TEST(CameraTurns, AnglesAreRunningSumsNeverWrapped)
+{
+    FreeCamera camera;
+    for (int i = 0; i < 40; ++i) {
+        camera.rotateYaw(90.0f);
+    }
+    EXPECT_FLOAT_EQ(camera.yaw, 3600.0f);
+    expectNear(camera.front, {0.0f, 0.0f, -1.0f}, 1e-4f);
+
+    camera.turnTo(-962.48f, 12.5f, 356.88f);
+    EXPECT_FLOAT_EQ(camera.yaw, -962.48f);
+    EXPECT_FLOAT_EQ(camera.pitch, 12.5f);
+    EXPECT_FLOAT_EQ(camera.roll, 356.88f);
+    camera.resetOrientation();
+    EXPECT_EQ(camera.yaw, 0.0f);
+    EXPECT_EQ(camera.front, glm::vec3(0.0f, 0.0f, -1.0f));
+}
+
+TEST(FreeCameraStart, LooksAtTheArenaFrom100Units)
+{
+    const FreeCamera camera;
+    EXPECT_EQ(camera.position, glm::vec3(0.0f, 0.0f, 100.0f));
+    EXPECT_EQ(camera.front, glm::vec3(0.0f, 0.0f, -1.0f));
+    const glm::mat4 view = camera.viewMatrix();
+    const glm::vec4 centre = view * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    expectNear(glm::vec3(centre), {0.0f, 0.0f, -100.0f});
+}
+
+struct KeysCase {
+    const char* name;
+    MovementKeys keys;
+    glm::vec3 moved;  // from (0, 0, 100) in 0.02 s at 50 units/s
+    float roll;
+};
+
+class FreeCameraKeys : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(FreeCameraKeys, MoveOneUnitPerKeyIn20Milliseconds)
+{
+    const KeysCase& c = GetParam();
+    FreeCamera camera;
+    camera.move(c.keys, 0.02);
+    expectNear(camera.position, glm::vec3{0.0f, 0.0f, 100.0f} + c.moved);
+    EXPECT_NEAR(camera.roll, c.roll, 1e-5f);
+}
+
+const KeysCase keysCases[] = {
+    {"W", {.forward = true}, {0, 0, -1}, 0},
+    {"WAndD", {.forward = true, .right = true}, {1, 0, -1}, 0},
+    {"WAndSCancel", {.forward = true, .backward = true}, {0, 0, 0}, 0},
+    {"AAndDCancel", {.left = true, .right = true}, {0, 0, 0}, 0},
+    {"QRollsLeft", {.rollLeft = true}, {0, 0, 0}, -1.0f},
+    {"ERollsRight", {.rollRight = true}, {0, 0, 0}, 1.0f},
+};
+INSTANTIATE_TEST_SUITE_P(, FreeCameraKeys, ::testing::ValuesIn(keysCases), testing::CaseName{});
+
+TEST(FreeCameraMouse, TenPixelsRightTurnsRightByPointEightDegrees)
+{
+    FreeCamera camera;
+    MouseTracker mouse;
+    const auto first = mouse.move(512.3, 384.7);
+    camera.processMouseMovement(first.x, first.y);
+    EXPECT_NEAR(camera.yaw, 0.0f, 1e-4f) << "the first event does not turn the camera";
+    const auto second = mouse.move(522.3, 384.7);
+    EXPECT_NEAR(second.x, 10.0, 1e-4);
+    EXPECT_NEAR(second.y, 0.0, 1e-4);
+    camera.processMouseMovement(second.x, second.y);
+    EXPECT_NEAR(camera.yaw, -0.8f, 1e-4f);
+    EXPECT_NEAR(camera.pitch, 0.0f, 1e-4f);
+    EXPECT_GT(camera.front.x, 0.0f) << "turned to the right";
+
+    const auto up = mouse.move(522.3, 374.7);  // window y grows downwards
+    EXPECT_NEAR(up.y, 10.0, 1e-4);
+}
+
+TEST(Keyframes, LinesAsTheTableTakesThem)
+{
+    std::ostringstream out;
+    KeyframeListing listing(out);
+    listing.nextPath();  // C before any SPACE
+    FreeCamera camera;
+    listing.keyframe(camera);
+    camera.position = {-42.887f, 6.913f, 420.643f};
+    camera.yaw = -11.84f;
+    camera.pitch = -4.8f;
+    listing.keyframe(camera);
+    listing.nextPath();
+    listing.keyframe(camera);
+    EXPECT_EQ(out.str(),
+              "},\n{\n"
+              "\t{\n"
+              "\t{ glm::vec3(0.000f, 0.000f, 100.000f), glm::vec3(0.000f, 0.000f, 0.000f), 0.005 },\n"
+              "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n"
+              "},\n{\n"
+              "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n");
+    out << 1.5;
+    EXPECT_TRUE(out.str().ends_with("1.500")) << "the stream keeps the fixed format";
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,114 @@
+#include "GlContext.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace velmora::testing {
+namespace {
+
+enum class ContextState { NoDisplay, Failed, Ready };
+
+// Lives until the test binary exits, then closes the window and GLFW.
+class HiddenWindow {
+public:
+    HiddenWindow()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            state = ContextState::NoDisplay;
+            return;
+        }
+        if (glfwInit() == GLFW_FALSE) {
+            return;
+        }
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 4);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        window = glfwCreateWindow(64, 64, "velmora GL tests", nullptr, nullptr);
+        if (window == nullptr) {
+            return;
+        }
+        glfwMakeContextCurrent(window);
+        if (gladLoadGL(glfwGetProcAddress) != 0) {
+            state = ContextState::Ready;
+        }
+    }
+    ~HiddenWindow()
+    {
+        if (window != nullptr) {
+            glfwDestroyWindow(window);
+        }
+        if (state != ContextState::NoDisplay) {
+            glfwTerminate();
+        }
+    }
+    HiddenWindow(const HiddenWindow&) = delete;
+    HiddenWindow& operator=(const HiddenWindow&) = delete;
+
+    ContextState state = ContextState::Failed;
+
+private:
+    GLFWwindow* window = nullptr;
+};
+
+const HiddenWindow& hiddenWindow()
+{
+    static const HiddenWindow instance;
+    return instance;
+}
+
+}  // namespace
+
+bool haveGlContext()
+{
+    return hiddenWindow().state != ContextState::NoDisplay;
+}
+
+void GlTest::SetUp()
+{
+    if (!haveGlContext()) {
+        GTEST_SKIP() << "no display: OpenGL tests need an X server (run under xvfb-run)";
+    }
+    ASSERT_EQ(hiddenWindow().state, ContextState::Ready) << "a display is set but no OpenGL 4.4 core context could be made";
+    // Clear errors a previous test may have left, so each test sees only its own.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    dir = std::filesystem::temp_directory_path() / ("velmora-gl-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+void GlTest::TearDown()
+{
+    if (!dir.empty()) {
+        std::filesystem::remove_all(dir);
+    }
+}
+
+std::string GlTest::path(const std::string& name) const
+{
+    return (dir / name).string();
+}
+
+std::string GlTest::writeFile(const std::string& name, const std::string& text) const
+{
+    const std::filesystem::path file = dir / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,45 @@
+// The OpenGL side of the GL tests: one hidden OpenGL 4.4 core window per test
+// binary, made current on first use, and a fixture that skips its tests when
+// there is no display to open it on.
+#pragma once
+
+#include <glad/gl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace velmora::testing {
+
+// Creates the window and loads glad on the first call. Returns false when no
+// X display is available (DISPLAY unset); a display on which the context
+// cannot be made is a test failure, reported by the fixture.
+bool haveGlContext();
+
+// GL tests derive from this. Each test also gets a fresh scratch directory for
+// the files it writes (shaders, models, images), removed afterwards.
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The scratch path of `name`, as text.
+    std::string path(const std::string& name) const;
+    // Writes `text` to the scratch path of `name` (making subfolders) and
+    // returns that path.
+    std::string writeFile(const std::string& name, const std::string& text) const;
+
+    std::filesystem::path dir;
+};
+
+// What `action` prints to standard output.
+template <class Action>
+std::string printedBy(Action&& action)
+{
+    ::testing::internal::CaptureStdout();
+    std::forward<Action>(action)();
+    return ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,216 @@
+// Candy on the ground; see Landmarks.h.
+#include "meshgen/Landmarks.h"
+
+#include "meshgen/Lathe.h"
+#include "meshgen/MapLayout.h"
+#include "meshgen/Noise.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora::meshgen {
+
+namespace {
+
+const std::array<std::string, 6> kCandyColours{"candy_pink", "candy_mint", "candy_lemon",
+                                               "candy_lilac", "candy_peach", "candy_sky"};
+
+// The big mounds, set by hand in the valleys between the hills where they
+// frame the arena from every side.
+struct Mound {
+    glm::vec2 centre;
+    float radius;
+    float height;
+    const char* material;
+};
+
+constexpr Mound kMounds[] = {
+    {{-72.0f, 38.0f}, 11.0f, 17.0f, "candy_pink"},   {{62.0f, 64.0f}, 9.0f, 14.0f, "candy_lemon"},
+    {{96.0f, -38.0f}, 13.0f, 21.0f, "candy_lilac"},  {{-38.0f, -96.0f}, 11.0f, 17.0f, "candy_mint"},
+    {{8.0f, 92.0f}, 8.0f, 12.5f, "candy_peach"},     {{-118.0f, -92.0f}, 17.0f, 27.0f, "candy_sky"},
+    {{128.0f, 84.0f}, 15.0f, 24.0f, "candy_pink"},   {{-92.0f, 120.0f}, 14.0f, 22.0f, "candy_lemon"},
+    {{150.0f, -88.0f}, 16.0f, 25.0f, "candy_mint"},  {{40.0f, -150.0f}, 13.0f, 20.0f, "candy_peach"},
+};
+
+// A gumdrop's silhouette, radius and height as fractions: a slightly flared
+// foot, straight-ish shoulders and a round top.
+constexpr ProfileRing kGumdrop[] = {{1.0f, 0.0f},   {0.95f, 0.3f},  {0.88f, 0.55f}, {0.77f, 0.74f},
+                                    {0.6f, 0.88f},  {0.36f, 0.97f}, {0.0f, 1.0f}};
+
+LatheShape gumdrop(float radius, float height, const std::string& material, int segments, float phase)
+{
+    LatheShape shape;
+    for (const ProfileRing& ring : kGumdrop)
+        shape.profile.push_back({ring.radius * radius, ring.height * height});
+    shape.materials = {material};
+    shape.segments = segments;
+    shape.phase = phase;
+    return shape;
+}
+
+// A stick with a striped ball on top; bands alternate colour and cream.
+void lollipopTree(Mesh& mesh, glm::vec3 base, float stick, float crown, const std::string& colour, float phase)
+{
+    addLathe(mesh, base, {{{0.3f, 0.0f}, {0.26f, stick}}, {"candy_cream"}, 6, phase});
+    LatheShape ball;
+    const int rings = 6;
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float polar = glm::pi<float>() * static_cast<float>(rings - ring) / rings;
+        ball.profile.push_back({crown * std::sin(polar), stick + crown * (0.85f + std::cos(polar))});
+        if (ring < rings)
+            ball.materials.push_back(ring % 2 == 0 ? colour : "candy_cream");
+    }
+    ball.segments = 8;
+    ball.phase = phase;
+    addLathe(mesh, base, ball);
+}
+
+// Three mint tiers, each with a frosting rim, on a chocolate trunk.
+void candyPine(Mesh& mesh, glm::vec3 base, float size, float phase)
+{
+    addLathe(mesh, base, {{{0.45f * size, 0.0f}, {0.4f * size, 1.6f * size}}, {"candy_cocoa"}, 6, phase});
+    for (int tier = 0; tier < 3; ++tier) {
+        const float t = static_cast<float>(tier);
+        const float bottom = size * (1.2f + 1.5f * t);
+        const float radius = size * (2.4f - 0.55f * t);
+        const float height = size * (2.6f - 0.3f * t);
+        LatheShape shape;
+        shape.profile = {{0.0f, bottom}, {radius, bottom}, {radius * 0.86f, bottom + 0.35f * size}, {0.0f, bottom + height}};
+        shape.materials = {"candy_mint", "candy_cream", "candy_mint"};
+        shape.segments = 9;
+        shape.phase = phase + 0.4f * t;
+        addLathe(mesh, base, shape);
+    }
+}
+
+// Candy corn: lemon foot, peach middle, cream tip.
+void candyCorn(Mesh& mesh, glm::vec3 base, float radius, float height, float phase)
+{
+    LatheShape shape;
+    shape.profile = {{radius, 0.0f},         {radius * 0.9f, 0.2f * height}, {radius * 0.74f, 0.4f * height},
+                     {radius * 0.56f, 0.6f * height}, {radius * 0.34f, 0.8f * height}, {radius * 0.12f, 0.96f * height},
+                     {0.0f, height}};
+    shape.materials = {"candy_lemon", "candy_lemon", "candy_peach", "candy_peach", "candy_cream", "candy_cream"};
+    shape.segments = 10;
+    shape.phase = phase;
+    addLathe(mesh, base, shape);
+}
+
+// The lowest point of the ground under a footprint, sunk a little so nothing
+// floats where the ground falls away between facets.
+float groundUnder(const Terrain& terrain, glm::vec2 centre, float radius)
+{
+    float lowest = terrain.surfaceHeight(centre);
+    for (int k = 0; k < 8; ++k) {
+        const float angle = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
+        lowest = std::min(lowest, terrain.surfaceHeight(centre + radius * glm::vec2(std::cos(angle), std::sin(angle))));
+    }
+    return lowest - 0.3f - 0.04f * radius;
+}
+
+// Footprints already taken, so scattered pieces neither overlap each other
+// nor the mounds.
+class Footprints {
+public:
+    bool isFree(glm::vec2 centre, float radius) const
+    {
+        for (const auto& [other, otherRadius] : taken_)
+            if (glm::length(centre - other) < radius + otherRadius + 1.5f)
+                return false;
+        return true;
+    }
+    void take(glm::vec2 centre, float radius) { taken_.push_back({centre, radius}); }
+
+private:
+    std::vector<std::pair<glm::vec2, float>> taken_;
+};
+
+enum class Kind { Gumdrop, Lollipop, Pine, Corn };
+
+struct ScatterRule {
+    Kind kind;
+    int count;
+    float nearest; // distance from the arena's edge
+    float farthest;
+    float minRadius;
+    float maxRadius;
+};
+
+// Small pieces near the plaza, bigger ones further out; nothing closer to the
+// arena than the plaza's edge plus the piece's own size.
+constexpr ScatterRule kScatter[] = {
+    {Kind::Gumdrop, 34, 16.0f, 150.0f, 1.6f, 4.2f},
+    {Kind::Lollipop, 16, 18.0f, 120.0f, 2.2f, 3.4f},
+    {Kind::Pine, 14, 20.0f, 140.0f, 0.9f, 1.5f},
+    {Kind::Corn, 10, 18.0f, 120.0f, 1.6f, 2.6f},
+};
+
+void placePiece(Mesh& mesh, Kind kind, glm::vec3 base, float size, Random& random)
+{
+    const float phase = random.uniform(0.0f, glm::two_pi<float>());
+    const std::string& colour = kCandyColours[static_cast<std::size_t>(random.below(6))];
+    switch (kind) {
+    case Kind::Gumdrop:
+        addLathe(mesh, base, gumdrop(size, size * random.uniform(1.35f, 1.7f), colour, 9, phase));
+        break;
+    case Kind::Lollipop:
+        lollipopTree(mesh, base, size * random.uniform(2.2f, 3.0f), size, colour, phase);
+        break;
+    case Kind::Pine:
+        candyPine(mesh, base, size, phase);
+        break;
+    case Kind::Corn:
+        candyCorn(mesh, base, size, size * random.uniform(3.0f, 4.2f), phase);
+        break;
+    }
+}
+
+// The footprint a piece of `size` covers on the ground: a pine's lowest tier
+// reaches out 2.4 times its size, everything else about its size.
+float footprint(Kind kind, float size)
+{
+    return kind == Kind::Pine ? 2.4f * size : size;
+}
+
+} // namespace
+
+void addLandmarks(Mesh& mesh, const Terrain& terrain)
+{
+    Footprints taken;
+    for (const Mound& mound : kMounds) {
+        const float phase = 0.37f * mound.radius;
+        const glm::vec3 base(mound.centre.x, groundUnder(terrain, mound.centre, mound.radius), mound.centre.y);
+        addLathe(mesh, base, gumdrop(mound.radius, mound.height, mound.material, 14, phase));
+        taken.take(mound.centre, mound.radius);
+    }
+
+    Random random(0x5EED6D0Du);
+    for (const ScatterRule& rule : kScatter) {
+        for (int placed = 0, tries = 0; placed < rule.count && tries < 4000; ++tries) {
+            // Uniform in angle, denser towards the arena where the camera looks.
+            const float angle = random.uniform(0.0f, glm::two_pi<float>());
+            const float reach = random.uniform(0.0f, 1.0f);
+            const float distance = rule.nearest + (rule.farthest - rule.nearest) * reach * reach;
+            const float size = random.uniform(rule.minRadius, rule.maxRadius);
+            const float radius = footprint(rule.kind, size);
+            const glm::vec2 centre = glm::vec2(std::cos(angle), std::sin(angle)) * (map::kArenaHalf + distance);
+            const bool clearOfPlaza = map::squareDistance(centre) > map::kPlazaWidth + 2.0f + radius;
+            const bool onGround = std::max(std::abs(centre.x), std::abs(centre.y)) < map::kGroundHalf - 10.0f;
+            if (!clearOfPlaza || !onGround || !taken.isFree(centre, radius))
+                continue;
+            taken.take(centre, radius);
+            const glm::vec3 base(centre.x, groundUnder(terrain, centre, radius), centre.y);
+            placePiece(mesh, rule.kind, base, size, random);
+            ++placed;
+        }
+    }
+}
+
+} // namespace velmora::meshgen

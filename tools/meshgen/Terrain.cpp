@@ -1,0 +1,184 @@
+// The ground; see Terrain.h.
+#include "meshgen/Terrain.h"
+
+#include "meshgen/MapLayout.h"
+#include "meshgen/Noise.h"
+#include "meshgen/Paint.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+#include <string>
+
+namespace velmora::meshgen {
+
+namespace {
+
+using map::kArenaHalf;
+using map::kCell;
+using map::kFloorY;
+using map::kGroundHalf;
+using map::kPlazaWidth;
+
+// Rounded hills standing on the rising outer ground.
+struct Hill {
+    glm::vec2 centre;
+    float radius;
+    float height;
+};
+
+constexpr Hill kHills[] = {
+    {{-95.0f, -60.0f}, 38.0f, 16.0f},  {{80.0f, -110.0f}, 45.0f, 22.0f}, {{140.0f, 30.0f}, 40.0f, 14.0f},
+    {{-150.0f, 90.0f}, 50.0f, 20.0f},  {{40.0f, 130.0f}, 35.0f, 12.0f},  {{-60.0f, 150.0f}, 30.0f, 10.0f},
+    {{170.0f, -160.0f}, 45.0f, 18.0f}, {{-170.0f, -150.0f}, 50.0f, 24.0f}, {{110.0f, 150.0f}, 40.0f, 16.0f},
+    {{-130.0f, -10.0f}, 30.0f, 9.0f},  {{10.0f, -160.0f}, 38.0f, 14.0f}, {{175.0f, 110.0f}, 35.0f, 20.0f},
+};
+
+constexpr float kValleyDepth = 1.4f;  // how far the ground sinks below the plaza
+constexpr float kRollAmplitude = 7.0f; // peak to peak of the rolling noise
+constexpr float kOuterRise = 30.0f;   // the ground's rise towards the edge
+constexpr float kJitter = 1.6f;       // grid points wander this far off the grid
+
+constexpr std::uint32_t kRollSeed = 11u;
+constexpr std::uint32_t kJitterSeed = 12u;
+constexpr std::uint32_t kSplitSeed = 13u;
+constexpr std::uint32_t kPatchSeed = 14u;
+constexpr std::uint32_t kToneSeed = 15u;
+
+float hillHeight(const Hill& hill, glm::vec2 p)
+{
+    const float r = glm::length(p - hill.centre) / hill.radius;
+    if (r >= 1.0f)
+        return 0.0f;
+    // Cosine bell: flat at the foot, round on top.
+    return hill.height * (0.5f + 0.5f * std::cos(glm::pi<float>() * r));
+}
+
+// Picks the ground's colour: a paved plaza round the arena, frosting on the hill tops, strawberry and lemon
+// patches in the meadows, two mints mottled so the facets read.
+std::string groundMaterial(glm::vec3 centroid, std::uint32_t facet)
+{
+    const glm::vec2 p(centroid.x, centroid.z);
+    if (map::squareDistance(p) < kPlazaWidth) {
+        // Paved in two creams, one slab per grid cell, in step with the floor.
+        const int cell = static_cast<int>(std::floor(p.x / kCell)) + static_cast<int>(std::floor(p.y / kCell));
+        return (cell & 1) != 0 ? "plaza_peach" : "plaza";
+    }
+    const float snowLine = 4.0f + 8.0f * (fbm(p / 40.0f, 2, kPatchSeed + 1u) - 0.5f);
+    if (centroid.y > snowLine)
+        return "ground_frosting";
+    if (fbm(p / 60.0f, 3, kPatchSeed) > 0.66f)
+        return "ground_strawberry";
+    if (fbm(p / 85.0f + glm::vec2(31.0f), 3, kPatchSeed + 2u) > 0.65f)
+        return "ground_lemon";
+    const float tone = fbm(p / 28.0f, 2, kToneSeed) + 0.3f * (hash01(static_cast<int>(facet), 0, kToneSeed) - 0.5f);
+    return tone > 0.52f ? "ground_mint_light" : "ground_mint";
+}
+
+glm::vec2 planarUv(glm::vec3 p)
+{
+    return {p.x / 20.0f, p.z / 20.0f};
+}
+
+} // namespace
+
+float Terrain::fieldHeight(glm::vec2 p)
+{
+    const float fromPlaza = map::squareDistance(p);
+    const float far = map::roundDistance(p);
+    float h = kFloorY - kValleyDepth * smooth(kPlazaWidth, kPlazaWidth + 14.0f, fromPlaza);
+    const float roll = fbm(p / 55.0f, 4, kRollSeed) - 0.5f;
+    h += smooth(16.0f, 60.0f, far) * roll * kRollAmplitude; // 16: clear of the plaza's corners (14.1)
+    h += kOuterRise * std::pow(smooth(45.0f, 190.0f, far), 1.6f);
+    for (const Hill& hill : kHills)
+        h += hillHeight(hill, p);
+    return h;
+}
+
+Terrain::Terrain() : cells_(static_cast<int>(2.0f * kGroundHalf / kCell))
+{
+    for (int j = 0; j <= cells_; ++j) {
+        for (int i = 0; i <= cells_; ++i) {
+            glm::vec2 p(-kGroundHalf + kCell * static_cast<float>(i), -kGroundHalf + kCell * static_cast<float>(j));
+            // Wander off the grid for the hand-cut look, but not on the plaza
+            // (it must stay square to the arena) nor off the ground's edge.
+            const float amount = kJitter * smooth(kPlazaWidth + 1.0f, kPlazaWidth + 10.0f, map::squareDistance(p));
+            glm::vec2 jitter(hash01(i, j, kJitterSeed) - 0.5f, hash01(i, j, kJitterSeed + 1u) - 0.5f);
+            jitter *= 2.0f * amount;
+            if (i == 0 || i == cells_)
+                jitter.x = 0.0f;
+            if (j == 0 || j == cells_)
+                jitter.y = 0.0f;
+            p += jitter;
+            points_.emplace_back(p.x, fieldHeight(p), p.y);
+        }
+    }
+}
+
+bool Terrain::isOpen(int i, int j) const
+{
+    const glm::vec2 centre(-kGroundHalf + kCell * (static_cast<float>(i) + 0.5f),
+                           -kGroundHalf + kCell * (static_cast<float>(j) + 0.5f));
+    return std::abs(centre.x) < kArenaHalf && std::abs(centre.y) < kArenaHalf;
+}
+
+void Terrain::cellTriangles(int i, int j, glm::vec3 (&out)[2][3]) const
+{
+    const glm::vec3 a = point(i, j);
+    const glm::vec3 b = point(i + 1, j);
+    const glm::vec3 c = point(i + 1, j + 1);
+    const glm::vec3 d = point(i, j + 1);
+    if (hash2(i, j, kSplitSeed) & 1u) {
+        out[0][0] = a, out[0][1] = b, out[0][2] = c;
+        out[1][0] = a, out[1][1] = c, out[1][2] = d;
+    } else {
+        out[0][0] = a, out[0][1] = b, out[0][2] = d;
+        out[1][0] = b, out[1][1] = c, out[1][2] = d;
+    }
+}
+
+float Terrain::surfaceHeight(glm::vec2 p) const
+{
+    const int ci = static_cast<int>(std::floor((p.x + kGroundHalf) / kCell));
+    const int cj = static_cast<int>(std::floor((p.y + kGroundHalf) / kCell));
+    // Jitter can move a point into a neighbouring cell's triangles.
+    for (int j = cj - 1; j <= cj + 1; ++j) {
+        for (int i = ci - 1; i <= ci + 1; ++i) {
+            if (i < 0 || j < 0 || i >= cells_ || j >= cells_ || isOpen(i, j))
+                continue;
+            glm::vec3 triangles[2][3];
+            cellTriangles(i, j, triangles);
+            for (const auto& t : triangles) {
+                const glm::vec2 a(t[0].x, t[0].z), b(t[1].x, t[1].z), c(t[2].x, t[2].z);
+                const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+                const float wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / area;
+                const float wc = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / area;
+                const float wa = 1.0f - wb - wc;
+                if (wa >= -1e-5f && wb >= -1e-5f && wc >= -1e-5f)
+                    return wa * t[0].y + wb * t[1].y + wc * t[2].y;
+            }
+        }
+    }
+    return fieldHeight(p);
+}
+
+void Terrain::addTo(Mesh& mesh) const
+{
+    std::uint32_t facet = 0;
+    for (int j = 0; j < cells_; ++j) {
+        for (int i = 0; i < cells_; ++i) {
+            if (isOpen(i, j))
+                continue;
+            glm::vec3 triangles[2][3];
+            cellTriangles(i, j, triangles);
+            for (const auto& t : triangles) {
+                mesh.useMaterial(groundMaterial((t[0] + t[1] + t[2]) / 3.0f, facet++));
+                mesh.addFlatTriangle({t[0], t[1], t[2]}, {planarUv(t[0]), planarUv(t[1]), planarUv(t[2])},
+                                     {0.0f, 1.0f, 0.0f});
+            }
+        }
+    }
+}
+
+} // namespace velmora::meshgen
