@@ -90,6 +90,9 @@ vec3 spotLight(SpotLight light, vec3 normal, vec3 toEye, vec3 albedo, float spec
     float distance = length(toLight);
     toLight /= distance;
     float theta = dot(toLight, normalize(-light.direction));
+    if (theta <= light.outerCutOff) {
+        return vec3(0.0);  // outside the cone: most of the scene, so leave early
+    }
     float cone = clamp((theta - light.outerCutOff) / (light.cutOff - light.outerCutOff), 0.0, 1.0);
     float attenuation = 1.0 / (light.constant + light.linear * distance + light.quadratic * distance * distance);
     float diffuse = max(dot(normal, toLight), 0.0);
@@ -129,8 +132,9 @@ void main()
     vec3 toEye = normalize(viewPos - vi.worldPosition);
     vec3 toSun = normalize(-directionalLight.direction);
 
-    float visibility = sunVisibility(normal, toSun);
     float diffuse = max(dot(normal, toSun), 0.0);
+    // Surfaces turned away from the sun are dark already: no shadow lookup.
+    float visibility = diffuse > 0.0 ? sunVisibility(normal, toSun) : 0.0;
     vec3 halfway = normalize(toSun + toEye);
     float specular = pow(max(dot(normal, halfway), 0.0), material.shininess) * step(0.0, dot(normal, toSun));
 
