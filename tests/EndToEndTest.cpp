@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace velmora {
 namespace {
@@ -113,6 +114,7 @@ const RunCase runCases[] = {
     {"EmptySettingsFile", "", Song::Short, {}, true, 0, {}, true},
     {"ValueRules", "[Window]\nWidth=800\nheight=0x258\nfullscreen=maybe\n[camera]\nmode=Auto\n", Song::Short, {},
      true, 0, {}, true},
+    {"AutomaticCamera", "[camera]\nmode=auto\n", Song::Short, {}, true, 0, {}, true},
     {"FullScreen", "[window]\nfullscreen=Yes\nwidth=800\nheight=600\n", Song::Short, {}, true, 0, {}, true},
     {"MusicMuted", "[music]\ntheme=off\n", Song::Short, {}, true, 0, {}, true},
     {"MissingSettingsFile", std::nullopt, Song::Short, {}, false, 255,
@@ -165,6 +167,29 @@ TEST(ProgramEscape, EndsTheRunEarlyWithZero)
     EXPECT_EQ(run.exitCode, 0) << describe(run);
     EXPECT_EQ(linesWithoutSoundNotice(run), std::vector<std::string>{}) << describe(run);
     EXPECT_LT(run.seconds, 30.0);
+}
+
+TEST(StillsRenderer, TheSamePositionAlwaysGivesTheSamePicture)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    // Two separate processes, positions asked in different orders.
+    const auto out = std::filesystem::temp_directory_path() / "velmora-stills-test";
+    std::filesystem::remove_all(out);
+    const std::string run = "cd '" + (stageSource / "bin").string() + "' && ./velmora-stills --size 320x180 '";
+    ASSERT_EQ(std::system((run + (out / "a").string() + "' 0.3 0.15 >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system((run + (out / "b").string() + "' 0.3 >/dev/null 2>&1").c_str()), 0);
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string first = read(out / "a" / "still-0.3000.png");
+    const std::string second = read(out / "b" / "still-0.3000.png");
+    ASSERT_GT(first.size(), 1000u) << "a real picture was written";
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, read(out / "a" / "still-0.1500.png"));
+    std::filesystem::remove_all(out);
 }
 
 }  // namespace

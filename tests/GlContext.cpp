@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -11,6 +12,13 @@ namespace velmora::testing {
 namespace {
 
 enum class ContextState { NoDisplay, Failed, Ready };
+
+// GLFW's last complaint, for the failure message.
+std::string glfwComplaint;
+void rememberGlfwError(int code, const char* description)
+{
+    glfwComplaint = "GLFW error " + std::to_string(code) + ": " + (description != nullptr ? description : "");
+}
 
 // Lives until the test binary exits, then closes the window and GLFW.
 class HiddenWindow {
@@ -22,6 +30,7 @@ public:
             state = ContextState::NoDisplay;
             return;
         }
+        glfwSetErrorCallback(rememberGlfwError);
         if (glfwInit() == GLFW_FALSE) {
             return;
         }
@@ -74,7 +83,7 @@ void GlTest::SetUp()
     if (!haveGlContext()) {
         GTEST_SKIP() << "no display: OpenGL tests need an X server (run under xvfb-run)";
     }
-    ASSERT_EQ(hiddenWindow().state, ContextState::Ready) << "a display is set but no OpenGL 4.4 core context could be made";
+    ASSERT_EQ(hiddenWindow().state, ContextState::Ready) << "a display is set but no OpenGL 4.4 core context could be made (" << glfwComplaint << ")";
     // Clear errors a previous test may have left, so each test sees only its own.
     while (glGetError() != GL_NO_ERROR) {
     }

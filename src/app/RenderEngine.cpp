@@ -7,6 +7,7 @@
 #include "app/SharedState.h"
 #include "app/SongClock.h"
 #include "app/Timeline.h"
+#include "camera/AutomaticCamera.h"
 #include "camera/FreeCamera.h"
 #include "camera/InputCallbacks.h"
 #include "camera/Projection.h"
@@ -76,8 +77,9 @@ int RenderEngine::init()
 
 int RenderEngine::openWindow()
 {
-    // The scripted camera arrives with the flight paths; until then every mode
-    // flies the free camera.
+    if (wantsAutomaticCamera(settings)) {
+        camera = std::make_unique<AutomaticCamera>();
+    }
     if (!camera) {
         camera = std::make_unique<FreeCamera>();
     }
@@ -188,6 +190,13 @@ void RenderEngine::update()
 
 void RenderEngine::render()
 {
+    composeFrame();
+    glfwSwapBuffers(window);
+    glfwPollEvents();
+}
+
+void RenderEngine::composeFrame()
+{
     const double p = progress.load();
     const int width = settings.width;
     const int height = settings.height;
@@ -207,9 +216,6 @@ void RenderEngine::render()
     renderLitPass(view, projection, p);
     resolveScene(width, height);
     presentScene(width, height);
-
-    glfwSwapBuffers(window);
-    glfwPollEvents();
 }
 
 void RenderEngine::renderShadowPass(double p)

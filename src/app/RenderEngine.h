@@ -24,6 +24,8 @@ public:
 
     // Composes and presents one frame.
     void render();
+    // Composes one frame into the window's back buffer, without presenting it.
+    void composeFrame();
 
     // The start-up in its parts: window, context and drawing state (-1 when
     // they cannot be set up); then every GPU object of the scene.
@@ -38,13 +40,16 @@ public:
     static void resolveScene(int width, int height);
     static void presentScene(int width, int height);
 
+    // Starts the song and the song clock from the clock's current reading;
+    // -1 when the song cannot be played (it has no length to run on).
+    int startMusic();
+
     double startTime;
     double songLength;
     double currentTime;
     double lastFrameTime;
 
 private:
-    int startMusic();
     void advanceClock();
 };
 

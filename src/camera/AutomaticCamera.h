@@ -1,0 +1,44 @@
+// The scripted camera: flies the seventeen shots along the song, a Catmull-Rom
+// spline through each shot's keyframes (positions and angles alike), cutting
+// hard from one shot to the next, and computes the gray fade of every frame.
+#pragma once
+
+#include "camera/Camera.h"
+#include "camera/FlightPaths.h"
+
+#include <array>
+
+namespace velmora {
+
+// The fade to gray the compositor applies this frame, 0..1. Written by the
+// automatic camera only; 0 with the free camera.
+extern float transitionGrayness;
+
+// The prepared shots the automatic camera flies (times instead of steps).
+extern std::vector<CameraPath> cameraPaths;
+
+class AutomaticCamera : public Camera {
+public:
+    // Prepares the flight and stands at the first keyframe. There is one
+    // flight per process: a new camera starts it over.
+    AutomaticCamera();
+
+    // Advances the fade and the flight to the current song position.
+    void update() override;
+
+    // Where the flight stands, for tools and tests.
+    struct FlightState {
+        int fadeIndex;
+        FadeWindow currentFadeWindow;
+        int pathIndex;
+        int keyframeIndex;
+        std::array<Keyframe, 4> keyframeWindow;  // spline control points P0..P3
+    };
+    static const FlightState& flightState();
+};
+
+// The Catmull-Rom blend of four values at u (0 gives the second, 1 the third),
+// with the weights and summation order the flight uses.
+float catmullRom(float u, float a0, float a1, float a2, float a3);
+
+}  // namespace velmora

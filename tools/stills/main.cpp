@@ -1,0 +1,186 @@
+// velmora-stills: renders the demo's frame at chosen song positions, with the
+// scripted camera, and writes PNG files; or a contact sheet with one frame from
+// the middle of every shot, labelled with the shot's number.
+//
+// The song clock is driven from here instead of the wall clock, and the game
+// is stepped in fixed 1/512 s steps of song time from the moment it starts, so
+// the same position always gives the same picture. Run it from a stage's bin/
+// folder, like the demo:
+//
+//   velmora-stills [--size WxH] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
+//   velmora-stills [--size WxH] --sheet FILE.png      writes the contact sheet
+#include "app/Clock.h"
+#include "app/LogicEngine.h"
+#include "app/RenderEngine.h"
+#include "app/Settings.h"
+#include "app/SharedState.h"
+#include "camera/AutomaticCamera.h"
+#include "simulation/Simulation.h"
+
+#include "ContactSheet.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+
+double songSeconds = 0.0;
+double songClock() { return songSeconds; }
+
+// Steps the game and the frame's state along the song up to `target`: the
+// game in 1/512 s steps, the render update (camera, timeline, lights, bricks)
+// about 60 times a second of song, as the demo would.
+class SongDriver {
+public:
+    explicit SongDriver(RenderEngine& engine) : engine_(engine) {}
+
+    void advanceTo(double target)
+    {
+        const double step = logicPeriod / engine_.songLength;
+        while (position_ + step <= target) {
+            position_ += step;
+            progress = position_;
+            logicDeltaTime = logicPeriod;
+            if (position_ > gameStartProgress && position_ < 1.0) {
+                simulation->step();
+            }
+            if (++steps_ % 8 == 0) {
+                songSeconds = position_ * engine_.songLength;
+                engine_.update();
+            }
+        }
+        position_ = std::max(position_, target);
+        songSeconds = target * engine_.songLength;
+        engine_.update();
+    }
+
+private:
+    RenderEngine& engine_;
+    double position_ = 0.0;
+    long steps_ = 0;
+};
+
+Image grabFrame(int width, int height)
+{
+    Image image(width, height);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<unsigned char> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL's rows run bottom-up; images top-down.
+    for (int y = 0; y < height; ++y) {
+        const auto* source = rows.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 3;
+        std::copy(source, source + static_cast<std::size_t>(width) * 3,
+                  image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
+    }
+    return image;
+}
+
+Image renderAt(RenderEngine& engine, SongDriver& driver, double position)
+{
+    driver.advanceTo(position);
+    engine.composeFrame();
+    glFinish();
+    Image frame = grabFrame(settings.width, settings.height);
+    glfwSwapBuffers(window);
+    glfwPollEvents();
+    return frame;
+}
+
+int usage()
+{
+    std::cerr << "usage: velmora-stills [--size WxH] OUTDIR POSITION...\n"
+                 "       velmora-stills [--size WxH] --sheet FILE.png\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int width = 0;
+    int height = 0;
+    if (args.size() >= 2 && args[0] == "--size") {
+        if (std::sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+            return usage();
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    const bool sheet = !args.empty() && args[0] == "--sheet";
+    if (sheet ? args.size() != 2 : args.size() < 2) {
+        return usage();
+    }
+
+    if (loadSettings() != 0) {
+        return 1;
+    }
+    settings.cameraMode = "auto";
+    settings.fullscreen = false;
+    settings.musicTheme = false;
+    if (width > 0) {
+        settings.width = width;
+        settings.height = height;
+    }
+    clock::setSource(songClock);
+    simulation = std::make_unique<Simulation>();
+
+    RenderEngine engine;
+    if (engine.openWindow() != 0) {
+        return 1;
+    }
+    engine.createScene();
+    if (engine.startMusic() != 0) {
+        return 1;
+    }
+
+    SongDriver driver(engine);
+    int status = 0;
+    if (sheet) {
+        std::vector<Image> frames;
+        std::vector<std::string> labels;
+        for (std::size_t i = 0; i < cameraPaths.size(); ++i) {
+            const double middle = 0.5 * (static_cast<double>(cameraPaths[i].front().time) +
+                                         static_cast<double>(cameraPaths[i].back().time));
+            frames.push_back(renderAt(engine, driver, middle));
+            char label[64];
+            std::snprintf(label, sizeof label, "%zu  (%.3f)", i, middle);
+            labels.emplace_back(label);
+            std::cout << "shot " << i << " at " << middle << std::endl;
+        }
+        status = writeContactSheet(args[1], frames, labels) ? 0 : 1;
+    } else {
+        std::vector<double> positions;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            positions.push_back(std::clamp(std::stod(args[i]), 0.0, 1.0));
+        }
+        std::sort(positions.begin(), positions.end());
+        std::filesystem::create_directories(args[0]);
+        for (const double position : positions) {
+            char name[64];
+            std::snprintf(name, sizeof name, "still-%.4f.png", position);
+            const std::string path = (std::filesystem::path(args[0]) / name).string();
+            const Image frame = renderAt(engine, driver, position);
+            if (stbi_write_png(path.c_str(), frame.width, frame.height, 3, frame.pixels.data(), frame.width * 3) == 0) {
+                std::cerr << "cannot write " << path << "\n";
+                status = 1;
+            } else {
+                std::cout << path << std::endl;
+            }
+        }
+    }
+    RenderEngine::releaseScene();
+    clock::glfwStopping();
+    glfwTerminate();
+    return status;
+}
