@@ -11,6 +11,8 @@
 #include "camera/FreeCamera.h"
 #include "camera/InputCallbacks.h"
 #include "camera/Projection.h"
+#include "effects/ParticleRecords.h"
+#include "effects/ParticleSystem.h"
 #include "lighting/LightingPass.h"
 #include "lighting/Lights.h"
 #include "lighting/ShadowMap.h"
@@ -35,6 +37,7 @@ std::unique_ptr<ShadowMap> shadowMap;
 std::unique_ptr<SceneModels> sceneModels;
 std::unique_ptr<RenderTarget> sceneTarget;
 std::unique_ptr<RenderTarget> compositeTarget;
+std::vector<std::unique_ptr<ParticleSystem>> particleSystems;
 
 namespace {
 
@@ -167,6 +170,9 @@ void RenderEngine::update()
     const double p = progress.load();
     const TimelineStep timeline = runTimeline(previousProgress, p, spotLightsOn);
     spotLightsOn = timeline.spotLightsOn;
+    for (int burst = 0; burst < timeline.fountainBursts; ++burst) {
+        fountainBurst();
+    }
 
     animateSun(*directionalLight, p);
     for (const auto& light : spotLights) {
@@ -179,13 +185,25 @@ void RenderEngine::update()
     refreshBrickInstances(sceneModels->brickInstanceBuffer.id());
 
     {
-        // Bursts are taken in the order they were queued; the particle pass
-        // turns them into particle systems once it exists.
+        // Every request becomes a burst, in the order the hits were queued.
         const std::lock_guard lock(particleSpawnsMutex);
+        for (const ParticleSpawn& spawn : particleSpawns) {
+            particleSystems.push_back(std::make_unique<ParticleSystem>(
+                spawn.position, static_cast<std::uint32_t>(spawn.count), spawn.colour, burstMode, glm::vec3{0.0f}));
+        }
         particleSpawns.clear();
     }
+    advanceParticleSystems(particleSystems, static_cast<float>(renderDeltaTime.load()));
 
     previousProgress = static_cast<float>(p);
+}
+
+void RenderEngine::fountainBurst()
+{
+    for (const Fountain& fountain : fountains) {
+        particleSystems.push_back(std::make_unique<ParticleSystem>(
+            fountain.position, fountainParticleCount, fountainColour, fountainMode, fountain.velocityOffset));
+    }
 }
 
 void RenderEngine::render()
@@ -214,6 +232,7 @@ void RenderEngine::composeFrame()
     glViewport(0, 0, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderLitPass(view, projection, p);
+    renderEffects(view, projection);
     resolveScene(width, height);
     presentScene(width, height);
 }
@@ -252,6 +271,14 @@ void RenderEngine::renderLitPass(const glm::mat4& view, const glm::mat4& project
     }
 }
 
+void RenderEngine::renderEffects(const glm::mat4& view, const glm::mat4& projection)
+{
+    // Drawn into the lit pass's target, which is still bound.
+    for (const auto& system : particleSystems) {
+        system->draw(view, projection);
+    }
+}
+
 void RenderEngine::resolveScene(int width, int height)
 {
     // The four samples become one, colour and depth.
@@ -275,6 +302,7 @@ void RenderEngine::presentScene(int width, int height)
 void RenderEngine::releaseScene()
 {
     // GPU objects must go while their context is still current: newest first.
+    particleSystems.clear();
     compositeTarget.reset();
     sceneTarget.reset();
     sceneModels.reset();

@@ -37,6 +37,7 @@ public:
     // The frame's passes, in their order.
     static void renderShadowPass(double songPosition);
     static void renderLitPass(const glm::mat4& view, const glm::mat4& projection, double songPosition);
+    static void renderEffects(const glm::mat4& view, const glm::mat4& projection);
     static void resolveScene(int width, int height);
     static void presentScene(int width, int height);
 
@@ -51,6 +52,8 @@ public:
 
 private:
     void advanceClock();
+    // Four fountains rise outside the arena's corners.
+    static void fountainBurst();
 };
 
 }  // namespace velmora

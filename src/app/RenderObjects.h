@@ -7,10 +7,12 @@
 #include "app/SoundEngine.h"
 
 #include <memory>
+#include <vector>
 
 namespace velmora {
 
 class LightingPass;
+class ParticleSystem;
 class RenderTarget;
 class SceneModels;
 class ShadowMap;
@@ -23,6 +25,7 @@ extern std::unique_ptr<ShadowMap> shadowMap;
 extern std::unique_ptr<SceneModels> sceneModels;
 extern std::unique_ptr<RenderTarget> sceneTarget;      // the resolved lit scene
 extern std::unique_ptr<RenderTarget> compositeTarget;  // the scene with light shafts
+extern std::vector<std::unique_ptr<ParticleSystem>> particleSystems;
 
 inline constexpr const char* songPath = "../assets/Gumdrop-Ravik.mp3";
 

@@ -1,0 +1,129 @@
+// What particle systems cost on the machine's OpenGL driver: building one (its
+// two programs included), one update + draw of 1, 10 and 50 live systems, and
+// a heavy late-song frame in which several bricks and walls are hit at once.
+// Each measurement is bracketed by glFinish and timed on the wall clock.
+//
+// Run from a stage's bin/ folder: velmora_bench_particles
+#include "app/RenderEngine.h"
+#include "app/Timeline.h"
+#include "app/Settings.h"
+#include "app/SharedState.h"
+#include "camera/Camera.h"
+#include "camera/Projection.h"
+#include "effects/ParticleRecords.h"
+#include "effects/ParticleSystem.h"
+#include "lighting/LightingPass.h"
+#include "app/RenderObjects.h"
+#include "simulation/Simulation.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+using Clock = std::chrono::steady_clock;
+
+double timed(const std::function<void()>& work)
+{
+    glFinish();
+    const auto start = Clock::now();
+    work();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+std::unique_ptr<ParticleSystem> brickBurst()
+{
+    return std::make_unique<ParticleSystem>(glm::vec3{0, 10, 0}, 256u, glm::vec3{10}, burstMode, glm::vec3{0});
+}
+
+}  // namespace
+
+int main()
+{
+    simulation = std::make_unique<Simulation>();
+    RenderEngine engine;
+    if (engine.openWindow() != 0) {
+        return 1;
+    }
+    engine.createScene();
+    camera->position = {30.0f, 10.0f, 90.0f};
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 projection = sceneProjection(static_cast<float>(settings.width) / static_cast<float>(settings.height));
+    lightingPass->target().bindAndClear();
+
+    std::vector<double> builds;
+    for (int i = 0; i < 20; ++i) {
+        std::unique_ptr<ParticleSystem> system;
+        builds.push_back(timed([&] { system = brickBurst(); }));
+    }
+    std::printf("%s, %d x %d\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), settings.width, settings.height);
+    std::printf("  build one system (256 particles, 2 programs)   median %8.2f ms\n", median(builds));
+
+    for (const int live : {1, 10, 50}) {
+        std::vector<std::unique_ptr<ParticleSystem>> systems;
+        for (int i = 0; i < live; ++i) {
+            const Fountain& f = fountains[static_cast<std::size_t>(i % 4)];
+            systems.push_back(std::make_unique<ParticleSystem>(f.position, 1024u, fountainColour, fountainMode, f.velocityOffset));
+            systems.back()->update(0.5f);  // mid-flight
+        }
+        std::vector<double> updates;
+        std::vector<double> draws;
+        for (int frame = 0; frame < 15; ++frame) {
+            updates.push_back(timed([&] {
+                for (auto& s : systems) {
+                    s->update(0.01f);
+                }
+            }));
+            draws.push_back(timed([&] {
+                for (auto& s : systems) {
+                    s->draw(view, projection);
+                }
+            }));
+        }
+        std::printf("  %2d live fountains (1024 each): update %8.2f ms, draw %8.2f ms (medians)\n", live,
+                    median(updates), median(draws));
+    }
+
+    // A late-song frame at its worst: 40 bursts still alive, and in this frame
+    // 4 bricks and 8 walls hit.
+    std::vector<std::unique_ptr<ParticleSystem>> systems;
+    for (int i = 0; i < 40; ++i) {
+        systems.push_back(i % 3 == 0 ? brickBurst()
+                                     : std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
+    }
+    std::vector<double> frames;
+    for (int frame = 0; frame < 10; ++frame) {
+        frames.push_back(timed([&] {
+            for (int i = 0; i < 4; ++i) {
+                systems.push_back(brickBurst());
+            }
+            for (int i = 0; i < 8; ++i) {
+                systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
+            }
+            advanceParticleSystems(systems, 0.2f);
+            for (auto& s : systems) {
+                s->draw(view, projection);
+            }
+        }));
+    }
+    std::printf("  heavy late frame (12 new + ~40 live bursts): median %8.2f ms, worst %8.2f ms\n", median(frames),
+                *std::max_element(frames.begin(), frames.end()));
+    systems.clear();
+    RenderEngine::releaseScene();
+    glfwTerminate();
+    return 0;
+}

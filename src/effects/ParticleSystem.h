@@ -1,0 +1,63 @@
+// One burst of particles that lives on the graphics card: a compute program
+// advances the particles every frame, reading one half of double-buffered
+// storage buffers and appending the survivors to the other half through an
+// atomic counter; the 4-byte counter read back tells how many are alive. The
+// live particles are drawn as camera-facing billboards.
+#pragma once
+
+#include "render/GlHandle.h"
+#include "render/ShaderProgram.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+class ParticleSystem {
+public:
+    // mode 0: a short burst; mode 1: a fountain lifted by `velocityOffset`.
+    ParticleSystem(const glm::vec3& position, std::uint32_t count, const glm::vec3& colour, int mode,
+                   const glm::vec3& velocityOffset);
+
+    // Advances the particles once and reads back how many survived.
+    void update(float deltaTime);
+    // Draws the live particles into the bound framebuffer; culling is off for
+    // the draw and back on afterwards.
+    void draw(const glm::mat4& view, const glm::mat4& projection);
+
+    std::uint32_t particleCount() const { return particleCount_; }
+    std::uint32_t currentBuffer() const { return currentBuffer_; }
+    std::uint32_t requestedCount() const { return requestedCount_; }
+
+    // Every GL name the system owns, for leak checks.
+    std::array<GLuint, 8> bufferNames() const;
+    std::array<GLuint, 2> vertexArrayNames() const;
+    std::array<GLuint, 2> programNames() const;
+
+private:
+    glm::vec3 systemColor_;
+    int mode_;
+    std::uint32_t particleCount_ = 0;
+    std::unique_ptr<ShaderProgram> renderProgram_;
+    std::unique_ptr<ShaderProgram> computeProgram_;
+    std::array<GlBuffer, 2> positionBuffers_;
+    std::array<GlBuffer, 2> velocityBuffers_;
+    std::array<GlBuffer, 2> colourBuffers_;
+    std::array<GlVertexArray, 2> vertexArrays_;
+    std::uint32_t currentBuffer_ = 0;
+    GlBuffer counterBuffer_;
+    GlBuffer readbackBuffer_;
+    std::uint32_t requestedCount_;
+};
+
+// The owner's walk, once per frame: a system whose particles have all died is
+// removed (and so destroyed) without another update; every other system is
+// updated, new ones included.
+void advanceParticleSystems(std::vector<std::unique_ptr<ParticleSystem>>& systems, float deltaTime);
+
+}  // namespace velmora
