@@ -12,7 +12,19 @@
 #include "app/SharedState.h"
 #include "camera/Camera.h"
 #include "camera/Projection.h"
+#include "app/RenderObjects.h"
+#include "app/Timeline.h"
+#include "effects/Bloom.h"
+#include "effects/Compositor.h"
+#include "effects/ForceField.h"
+#include "effects/ParticleRecords.h"
+#include "effects/ParticleSystem.h"
+#include "effects/Skybox.h"
+#include "effects/VoidSphere.h"
 #include "lighting/Lights.h"
+#include "lighting/ShadowMap.h"
+#include "lighting/VolumetricLight.h"
+#include "render/RenderTarget.h"
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
@@ -45,6 +57,9 @@ struct Series {
 
     void print() const
     {
+        if (samples.empty()) {
+            return;
+        }
         std::vector<double> sorted = samples;
         std::sort(sorted.begin(), sorted.end());
         const double median = sorted[sorted.size() / 2];
@@ -86,34 +101,79 @@ int main(int argc, char** argv)
     const glm::mat4 view = camera->viewMatrix();
     const glm::mat4 projection = sceneProjection(static_cast<float>(width) / static_cast<float>(height));
 
-    Series shadow{"shadow pass", {}};
-    Series lit{"lit pass", {}};
-    Series resolve{"resolve", {}};
+    // Live hits and particles, as in a busy moment of the song.
+    for (int i = 0; i < 4; ++i) {
+        wallHits[static_cast<std::size_t>(i)].push_back(WallHit{0.3f + 0.1f * static_cast<float>(i), 0.5f, 0.0f});
+    }
+    for (const Fountain& fountain : fountains) {
+        particleSystems.push_back(std::make_unique<ParticleSystem>(fountain.position, fountainParticleCount,
+                                                                   fountainColour, fountainMode,
+                                                                   fountain.velocityOffset));
+        particleSystems.back()->update(0.5f);
+    }
+
+    struct Pass {
+        Series series;
+        std::function<void()> run;
+    };
+    std::vector<Pass> passes = {
+        {{"shadow", {}}, [&] { RenderEngine::renderShadowPass(songPosition); }},
+        {{"lit", {}},
+         [&] {
+             glViewport(0, 0, width, height);
+             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+             RenderEngine::renderLitPass(view, projection, songPosition);
+         }},
+        {{"sky", {}}, [&] { skybox->draw(view, projection); }},
+        {{"void", {}}, [&] { voidSphere->draw(view, projection); }},
+        {{"force field", {}}, [&] { forceField->draw(view, projection); }},
+        {{"particles", {}},
+         [&] {
+             for (const auto& system : particleSystems) {
+                 system->draw(view, projection);
+             }
+         }},
+        {{"resolve", {}}, [&] { RenderEngine::resolveScene(width, height); }},
+        {{"volumetric", {}},
+         [&] { volumetricLight->apply(view, projection, shadowMap->depthTexture(), sceneTarget->depthTexture()); }},
+        {{"compositor 1", {}},
+         [&] {
+             compositor->apply(volumetricLight->resultTexture(), sceneTarget->colorTexture(),
+                               compositeTarget->framebuffer(), 1);
+         }},
+        {{"bloom", {}}, [&] { bloom->apply(sceneTarget->colorTexture()); }},
+        {{"compositor 2", {}},
+         [&] { compositor->apply(compositeTarget->colorTexture(), bloom->resultTexture(), 0, 2); }},
+    };
     Series whole{"whole frame", {}};
     for (int frame = 0; frame < frames + 3; ++frame) {
+        frameTime = 0.2;
         const auto frameStart = Clock::now();
-        const double s = timed([&] { RenderEngine::renderShadowPass(songPosition); });
-        glViewport(0, 0, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        const double l = timed([&] { RenderEngine::renderLitPass(view, projection, songPosition); });
-        const double r = timed([&] { RenderEngine::resolveScene(width, height); });
-        RenderEngine::presentScene(width, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sceneTarget->bindAndClear();
+        compositeTarget->bindAndClear();
+        std::vector<double> times;
+        for (Pass& pass : passes) {
+            times.push_back(timed(pass.run));
+        }
         glfwSwapBuffers(window);
         glfwPollEvents();
         glFinish();
         const double w = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         if (frame >= 3) {  // the first frames compile shaders and fault pages in
-            shadow.samples.push_back(s);
-            lit.samples.push_back(l);
-            resolve.samples.push_back(r);
+            for (std::size_t i = 0; i < passes.size(); ++i) {
+                passes[i].series.samples.push_back(times[i]);
+            }
             whole.samples.push_back(w);
         }
     }
     std::printf("%d x %d, %d frames, %s\n", width, height, frames,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    for (const Series* series : {&shadow, &lit, &resolve, &whole}) {
-        series->print();
+    for (const Pass& pass : passes) {
+        pass.series.print();
     }
+    whole.print();
     RenderEngine::releaseScene();
     glfwTerminate();
     return 0;

@@ -108,12 +108,12 @@ void main()
     float opacity;
     float specularStrength;
     if (material.diffuseMode == 1) {
-        albedo = material.diffuseColor.rgb;
+        albedo = pow(material.diffuseColor.rgb, vec3(2.2));  // colours are written gamma-encoded
         opacity = material.diffuseColor.a;
         specularStrength = untexturedSpecular;
     } else {
         vec4 texel = texture(material.diffuse, vi.uv);
-        albedo = texel.rgb;
+        albedo = pow(texel.rgb, vec3(2.2));
         opacity = texel.a * material.diffuseColor.a;
         specularStrength = texture(material.specular, vi.uv).r;
     }

@@ -63,6 +63,7 @@ struct RunCase {
     int exitCode;                          // as the shell sees it
     std::vector<std::string> lines;        // stdout, apart from the sound notice
     bool playsWholeSong;
+    std::vector<std::string> removedAssets = {};  // deleted from the stage before the run
 };
 
 class ProgramRuns : public ::testing::TestWithParam<RunCase> {};
@@ -86,6 +87,9 @@ TEST_P(ProgramRuns, EndsWithItsCodeAndLines)
     }
     case Song::Directory: std::filesystem::create_directories(song); break;
     default: break;
+    }
+    for (const std::string& removed : c.removedAssets) {
+        ASSERT_TRUE(std::filesystem::remove(stage.asset(removed))) << removed;
     }
     if (c.settings) {
         std::ofstream(stage.asset("settings.ini")) << *c.settings;
@@ -125,6 +129,17 @@ const RunCase runCases[] = {
     {"EmptySong", defaults, Song::Empty, {}, true, 255, {songFailure}, false},
     {"GarbageSong", defaults, Song::Garbage, {}, true, 255, {songFailure}, false},
     {"SongPathIsAFolder", defaults, Song::Directory, {}, true, 255, {songFailure}, false},
+    // Missing assets are reported and the run goes on to the end.
+    {"MissingSkyFace", defaults, Song::Short, {}, true, 0,
+     {"Skybox texture failed to load: ../assets/Skybox/Nebula/nebula_top3.png"}, true,
+     {"Skybox/Nebula/nebula_top3.png"}},
+    {"MissingCreditsImage", defaults, Song::Short, {}, true, 0, {"Texture failed to load at path: credit_.png"}, true,
+     {"textures/credit_.png"}},
+    {"MissingForceFieldModel", defaults, Song::Short, {}, true, 0,
+     {"ERROR::ASSIMP:: Unable to open file \"../assets/Forcefield/forcefield.obj\"."}, true,
+     {"Forcefield/forcefield.obj"}},
+    {"MissingVoidModel", defaults, Song::Short, {}, true, 0,
+     {"ERROR::ASSIMP:: Unable to open file \"../assets/Void/void.obj\"."}, true, {"Void/void.obj"}},
 };
 INSTANTIATE_TEST_SUITE_P(, ProgramRuns, ::testing::ValuesIn(runCases), testing::CaseName{});
 
@@ -187,8 +202,9 @@ TEST(StillsRenderer, TheSamePositionAlwaysGivesTheSamePicture)
     const std::string first = read(out / "a" / "still-0.3000.png");
     const std::string second = read(out / "b" / "still-0.3000.png");
     ASSERT_GT(first.size(), 1000u) << "a real picture was written";
-    EXPECT_EQ(first, second);
-    EXPECT_NE(first, read(out / "a" / "still-0.1500.png"));
+    // Compared as a whole; the bytes are not worth printing.
+    EXPECT_TRUE(first == second) << "the two pictures of 0.3 differ";
+    EXPECT_TRUE(first != read(out / "a" / "still-0.1500.png")) << "0.15 and 0.3 look the same";
     std::filesystem::remove_all(out);
 }
 

@@ -11,11 +11,17 @@
 #include "camera/FreeCamera.h"
 #include "camera/InputCallbacks.h"
 #include "camera/Projection.h"
+#include "effects/Bloom.h"
+#include "effects/Compositor.h"
+#include "effects/ForceField.h"
 #include "effects/ParticleRecords.h"
 #include "effects/ParticleSystem.h"
+#include "effects/Skybox.h"
+#include "effects/VoidSphere.h"
 #include "lighting/LightingPass.h"
 #include "lighting/Lights.h"
 #include "lighting/ShadowMap.h"
+#include "lighting/VolumetricLight.h"
 #include "render/GraphicsContext.h"
 #include "render/RenderTarget.h"
 #include "render/SceneModels.h"
@@ -32,6 +38,12 @@ namespace velmora {
 
 std::unique_ptr<SoundEngine> soundEngine;
 Sound* music = nullptr;
+std::unique_ptr<Skybox> skybox;
+std::unique_ptr<VoidSphere> voidSphere;
+std::unique_ptr<ForceField> forceField;
+std::unique_ptr<Compositor> compositor;
+std::unique_ptr<Bloom> bloom;
+std::unique_ptr<VolumetricLight> volumetricLight;
 std::unique_ptr<LightingPass> lightingPass;
 std::unique_ptr<ShadowMap> shadowMap;
 std::unique_ptr<SceneModels> sceneModels;
@@ -115,11 +127,17 @@ int RenderEngine::openWindow()
 
 void RenderEngine::createScene()
 {
+    skybox = std::make_unique<Skybox>();
     directionalLight = std::make_unique<DirectionalLight>();
     std::array<SpotLight, spotLightCount> spots = makeSpotLights();
     for (std::size_t i = 0; i < spots.size(); ++i) {
         spotLights[i] = std::make_unique<SpotLight>(spots[i]);
     }
+    voidSphere = std::make_unique<VoidSphere>();
+    forceField = std::make_unique<ForceField>();
+    compositor = std::make_unique<Compositor>();
+    bloom = std::make_unique<Bloom>();
+    volumetricLight = std::make_unique<VolumetricLight>();
     const auto width = static_cast<GLuint>(settings.width);
     const auto height = static_cast<GLuint>(settings.height);
     lightingPass = std::make_unique<LightingPass>(width, height);
@@ -234,7 +252,7 @@ void RenderEngine::composeFrame()
     renderLitPass(view, projection, p);
     renderEffects(view, projection);
     resolveScene(width, height);
-    presentScene(width, height);
+    postProcess(view, projection);
 }
 
 void RenderEngine::renderShadowPass(double p)
@@ -274,6 +292,9 @@ void RenderEngine::renderLitPass(const glm::mat4& view, const glm::mat4& project
 void RenderEngine::renderEffects(const glm::mat4& view, const glm::mat4& projection)
 {
     // Drawn into the lit pass's target, which is still bound.
+    skybox->draw(view, projection);
+    voidSphere->draw(view, projection);
+    forceField->draw(view, projection);
     for (const auto& system : particleSystems) {
         system->draw(view, projection);
     }
@@ -288,15 +309,12 @@ void RenderEngine::resolveScene(int width, int height)
                       GL_NEAREST);
 }
 
-void RenderEngine::presentScene(int width, int height)
+void RenderEngine::postProcess(const glm::mat4& view, const glm::mat4& projection)
 {
-    // Until the post-processing passes compose the picture, the resolved scene
-    // goes to the window as it is.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    volumetricLight->apply(view, projection, shadowMap->depthTexture(), sceneTarget->depthTexture());
+    compositor->apply(volumetricLight->resultTexture(), sceneTarget->colorTexture(), compositeTarget->framebuffer(), 1);
+    bloom->apply(sceneTarget->colorTexture());
+    compositor->apply(compositeTarget->colorTexture(), bloom->resultTexture(), 0, 2);
 }
 
 void RenderEngine::releaseScene()
@@ -308,6 +326,12 @@ void RenderEngine::releaseScene()
     sceneModels.reset();
     shadowMap.reset();
     lightingPass.reset();
+    volumetricLight.reset();
+    bloom.reset();
+    compositor.reset();
+    forceField.reset();
+    voidSphere.reset();
+    skybox.reset();
 }
 
 }  // namespace velmora

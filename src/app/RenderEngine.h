@@ -39,7 +39,7 @@ public:
     static void renderLitPass(const glm::mat4& view, const glm::mat4& projection, double songPosition);
     static void renderEffects(const glm::mat4& view, const glm::mat4& projection);
     static void resolveScene(int width, int height);
-    static void presentScene(int width, int height);
+    static void postProcess(const glm::mat4& view, const glm::mat4& projection);
 
     // Starts the song and the song clock from the clock's current reading;
     // -1 when the song cannot be played (it has no length to run on).

@@ -11,8 +11,14 @@
 
 namespace velmora {
 
+class Bloom;
+class Compositor;
+class ForceField;
 class LightingPass;
 class ParticleSystem;
+class Skybox;
+class VoidSphere;
+class VolumetricLight;
 class RenderTarget;
 class SceneModels;
 class ShadowMap;
@@ -20,6 +26,12 @@ class ShadowMap;
 extern std::unique_ptr<SoundEngine> soundEngine;
 extern Sound* music;  // owned by soundEngine
 
+extern std::unique_ptr<Skybox> skybox;
+extern std::unique_ptr<VoidSphere> voidSphere;
+extern std::unique_ptr<ForceField> forceField;
+extern std::unique_ptr<Compositor> compositor;
+extern std::unique_ptr<Bloom> bloom;
+extern std::unique_ptr<VolumetricLight> volumetricLight;
 extern std::unique_ptr<LightingPass> lightingPass;
 extern std::unique_ptr<ShadowMap> shadowMap;
 extern std::unique_ptr<SceneModels> sceneModels;

@@ -80,13 +80,14 @@ Song fullSong()
         {.name = "build",
          .startBeat = beatAt(0.135) + 48,
          .clips = {{.track = T::Kick, .pattern = "kick.build"},
-                   {.track = T::Snare, .pattern = "snare.roll", .gainFrom = 0.25f, .gainTo = 1.0f},
+                   {.track = T::Snare, .pattern = "snare.roll", .gainFrom = 0.2f, .gainTo = 0.8f},
                    {.track = T::ClosedHat, .pattern = "hat.off"},
                    {.track = T::Clap, .pattern = "clap.backbeat", .length = 12},
                    {.track = T::Bass, .pattern = "bass.build"},
-                   {.track = T::Pad, .pattern = "pad.build"},
-                   {.track = T::Arp, .pattern = "arp.build", .gainFrom = 0.7f, .gainTo = 1.0f},
-                   {.track = T::Riser, .pattern = "riser"}},
+                   {.track = T::Pad, .pattern = "pad.build", .gainFrom = 0.8f, .gainTo = 0.8f},
+                   {.track = T::Arp, .pattern = "arp.build", .gainFrom = 0.6f, .gainTo = 0.85f},
+                   // The riser swells but stays under the drop it announces.
+                   {.track = T::Riser, .pattern = "riser", .gainFrom = 0.35f, .gainTo = 0.6f}},
          .sweeps = {{T::Pad, 1.0f, 1.8f}, {T::Arp, 1.0f, 2.2f}, {T::Bass, 1.0f, 1.5f}}},
 
         // One beat of held breath before the drop: only the tails ring.

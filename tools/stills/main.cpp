@@ -15,6 +15,7 @@
 #include "app/Settings.h"
 #include "app/SharedState.h"
 #include "camera/AutomaticCamera.h"
+#include "effects/WallHitQueue.h"
 #include "simulation/Simulation.h"
 
 #include "ContactSheet.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,9 +39,11 @@ using namespace velmora;
 double songSeconds = 0.0;
 double songClock() { return songSeconds; }
 
-// Steps the game and the frame's state along the song up to `target`: the
-// game in 1/512 s steps, the render update (camera, timeline, lights, bricks)
-// about 60 times a second of song, as the demo would.
+// Steps the game and the frame's state along the song: the game in 1/512 s
+// steps, the render update (camera, timeline, lights, bricks, particles) on a
+// fixed grid of 1/64 s of song time. A still is taken at the first grid point
+// at or after its position, so which other positions were asked for never
+// changes what a frame shows.
 class SongDriver {
 public:
     explicit SongDriver(RenderEngine& engine) : engine_(engine) {}
@@ -47,24 +51,38 @@ public:
     void advanceTo(double target)
     {
         const double step = logicPeriod / engine_.songLength;
-        while (position_ + step <= target) {
+        while (position_ < target || steps_ % stepsPerUpdate != 0) {
             position_ += step;
-            progress = position_;
+            progress = std::min(position_, 1.0);
             logicDeltaTime = logicPeriod;
             if (position_ > gameStartProgress && position_ < 1.0) {
                 simulation->step();
             }
-            if (++steps_ % 8 == 0) {
-                songSeconds = position_ * engine_.songLength;
-                engine_.update();
+            if (++steps_ % stepsPerUpdate == 0) {
+                update();
             }
         }
-        position_ = std::max(position_, target);
-        songSeconds = target * engine_.songLength;
-        engine_.update();
+        if (updatedAt_ != steps_) {
+            update();  // the very start of the song: no grid step taken yet
+        }
     }
 
 private:
+    void update()
+    {
+        songSeconds = std::min(position_, 1.0) * engine_.songLength;
+        engine_.update();
+        updatedAt_ = steps_;
+        // In the demo every frame's force-field draw prunes the wall queues;
+        // between stills no frame is drawn, so prune here as those frames would.
+        const std::lock_guard lock(wallHitsMutex);
+        for (auto& queue : wallHits) {
+            takeVisibleHits(queue, frameTime.load());
+        }
+    }
+
+    static constexpr long stepsPerUpdate = 8;
+    long updatedAt_ = -1;
     RenderEngine& engine_;
     double position_ = 0.0;
     long steps_ = 0;

@@ -1,0 +1,60 @@
+#version 440 core
+// Composition. Mode 1: the resolved scene plus the light shafts. Mode 2: plus
+// the glow, then exposure and a filmic tone curve bring the HDR picture to the
+// screen, gamma encodes it, the picture fades to gray in the camera's fade
+// windows, and at the end the credits come up over it.
+
+in vec2 uv;
+
+uniform int mode;
+uniform float currentTransitionGrayness;
+uniform float t;
+uniform sampler2D credit;    // unit 2
+uniform sampler2D texture1;  // unit 0
+uniform sampler2D texture2;  // unit 1
+
+out vec4 fragColor;
+
+const float exposure = 1.1;
+const float glowStrength = 0.6;
+const vec3 fadeGray = vec3(0.5);
+const float creditsFrom = 0.955;
+const float creditsFull = 0.975;
+
+// A filmic curve (after Narkowicz's fit of the ACES reference transform).
+vec3 toneMap(vec3 x)
+{
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+void main()
+{
+    if (mode == 1) {
+        vec3 scene = texture(texture2, uv).rgb;
+        vec3 shafts = texture(texture1, uv).rgb;
+        fragColor = vec4(scene + shafts, 1.0);
+        return;
+    }
+
+    vec3 hdr = texture(texture1, uv).rgb + glowStrength * texture(texture2, uv).rgb;
+    vec3 colour = toneMap(hdr * exposure);
+    colour = pow(colour, vec3(1.0 / 2.2));
+
+    // A gentle vignette frames the arena.
+    vec2 centred = uv - 0.5;
+    colour *= 1.0 - 0.35 * dot(centred, centred);
+
+    colour = mix(colour, fadeGray, clamp(currentTransitionGrayness, 0.0, 1.0));
+
+    float creditsAlpha = smoothstep(creditsFrom, creditsFull, t);
+    if (creditsAlpha > 0.0) {
+        // The square credits image, centred, as tall as the screen.
+        vec2 size = vec2(textureSize(texture1, 0));
+        vec2 creditsUv = vec2((uv.x - 0.5) * size.x / size.y + 0.5, 1.0 - uv.y);
+        if (creditsUv.x >= 0.0 && creditsUv.x <= 1.0) {
+            vec4 credits = texture(credit, creditsUv);
+            colour = mix(colour, credits.rgb, credits.a * creditsAlpha);
+        }
+    }
+    fragColor = vec4(colour, 1.0);
+}

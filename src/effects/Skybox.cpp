@@ -1,0 +1,103 @@
+#include "effects/Skybox.h"
+
+#include "app/SharedState.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb/stb_image.h>
+
+#include <iostream>
+#include <string>
+
+namespace velmora {
+namespace {
+
+// A cube of side 2; every triangle counter-clockwise seen from inside.
+constexpr float cubeVertices[36 * 3] = {
+    -1, 1,  -1, -1, -1, -1, 1,  -1, -1, 1,  -1, -1, 1,  1,  -1, -1, 1,  -1,  // -Z
+    -1, -1, 1,  -1, -1, -1, -1, 1,  -1, -1, 1,  -1, -1, 1,  1,  -1, -1, 1,   // -X
+    1,  -1, -1, 1,  -1, 1,  1,  1,  1,  1,  1,  1,  1,  1,  -1, 1,  -1, -1,  // +X
+    -1, -1, 1,  -1, 1,  1,  1,  1,  1,  1,  1,  1,  1,  -1, 1,  -1, -1, 1,   // +Z
+    -1, 1,  -1, 1,  1,  -1, 1,  1,  1,  1,  1,  1,  -1, 1,  1,  -1, 1,  -1,  // +Y
+    -1, -1, -1, -1, -1, 1,  1,  -1, -1, 1,  -1, -1, -1, -1, 1,  1,  -1, 1,   // -Y
+};
+
+constexpr const char* faceSuffixes[6] = {"_right1.png", "_left2.png",  "_top3.png",
+                                         "_bottom4.png", "_front5.png", "_back6.png"};
+
+GlTexture loadCubeMap(const std::string& set)
+{
+    GlTexture texture = makeTexture();
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture.id());
+    stbi_set_flip_vertically_on_load(0);
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = "../assets/Skybox/" + set + faceSuffixes[i];
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
+        if (pixels == nullptr) {
+            std::cout << "Skybox texture failed to load: " << path << std::endl;
+            continue;
+        }
+        // The faces are three-channel images; rows may be any width.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGB, width, height, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        stbi_image_free(pixels);
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+}  // namespace
+
+glm::mat4 skyView(const glm::mat4& view, double songPosition)
+{
+    const float angle = static_cast<float>(songPosition) * 90.0f * 0.017453292f;
+    const glm::mat4 turned = glm::rotate(view, angle, glm::vec3{1.0f, 0.0f, 0.0f});
+    return glm::mat4(glm::mat3(turned));
+}
+
+Skybox::Skybox() : program_(std::make_unique<ShaderProgram>("../shader/skybox.vert", "../shader/skybox.frag"))
+{
+    vertexArray_ = makeVertexArray();
+    vertexBuffer_ = makeBuffer();
+    glBindVertexArray(vertexArray_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(cubeVertices), cubeVertices, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    blueSky_ = loadCubeMap("Bluesky/bluesky");
+    nebula_ = loadCubeMap("Nebula/nebula");
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    program_->use();
+}
+
+void Skybox::draw(const glm::mat4& view, const glm::mat4& projection)
+{
+    glDepthFunc(GL_LEQUAL);  // the sky sits exactly on the far plane
+    program_->use();
+    const double p = progress.load();
+    program_->uniformMat4("view", skyView(view, p));
+    program_->uniformMat4("projection", projection);
+    program_->uniformFloat("t", static_cast<float>(p));
+    glBindVertexArray(vertexArray_.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, blueSky_.id());
+    program_->uniformInt("skybox1", 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, nebula_.id());
+    program_->uniformInt("skybox2", 1);
+    glDrawArrays(GL_TRIANGLES, 0, 36);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+}
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+// The sky: two cube maps, a blue sky and a nebula, blended by the song's
+// progress and turned a quarter turn about the x axis over the song. Drawn
+// at the far plane after the lit scene, so it fills only what is left.
+#pragma once
+
+#include "render/GlHandle.h"
+#include "render/ShaderProgram.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <memory>
+
+namespace velmora {
+
+class Skybox {
+public:
+    Skybox();
+
+    // Depth function GL_LEQUAL for the draw, GL_LESS again afterwards.
+    void draw(const glm::mat4& view, const glm::mat4& projection);
+
+    GLuint firstCubeMap() const { return blueSky_.id(); }
+    GLuint secondCubeMap() const { return nebula_.id(); }
+
+private:
+    std::unique_ptr<ShaderProgram> program_;
+    GlBuffer vertexBuffer_;
+    GlVertexArray vertexArray_;
+    GlTexture blueSky_;
+    GlTexture nebula_;
+};
+
+// The sky's view: the frame's view turned by progress x 90 degrees about x,
+// without translation, so the sky never moves with the camera.
+glm::mat4 skyView(const glm::mat4& view, double progress);
+
+}  // namespace velmora

@@ -1,0 +1,153 @@
+// One arena wall: a 50 x 50 square in the XY plane facing +Z, placed six
+// times by the game. Its texture is a faint hexagonal energy grid on black
+// that the wall shader adds on top of its own ripples; the grid repeats
+// exactly across the texture's edges so it can tile.
+#include "Models.h"
+
+#include "Image.h"
+#include "Noise.h"
+#include "ObjFile.h"
+#include "Parallel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+namespace velmora::imagegen {
+
+namespace {
+
+constexpr float kHalf = 25.0f;
+constexpr int kQuads = 16;
+constexpr int kGridSize = 512;
+// Pointy-top hexagons one unit across the flats repeat every (1, sqrt 3);
+// 12 x 7 such repeats make the square texture tile with under 1% stretch.
+constexpr int kRepeatsX = 12;
+constexpr int kRepeatsY = 7;
+constexpr float kSqrt3 = 1.7320508f;
+constexpr float kPi = 3.14159265f;
+
+float smoothstep(float edge0, float edge1, float x)
+{
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+glm::vec2 wrap(glm::vec2 p, glm::vec2 period)
+{
+    return p - period * glm::floor(p / period);
+}
+
+// Brightness of the grid at p (in hexagon units), before tinting.
+float hexGrid(glm::vec2 p, float shimmer)
+{
+    const glm::vec2 period(1.0f, kSqrt3);
+    const glm::vec2 a = wrap(p, period) - period * 0.5f;
+    const glm::vec2 b = wrap(p - period * 0.5f, period) - period * 0.5f;
+    const glm::vec2 local = glm::dot(a, a) < glm::dot(b, b) ? a : b;
+    const glm::vec2 centre = p - local;
+
+    // Distance to the hexagon's edge: 0 on the edge, 0.5 at the centre.
+    const glm::vec2 folded = glm::abs(local);
+    const float edge = 0.5f - std::max(glm::dot(folded, glm::vec2(0.5f, kSqrt3 * 0.5f)), folded.x);
+
+    // Corners, where three cells meet, glow a little brighter.
+    static const std::array<glm::vec2, 6> corners = {
+        glm::vec2(0.0f, 1.0f / kSqrt3),  glm::vec2(0.5f, 0.5f / kSqrt3),   glm::vec2(0.5f, -0.5f / kSqrt3),
+        glm::vec2(0.0f, -1.0f / kSqrt3), glm::vec2(-0.5f, -0.5f / kSqrt3), glm::vec2(-0.5f, 0.5f / kSqrt3)};
+    float corner = 1e9f;
+    for (const glm::vec2& c : corners)
+        corner = std::min(corner, glm::length(local - c));
+
+    // Each cell gets its own faint fill; a few are "charged". Cell ids wrap
+    // with the texture so the pattern stays continuous across its edges.
+    const int ix = static_cast<int>(std::lround(centre.x * 2.0f)) % (2 * kRepeatsX);
+    const int iy = static_cast<int>(std::lround(centre.y / (kSqrt3 * 0.5f))) % (2 * kRepeatsY);
+    const float level = unitHash(hash3((ix + 2 * kRepeatsX) % (2 * kRepeatsX), (iy + 2 * kRepeatsY) % (2 * kRepeatsY),
+                                       0, 4242u));
+    const float fill = level > 0.9f ? 0.10f : 0.012f + 0.03f * level;
+
+    const float line = 1.0f - smoothstep(0.0f, 0.026f, edge);
+    const float rim = std::exp(-edge / 0.05f);
+    const float node = std::exp(-(corner / 0.045f) * (corner / 0.045f));
+    const float inner = fill * (0.35f + 0.65f * (1.0f - edge * 2.0f) * (1.0f - edge * 2.0f));
+    return shimmer * (0.50f * line + 0.16f * rim + 0.35f * node) + inner;
+}
+
+Image gridTexture()
+{
+    Image image(kGridSize, kGridSize, 3);
+    const glm::vec3 tint(0.55f, 0.90f, 1.0f);
+    forEachRow(kGridSize, [&](int y) {
+        for (int x = 0; x < kGridSize; ++x) {
+            // 3 x 3 samples per pixel for clean thin lines.
+            float sum = 0.0f;
+            for (int sy = 0; sy < 3; ++sy)
+                for (int sx = 0; sx < 3; ++sx) {
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 3.0f) / kGridSize;
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 3.0f) / kGridSize;
+                    // A slow swell in line strength; whole periods across the
+                    // texture keep it tileable.
+                    const float swell = (0.5f + 0.5f * std::sin(2.0f * kPi * (u + 2.0f * v) + 1.3f)) *
+                                        (0.5f + 0.5f * std::sin(2.0f * kPi * (2.0f * u - v) + 0.4f));
+                    sum += hexGrid(glm::vec2(u * kRepeatsX, v * kRepeatsY * kSqrt3), 0.75f + 0.4f * swell);
+                }
+            const float value = sum / 9.0f;
+            // Bright lines burn towards white; the rest keeps the cyan tint.
+            const glm::vec3 colour = tint * value + glm::vec3(0.25f) * std::max(value - 0.45f, 0.0f);
+            image.setRgb(x, y, colour, 77u);
+        }
+    });
+    return image;
+}
+
+ObjMesh wall()
+{
+    ObjMesh mesh;
+    mesh.normals.emplace_back(0.0f, 0.0f, 1.0f);
+    constexpr int n = kQuads + 1;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float x = -kHalf + 2.0f * kHalf * static_cast<float>(i) / kQuads;
+            const float y = -kHalf + 2.0f * kHalf * static_cast<float>(j) / kQuads;
+            mesh.positions.emplace_back(x, y, 0.0f);
+            // With the importer's v flip this becomes ((x+25)/50, (25-y)/50).
+            mesh.uvs.emplace_back((x + kHalf) / (2.0f * kHalf), (y + kHalf) / (2.0f * kHalf));
+        }
+    auto corner = [](int i, int j) {
+        const int index = j * n + i;
+        return ObjMesh::Corner{index, index, 0};
+    };
+    for (int j = 0; j < kQuads; ++j)
+        for (int i = 0; i < kQuads; ++i) {
+            // Counter-clockwise seen from +Z.
+            mesh.triangles.push_back({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)});
+            mesh.triangles.push_back({corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)});
+        }
+    return mesh;
+}
+
+} // namespace
+
+void writeForcefield(const std::filesystem::path& assets)
+{
+    const std::filesystem::path folder = assets / "Forcefield";
+    writePng(gridTexture(), folder / "forcefield_grid.png");
+
+    ObjMaterial material;
+    material.name = "forcefield";
+    material.ambient = glm::vec3(0.0f);
+    material.diffuse = glm::vec3(0.35f, 0.75f, 1.0f);
+    material.specular = glm::vec3(0.6f, 0.85f, 1.0f);
+    material.shininess = 64.0f;
+    material.opacity = 0.25f;
+    material.diffuseMap = "forcefield_grid.png";
+    writeObj(folder, "forcefield", wall(), material,
+             "Velmora force-field wall: 50 x 50 in the XY plane, facing +Z, centred on the origin.\n"
+             "Written by velmora-imagegen.");
+}
+
+} // namespace velmora::imagegen
