@@ -5,7 +5,7 @@
 // there), while glFinish + wall clock measures what the frame really waits for.
 //
 // Run from a stage's bin/ folder (it loads ../assets and ../shader):
-//   velmora_bench_passes WIDTH HEIGHT [FRAMES]
+//   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION]]
 // Prints the median and the spread of each pass over the frames.
 #include "app/RenderEngine.h"
 #include "app/Settings.h"
@@ -74,12 +74,16 @@ int main(int argc, char** argv)
 {
     using namespace velmora;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION]]\n", argv[0]);
         return 2;
     }
     settings.width = std::atoi(argv[1]);
     settings.height = std::atoi(argv[2]);
     const int frames = argc > 3 ? std::atoi(argv[3]) : 30;
+    // By default a moment with everything in the frame: bricks, ball, paddle,
+    // the spot lights on. (The sun is below the horizon then: pass 0.2 to
+    // measure the light shafts' march in daylight.)
+    const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
 
     simulation = std::make_unique<Simulation>();
     RenderEngine engine;
@@ -88,9 +92,6 @@ int main(int argc, char** argv)
     }
     engine.createScene();
 
-    // A moment of the song with everything in the frame: bricks, ball, paddle,
-    // the spot lights on, the sun high.
-    const double songPosition = 0.32;
     progress = songPosition;
     spotLightsOn = true;
     animateSun(*directionalLight, songPosition);
