@@ -120,4 +120,14 @@ std::string GlTest::writeFile(const std::string& name, const std::string& text) 
     return file.string();
 }
 
+InStageFolder::InStageFolder() : previous_(std::filesystem::current_path())
+{
+    std::filesystem::current_path(std::filesystem::path(VELMORA_STAGE_DIR) / "bin");
+}
+
+InStageFolder::~InStageFolder()
+{
+    std::filesystem::current_path(previous_);
+}
+
 }  // namespace velmora::testing

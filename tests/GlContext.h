@@ -33,6 +33,19 @@ protected:
     std::filesystem::path dir;
 };
 
+// While it lives, the working directory is the built stage's bin/ folder, so
+// code that opens "../shader/..." and "../assets/..." finds the real files.
+class InStageFolder {
+public:
+    InStageFolder();
+    ~InStageFolder();
+    InStageFolder(const InStageFolder&) = delete;
+    InStageFolder& operator=(const InStageFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // What `action` prints to standard output.
 template <class Action>
 std::string printedBy(Action&& action)

@@ -4,7 +4,7 @@
 #include "effects/ParticleRecords.h"
 #include "effects/ParticleSystem.h"
 
-#include <filesystem>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -16,20 +16,16 @@ protected:
     void SetUp() override
     {
         testing::GlTest::SetUp();
-        if (IsSkipped()) {
-            return;
+        if (!IsSkipped()) {
+            stage.emplace();
         }
-        startFolder = std::filesystem::current_path();
-        std::filesystem::current_path(std::filesystem::path(VELMORA_STAGE_DIR) / "bin");
     }
     void TearDown() override
     {
-        if (!startFolder.empty()) {
-            std::filesystem::current_path(startFolder);
-        }
+        stage.reset();
         testing::GlTest::TearDown();
     }
-    std::filesystem::path startFolder;
+    std::optional<testing::InStageFolder> stage;
 };
 
 TEST_F(ParticleSystems, EmptyOrUnknownSystemsAreRemovedWithoutAnUpdate)

@@ -16,7 +16,7 @@
 #include "lighting/VolumetricLight.h"
 #include "render/SceneModels.h"
 
-#include <filesystem>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -29,8 +29,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        startFolder = std::filesystem::current_path();
-        std::filesystem::current_path(std::filesystem::path(VELMORA_STAGE_DIR) / "bin");
+        stage.emplace();
         testing::resetSharedState();
         settings.width = 64;
         settings.height = 48;
@@ -45,9 +44,7 @@ protected:
         scene.reset();
         settings = Settings{};
         testing::resetSharedState();
-        if (!startFolder.empty()) {
-            std::filesystem::current_path(startFolder);
-        }
+        stage.reset();
         testing::GlTest::TearDown();
     }
 
@@ -66,7 +63,7 @@ protected:
         EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
     }
 
-    std::filesystem::path startFolder;
+    std::optional<testing::InStageFolder> stage;
     std::unique_ptr<SceneModels> scene;
 };
 

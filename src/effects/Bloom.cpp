@@ -1,35 +1,20 @@
 #include "effects/Bloom.h"
 
-#include "app/Settings.h"
-#include "effects/WallHitQueue.h"
-
 namespace velmora {
 
-Bloom::Bloom()
-    : program_(std::make_unique<ShaderProgram>("../shader/bloom.vert", "../shader/bloom.frag")),
-      width_(scaledSize(settings.width, scale_)),
-      height_(scaledSize(settings.height, scale_))
+Bloom::Bloom() : program_(std::make_unique<ShaderProgram>("../shader/bloom.vert", "../shader/bloom.frag"))
 {
-    blur_ = std::make_unique<PingPongBlur>(width_, height_);
-    target_ = std::make_unique<RenderTarget>(static_cast<GLuint>(width_), static_cast<GLuint>(height_), GL_RGBA16F,
-                                             GL_FLOAT, false);
 }
 
 void Bloom::apply(GLuint sceneTexture)
 {
     program_->use();
-    glViewport(0, 0, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer());
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pass_.begin();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     program_->uniformInt("image", 0);
     drawScreenQuad();
-    blur_->apply(target_->colorTexture());
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glViewport(0, 0, settings.width, settings.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pass_.finish();
 }
 
 }  // namespace velmora

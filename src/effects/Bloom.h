@@ -1,10 +1,10 @@
-// Glow: the bright parts of the scene, picked by a bright pass into a target
-// of their own and softened by the ping-pong blur. The compositor adds the
-// result to the picture.
+// Glow: the bright parts of the scene, picked by a bright pass at the window's
+// size and softened by the ping-pong blur. The compositor adds the result to
+// the picture.
 #pragma once
 
-#include "effects/PingPongBlur.h"
-#include "render/RenderTarget.h"
+#include "effects/BlurredPass.h"
+#include "render/ShaderProgram.h"
 
 #include <memory>
 
@@ -18,17 +18,13 @@ public:
     // viewport and the default framebuffer.
     void apply(GLuint sceneTexture);
 
-    GLuint resultTexture() const { return blur_->resultTexture(); }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    GLuint resultTexture() const { return pass_.resultTexture(); }
+    int width() const { return pass_.width(); }
+    int height() const { return pass_.height(); }
 
 private:
-    float scale_ = 1.0f;
-    std::unique_ptr<RenderTarget> target_;
-    std::unique_ptr<PingPongBlur> blur_;
     std::unique_ptr<ShaderProgram> program_;
-    int width_;
-    int height_;
+    BlurredPass pass_{1.0f};
 };
 
 }  // namespace velmora

@@ -21,9 +21,4 @@ std::vector<glm::vec3> takeVisibleHits(std::deque<WallHit>& queue, double now)
     return shown;
 }
 
-int scaledSize(int size, float scale)
-{
-    return static_cast<int>(static_cast<float>(size) / scale);
-}
-
 }  // namespace velmora

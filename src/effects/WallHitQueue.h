@@ -19,7 +19,4 @@ inline constexpr double hitLifetime = 1.0;  // seconds a ripple lasts
 // show, oldest first. The caller holds the queue's lock.
 std::vector<glm::vec3> takeVisibleHits(std::deque<WallHit>& queue, double now);
 
-// A size divided by a pass's scale, in float, truncated toward zero.
-int scaledSize(int size, float scale);
-
 }  // namespace velmora

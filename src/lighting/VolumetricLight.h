@@ -3,8 +3,8 @@
 // map along the way, then softened by the ping-pong blur.
 #pragma once
 
-#include "effects/PingPongBlur.h"
-#include "render/RenderTarget.h"
+#include "effects/BlurredPass.h"
+#include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -20,17 +20,13 @@ public:
     // window viewport, the default framebuffer, and unbinds unit 0's texture.
     void apply(const glm::mat4& view, const glm::mat4& projection, GLuint lightDepthTexture, GLuint sceneDepthTexture);
 
-    GLuint resultTexture() const { return blur_->resultTexture(); }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    GLuint resultTexture() const { return pass_.resultTexture(); }
+    int width() const { return pass_.width(); }
+    int height() const { return pass_.height(); }
 
 private:
-    float scale_ = 2.0f;
-    std::unique_ptr<RenderTarget> target_;
-    std::unique_ptr<PingPongBlur> blur_;
     std::unique_ptr<ShaderProgram> program_;
-    int width_;
-    int height_;
+    BlurredPass pass_{2.0f};  // half the window's size: a quarter of its pixels
 };
 
 }  // namespace velmora
