@@ -4,6 +4,7 @@
 // Each measurement is bracketed by glFinish and timed on the wall clock.
 //
 // Run from a stage's bin/ folder: velmora_bench_particles
+#include "GpuTiming.h"
 #include "app/RenderEngine.h"
 #include "app/Timeline.h"
 #include "app/Settings.h"
@@ -28,22 +29,10 @@
 namespace {
 
 using namespace velmora;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::timed;
 
-double timed(const std::function<void()>& work)
-{
-    glFinish();
-    const auto start = Clock::now();
-    work();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
+using bench::median;
 
 std::unique_ptr<ParticleSystem> brickBurst()
 {

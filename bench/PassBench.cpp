@@ -7,6 +7,7 @@
 // Run from a stage's bin/ folder (it loads ../assets and ../shader):
 //   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION]]
 // Prints the median and the spread of each pass over the frames.
+#include "GpuTiming.h"
 #include "app/RenderEngine.h"
 #include "app/Settings.h"
 #include "app/SharedState.h"
@@ -40,16 +41,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double timed(const std::function<void()>& pass)
-{
-    glFinish();
-    const auto start = Clock::now();
-    pass();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using velmora::bench::Clock;
+using velmora::bench::timed;
 
 struct Series {
     std::string name;
@@ -60,11 +53,9 @@ struct Series {
         if (samples.empty()) {
             return;
         }
-        std::vector<double> sorted = samples;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted[sorted.size() / 2];
-        std::printf("  %-14s median %8.2f ms   min %8.2f   max %8.2f\n", name.c_str(), median, sorted.front(),
-                    sorted.back());
+        const auto [least, most] = std::minmax_element(samples.begin(), samples.end());
+        std::printf("  %-14s median %8.2f ms   min %8.2f   max %8.2f\n", name.c_str(), velmora::bench::median(samples), *least,
+                    *most);
     }
 };
 
