@@ -1,12 +1,14 @@
 #include "StageRunner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +19,12 @@ namespace velmora::testing {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Stages may be built and run from several threads at once. A child forked
+// while another thread is still writing a copy of the program inherits that
+// file open for writing, and executing the copy then fails with "text file
+// busy" for as long as the child lives. So copying and forking never overlap.
+std::mutex copyOrForkMutex;
 
 std::string readFile(const fs::path& path)
 {
@@ -64,6 +72,7 @@ std::vector<std::string> RunResult::outLines() const
 
 Stage::Stage(const fs::path& source, const std::optional<fs::path>& song)
 {
+    const std::lock_guard lock(copyOrForkMutex);
     std::string pattern = (fs::temp_directory_path() / "velmora-stage-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary stage");
@@ -86,7 +95,13 @@ Stage::Stage(const fs::path& source, const std::optional<fs::path>& song)
 
 Stage::~Stage()
 {
+    // A test may have locked a folder of the stage; open it again first.
     std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(root_, ignored)) {
+        if (entry.is_directory(ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
     fs::remove_all(root_, ignored);
 }
 
@@ -105,6 +120,7 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     const std::string program = (root_ / "bin" / "velmora").string();
 
     const auto start = std::chrono::steady_clock::now();
+    std::unique_lock forkLock(copyOrForkMutex);
     const pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
@@ -112,15 +128,23 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || chdir(binDir.c_str()) != 0) {
+        if (out < 0 || err < 0) {
             _exit(127);
         }
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (user_ && (setgroups(0, nullptr) != 0 || setgid(user_->second) != 0 || setuid(user_->first) != 0)) {
+            _exit(126);
+        }
+        if (chdir(binDir.c_str()) != 0) {
+            _exit(127);
+        }
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         execve(program.c_str(), argv, envp.data());
         _exit(127);
     }
+
+    forkLock.unlock();
 
     RunResult result;
     bool duringDone = during == nullptr;

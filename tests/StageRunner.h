@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::testing {
@@ -32,6 +33,9 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
+    // Later runs start the program as this user and group (the caller must be
+    // allowed to switch, and the user to reach bin/).
+    void runAs(unsigned user, unsigned group) { user_ = {user, group}; }
     std::filesystem::path asset(const std::string& relative) const { return root_ / "assets" / relative; }
 
     // Environment changes: a value sets the variable, std::nullopt removes it.
@@ -44,6 +48,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    std::optional<std::pair<unsigned, unsigned>> user_;
 };
 
 }  // namespace velmora::testing
