@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. GL and end-to-end tests
-# need an X display: without one the whole run goes under Xvfb.
+# Installs what is missing, builds (with the sanitized copies), and runs every
+# test. GL and end-to-end tests need an X display: without one the whole run
+# goes under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-./scripts/build.sh
+VELMORA_SANITIZER_TESTS=ON ./scripts/build.sh
 ctest_args=(--test-dir build --output-on-failure --timeout 600)
 if [ -n "${DISPLAY:-}" ]; then
   exec ctest "${ctest_args[@]}" "$@"

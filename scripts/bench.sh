@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks and prints their figures.
+# Builds Velmora and its benchmarks, runs them all and prints one report: the
+# game step, every pass of the frame at two window sizes, particle systems and
+# the demo's peak memory. The GPU parts need an X display: without one the
+# report runs under Xvfb. Takes a few minutes on a software rasteriser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh >/dev/null
-echo "== Simulation::step (median of 5 repetitions)"
-build/bench/velmora_bench_simulation --benchmark_format=console 2>&1 | grep -E "median|Benchmark|---"
-echo "== Simulation thread CPU share"
-build/bench/velmora_logic_cpu_share
+if [ -n "${DISPLAY:-}" ]; then
+  exec python3 scripts/bench_report.py build
+fi
+exec xvfb-run -a -s "-screen 0 1980x1080x24" python3 scripts/bench_report.py build

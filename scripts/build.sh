@@ -3,5 +3,8 @@
 # stage (build/bin/velmora with build/assets and build/shader beside it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${VELMORA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+# VELMORA_SANITIZER_TESTS=ON (set by ./test.sh) also builds the sanitized
+# copies in build/sanitize/ that the tests run.
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${VELMORA_BUILD_TYPE:-RelWithDebInfo}" \
+  -DVELMORA_SANITIZER_TESTS="${VELMORA_SANITIZER_TESTS:-OFF}" >/dev/null
 cmake --build build -j"$(nproc)"

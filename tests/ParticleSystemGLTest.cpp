@@ -4,6 +4,10 @@
 #include "effects/ParticleRecords.h"
 #include "effects/ParticleSystem.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 #include <optional>
 
 namespace velmora {
@@ -104,6 +108,72 @@ TEST_F(ParticleSystems, ADestroyedSystemLeavesNoGraphicsObjectBehind)
         EXPECT_EQ(glIsProgram(name), GL_FALSE) << name;
     }
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE)) << "the draw turns culling back on";
+}
+
+// Resident memory of this process, from /proc/self/statm.
+std::size_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t totalPages = 0;
+    std::size_t residentPages = 0;
+    statm >> totalPages >> residentPages;
+    return residentPages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The demo's pattern over a long run: a few systems born every frame (bursts
+// and now and then a set of fountains), all updated and drawn, the dead ones
+// dropped. Once warmed up, memory stays where it is and every system's graphics
+// objects are gone with it. Each system owns megabytes of particle buffers, so even
+// a small share of them left behind would show.
+TEST_F(ParticleSystems, ALongRunOfBirthsAndDeathsLeavesMemoryAndObjectsFlat)
+{
+    std::vector<std::unique_ptr<ParticleSystem>> systems;
+    std::vector<GLuint> buffers;
+    const auto runFrames = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (int i = 0; i < 3; ++i) {
+                const float x = static_cast<float>((frame * 7 + i * 13) % 40 - 20);
+                systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{x, 0, -x}, 512u, glm::vec3{4, 2, 1},
+                                                                   burstMode, glm::vec3{0}));
+            }
+            if (frame % 25 == 0) {
+                systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{31, -25, 31}, 1024u, glm::vec3{3},
+                                                                   fountainMode, glm::vec3{5, 55, 5}));
+            }
+            for (const auto& system : systems) {
+                for (const GLuint name : system->bufferNames()) {
+                    buffers.push_back(name);
+                }
+            }
+            advanceParticleSystems(systems, 0.25f);  // long frames: lives end within a few
+            for (const auto& system : systems) {
+                system->draw(glm::mat4(1.0f), glm::mat4(1.0f));
+            }
+        }
+        glFinish();
+    };
+
+    runFrames(100);
+    const std::size_t warm = residentBytes();
+    const std::size_t warmLive = systems.size();
+    runFrames(400);
+    const std::size_t after = residentBytes();
+
+    EXPECT_LE(systems.size(), warmLive + 4) << "systems pile up instead of dying";
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed memory back on purpose; its leak check covers this
+    EXPECT_LT(after, warm + 16u * 1024u * 1024u)
+        << "resident memory grew from " << warm / 1024 << " KiB to " << after / 1024 << " KiB over 1,216 more systems";
+#else
+    (void)warm;
+    (void)after;
+#endif
+    systems.clear();
+    std::sort(buffers.begin(), buffers.end());
+    buffers.erase(std::unique(buffers.begin(), buffers.end()), buffers.end());
+    const auto stillThere =
+        std::count_if(buffers.begin(), buffers.end(), [](GLuint name) { return glIsBuffer(name) == GL_TRUE; });
+    EXPECT_EQ(stillThere, 0) << "buffers of destroyed systems are still alive";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);  // also shuts down a fallback driver
         else if (directDriver_)
             SDL_AudioQuit();
+        // The last SDL user out releases SDL's global state too (hints, the
+        // D-Bus connection some audio back ends open).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
     }
 
     bool audible() const { return audible_; }

@@ -1,0 +1,100 @@
+// The two engine threads' meeting points, exercised for real: the simulation
+// loop on its own thread against a render-side consumer that does, frame after
+// frame, what the render thread does with the shared state. Under
+// ThreadSanitizer this is the proof that the hand-over is free of data races
+// and lock-order inversions; without it, it checks that nothing is lost.
+#include "SimulationFixture.h"
+
+#include "app/LogicEngine.h"
+#include "effects/WallHitQueue.h"
+#include "simulation/BrickRemoval.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace velmora {
+namespace {
+
+using testing::SharedStateTest;
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct ConsumerTally {
+    std::size_t framesWithRemoval = 0;
+    std::size_t spawnsTaken = 0;
+    std::size_t hitsShown = 0;
+    std::size_t ballMoves = 0;
+};
+
+// One render-side frame: positions, brick removal and the instance count, the
+// particle requests, the force field's walk over the hit queues.
+void consumeOneFrame(ConsumerTally& tally, glm::vec3& lastBall)
+{
+    const glm::vec3 ball = ballPosition.load();
+    (void)paddlePosition.load();
+    if (ball != lastBall) {
+        ++tally.ballMoves;
+        lastBall = ball;
+    }
+    if (removeBrokenBricks()) {
+        ++tally.framesWithRemoval;
+    }
+    {
+        const std::lock_guard lock(brickPositionsMutex);  // the instanced draw's count
+        (void)brickPositions.size();
+    }
+    {
+        const std::lock_guard lock(particleSpawnsMutex);
+        tally.spawnsTaken += particleSpawns.size();
+        particleSpawns.clear();
+    }
+    const double now = clock::now();
+    const std::lock_guard lock(wallHitsMutex);
+    for (auto& queue : wallHits) {
+        tally.hitsShown += takeVisibleHits(queue, now).size();
+    }
+}
+
+TEST_F(SharedStateTest, SimulationThreadAgainstARenderSideConsumerLosesNothing)
+{
+    clock::setSource(steadySeconds);
+    simulation = std::make_unique<Simulation>();
+    const std::size_t bricksAtStart = brickPositions.size();
+    progress = 0.9;  // late in the song: the ball flies fast, hitting walls and bricks
+
+    std::thread logic([] {
+        LogicEngine engine;
+        engine.run();
+    });
+    ConsumerTally tally;
+    glm::vec3 lastBall = ballPosition.load();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) {
+        consumeOneFrame(tally, lastBall);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a (very fast) frame
+    }
+    quit = true;
+    logic.join();
+    consumeOneFrame(tally, lastBall);  // what the last steps left behind
+
+    EXPECT_GT(tally.ballMoves, 10u);
+    EXPECT_GT(tally.hitsShown, 0u) << "the ball never reached a wall: nothing was shared";
+    EXPECT_GT(tally.framesWithRemoval, 0u) << "no brick broke: nothing was shared";
+    // Every broken brick left both the layout and the drawn positions, exactly once;
+    // every wall and brick hit asked for one particle system.
+    const auto clearedCells = static_cast<std::size_t>(
+        std::count(brickLayout.begin(), brickLayout.end(), 0) -
+        std::count(initialBrickLayout.begin(), initialBrickLayout.end(), 0));
+    EXPECT_GT(clearedCells, 0u);
+    EXPECT_EQ(brickPositions.size(), bricksAtStart - clearedCells);
+    EXPECT_TRUE(brokenBricks.empty());
+    EXPECT_FALSE(bricksChanged.load());
+    EXPECT_GE(tally.spawnsTaken, clearedCells);
+}
+
+}  // namespace
+}  // namespace velmora
