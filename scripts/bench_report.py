@@ -87,8 +87,9 @@ def particles():
         build = re.search(r"build one system.*median\s+([0-9.]+) ms", out)
         rows.setdefault("Build one system (2 programs, 256 particles)", []).append(float(build[1]))
         for live, update, draw in re.findall(r"(\d+) live fountains.*update\s+([0-9.]+) ms, draw\s+([0-9.]+)", out):
-            rows.setdefault(f"Update {live} live fountains (1024 particles each)", []).append(float(update))
-            rows.setdefault(f"Draw {live} live fountains", []).append(float(draw))
+            noun = "fountain" if live == "1" else "fountains"
+            rows.setdefault(f"Update {live} live {noun} (1024 particles each)", []).append(float(update))
+            rows.setdefault(f"Draw {live} live {noun}", []).append(float(draw))
         heavy = re.search(r"heavy late frame.*median\s+([0-9.]+) ms, worst\s+([0-9.]+)", out)
         rows.setdefault("Heavy late frame: 12 new systems + ~40 live (median)", []).append(float(heavy[1]))
         rows.setdefault("Heavy late frame (worst)", []).append(float(heavy[2]))
@@ -133,6 +134,7 @@ def main():
     print("\nGame and particles\n")
     print("| Measure | Value |\n|---|---|")
     for name, nanoseconds in simulation_step().items():
+        name = name.split("/")[0]
         label = name.replace("BM_StepInTheOpen", "Simulation::step, ball in the open") \
                     .replace("BM_StepInTheBrickField", "Simulation::step, ball in the brick field")
         print(f"| {label} (median of 5 runs) | {nanoseconds:.0f} ns |")
