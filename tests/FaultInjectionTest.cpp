@@ -328,19 +328,24 @@ std::string describe(const Outcome& o)
     return text.str();
 }
 
+// The table goes to standard output and, since ctest shows a passing test's
+// output only when asked (-V), to fault-table.md in the build folder as well.
 void printTable(const std::vector<Outcome>& outcomes)
 {
-    std::cout << "\n| Broken | How | Exit | Seconds | Survived | First line |\n|---|---|---|---|---|---|\n";
+    std::ostringstream table;
+    table << "| Broken | How | Exit | Seconds | Survived | First line |\n|---|---|---|---|---|---|\n";
     for (const Outcome& o : outcomes) {
-        std::cout << "| " << o.fault->what << " | " << o.fault->how << " | "
-                  << (o.run.exitCode == 255 ? -1 : o.run.exitCode) << " | " << std::fixed << std::setprecision(1)
-                  << o.run.seconds << " | " << (o.problems.empty() ? "yes" : "NO") << " | "
-                  << firstMessage(o.run).substr(0, 90) << " |\n";
+        table << "| " << o.fault->what << " | " << o.fault->how << " | "
+              << (o.run.exitCode == 255 ? -1 : o.run.exitCode) << " | " << std::fixed << std::setprecision(1)
+              << o.run.seconds << " | " << (o.problems.empty() ? "yes" : "NO") << " | "
+              << firstMessage(o.run).substr(0, 90) << " |\n";
     }
     const auto survived = std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) {
         return o.problems.empty();
     });
-    std::cout << "\n" << survived << " of " << outcomes.size() << " faults survived\n" << std::endl;
+    table << "\n" << survived << " of " << outcomes.size() << " faults survived\n";
+    std::cout << "\n" << table.str() << std::endl;
+    std::ofstream(VELMORA_FAULT_TABLE) << table.str();
 }
 
 TEST(FaultInjection, EveryStageFileMissingTruncatedOrGarbageAndABrokenMachine)
