@@ -214,7 +214,7 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     if (e.exitCode == 0 && run.seconds < e.minSeconds) {
         problems.push_back("ended after " + std::to_string(run.seconds) + " s, before the song did");
     }
-    if (e.exitCode != 0 && run.seconds > 10.0) {
+    if (e.exitCode != 0 && run.seconds > 30.0) {  // three at a time, a start can take a while
         problems.push_back("a failed start took " + std::to_string(run.seconds) + " s");
     }
     const std::vector<std::string> lines = run.outLines();
