@@ -46,8 +46,8 @@ def memory_gib():
 
 
 def spread(values):
-    low, high = min(values), max(values)
-    return f"{low:.1f}" if abs(high - low) < 0.05 else f"{low:.1f}–{high:.1f}"
+    low, high = f"{min(values):.1f}", f"{max(values):.1f}"
+    return low if low == high else f"{low}–{high}"
 
 
 def pass_times(width, height):
