@@ -12,13 +12,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <iterator>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
