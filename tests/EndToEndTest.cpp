@@ -19,16 +19,11 @@ using testing::PrintTo;
 using namespace std::chrono_literals;
 using testing::RunResult;
 using testing::Stage;
+using testing::haveDisplay;
 
 const std::filesystem::path stageSource = VELMORA_STAGE_DIR;
 const std::filesystem::path shortSong = VELMORA_TEST_SONG;
 constexpr double shortSongSeconds = 4.0;
-
-bool haveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && *display != '\0';
-}
 
 // The sound layer's one line when no audio device can be opened (as on CI
 // machines). It may or may not appear, depending on the machine.

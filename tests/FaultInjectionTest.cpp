@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::RunResult;
 using testing::Stage;
+using testing::haveDisplay;
 
 const fs::path stageSource = VELMORA_STAGE_DIR;
 const fs::path shortSong = VELMORA_TEST_SONG;
@@ -38,12 +39,6 @@ constexpr const char* settingsFile = "assets/settings.ini";
 // A small window keeps every run's frames cheap, so the short song still gets
 // enough frames to reach the fountains and the credits.
 const std::string smallWindow = "[window]\nwidth=320\nheight=240\n[camera]\nmode=auto\n";
-
-bool haveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && *display != '\0';
-}
 
 enum class Damage { Missing, Truncated, Garbage };
 

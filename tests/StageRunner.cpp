@@ -60,6 +60,12 @@ std::vector<std::string> buildEnvironment(const Stage::Environment& changes)
 
 }  // namespace
 
+bool haveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
 std::vector<std::string> RunResult::outLines() const
 {
     std::vector<std::string> lines;

@@ -12,6 +12,9 @@
 
 namespace velmora::testing {
 
+// True when an X display is named (the program's window needs one).
+bool haveDisplay();
+
 struct RunResult {
     int exitCode = 0;          // as the shell sees it: -1 is 255
     bool timedOut = false;
