@@ -1,13 +1,16 @@
 // The automatic camera's flight: the prepared table against the choreography's
 // fixed points, the gray fades, the spline, and the cuts between shots.
+#include "CaseName.h"
 #include "SimulationFixture.h"
 #include "camera/AutomaticCamera.h"
 
 #include <cmath>
+#include <vector>
 
 namespace velmora {
 namespace {
 
+using testing::PrintTo;
 using testing::SharedStateTest;
 
 struct ShotCase {
@@ -80,6 +83,9 @@ TEST(FlightTable, PreparedShotsSitWhereTheSongNeedsThem)
 }
 
 class Flight : public SharedStateTest {
+public:
+    float fly(AutomaticCamera& camera, double p) { return flyTo(camera, p); }
+
 protected:
     float flyTo(AutomaticCamera& camera, double p)
     {
@@ -108,6 +114,14 @@ TEST_F(Flight, GrayFadesAlongTheSong)
     }
 }
 
+TEST_F(Flight, AFrameLeapingOverAWholeFadeStillFadesTheNext)
+{
+    AutomaticCamera camera;
+    EXPECT_NEAR(flyTo(camera, 0.01), 0.5f, 1e-5f);
+    EXPECT_NEAR(flyTo(camera, 0.735), 0.5f, 1e-4f) << "the fade before the big drop, past the one at 0.297";
+    EXPECT_EQ(AutomaticCamera::flightState().fadeIndex, 2);
+}
+
 TEST_F(Flight, StartsOnTheFirstKeyframe)
 {
     AutomaticCamera camera;
@@ -134,17 +148,16 @@ TEST_F(Flight, HalfwayAlongTheFirstSegment)
     EXPECT_NEAR(camera.yaw, catmullRom(0.5f, -11.84f, -11.84f, -4.0f, -37.84f), 1e-3f);
 }
 
-TEST_F(Flight, AJumpOverTwoKeyframesAdvancesOneEntryAFrame)
+TEST_F(Flight, AJumpOverTwoKeyframesCatchesUpInTheSameFrame)
 {
     AutomaticCamera camera;
     flyTo(camera, 0.0045);
     EXPECT_EQ(AutomaticCamera::flightState().keyframeIndex, 0);
     flyTo(camera, 0.02);  // past 0.009 and 0.018
-    EXPECT_EQ(AutomaticCamera::flightState().keyframeIndex, 1);
     const auto& window = AutomaticCamera::flightState().keyframeWindow;
-    EXPECT_GT((0.02 - window[1].time) / (window[2].time - window[1].time), 1.0) << "u extrapolates";
-    flyTo(camera, 0.02);
     EXPECT_EQ(AutomaticCamera::flightState().keyframeIndex, 2);
+    EXPECT_LE(window[1].time, 0.02f);
+    EXPECT_GE(window[2].time, 0.02f) << "the camera is between the keyframes it passed, not beyond them";
 }
 
 TEST_F(Flight, ACutRebuildsTheOrientationFromTheNewShot)
@@ -181,6 +194,84 @@ TEST_F(Flight, WholeSongFliesEveryShotWithAnglesUnwrapped)
     EXPECT_NEAR(camera.position.y, 426.816f, 1e-2f);
     EXPECT_EQ(transitionGrayness, 1.0f);
 }
+
+// Where the camera stands and looks at one song position.
+struct Pose {
+    double progress;
+    int pathIndex;
+    glm::vec3 position;
+    glm::vec3 front;
+    glm::vec3 up;
+};
+
+// The flight as a fast machine flies it: updates every 1/64 s of a 180 s
+// song, plus one exactly at each of `positions` (ascending).
+std::vector<Pose> flyFinely(Flight& test, const std::vector<double>& positions)
+{
+    AutomaticCamera camera;
+    constexpr double step = 1.0 / (64.0 * 180.0);
+    std::vector<Pose> poses;
+    double p = 0.0;
+    for (const double target : positions) {
+        for (; p < target; p += step) {
+            test.fly(camera, p);
+        }
+        test.fly(camera, target);
+        poses.push_back({target, AutomaticCamera::flightState().pathIndex, camera.position, camera.front, camera.up});
+    }
+    return poses;
+}
+
+struct CoarseFlightCase {
+    const char* name;
+    // The slow machine's frames, ascending; made when the test runs, since
+    // the flight table is another file's static data.
+    std::vector<double> (*positions)();
+};
+
+std::vector<double> everyStep(double step)
+{
+    std::vector<double> positions;
+    for (int i = 0; i * step <= 1.0; ++i) {
+        positions.push_back(i * step);
+    }
+    return positions;
+}
+
+double middleOfShot(int shot)
+{
+    const std::vector<CameraPath> prepared = prepareFlight(flightTable);
+    const auto& path = prepared[static_cast<std::size_t>(shot)];
+    return 0.5 * (static_cast<double>(path.front().time) + static_cast<double>(path.back().time));
+}
+
+const CoarseFlightCase coarseFlights[] = {
+    {"OneFrameASecondOfA180SecondSong", [] { return everyStep(1.0 / 180.0); }},
+    {"TwoFramesASecondOfA20SecondSong", [] { return everyStep(0.5 / 20.0); }},
+    {"OneFrameFromTheStartToTheMiddle", [] { return std::vector<double>{0.0, 0.5}; }},
+    {"FromTheMiddleOfOneShotToTheNext", [] { return std::vector<double>{middleOfShot(7), middleOfShot(8)}; }},
+    {"FromTheMiddleOfTheFirstShotToTheLast", [] { return std::vector<double>{middleOfShot(0), middleOfShot(16)}; }},
+};
+
+class CoarseFlight : public Flight, public ::testing::WithParamInterface<CoarseFlightCase> {};
+
+// However few frames a machine manages, the camera stands where a fast
+// machine's camera stands at the same song position.
+TEST_P(CoarseFlight, PutsTheCameraWhereTheFineFlightDoes)
+{
+    const CoarseFlightCase& c = GetParam();
+    const std::vector<Pose> fine = flyFinely(*this, c.positions());
+    AutomaticCamera camera;
+    for (const Pose& expected : fine) {
+        fly(camera, expected.progress);
+        SCOPED_TRACE("at " + std::to_string(expected.progress));
+        EXPECT_EQ(AutomaticCamera::flightState().pathIndex, expected.pathIndex);
+        EXPECT_LT(glm::length(camera.position - expected.position), 1e-3f);
+        EXPECT_GT(glm::dot(camera.front, expected.front), 0.9998f) << "looks elsewhere (over a degree off)";
+        EXPECT_GT(glm::dot(camera.up, expected.up), 0.9998f) << "tilts otherwise (over a degree off)";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(, CoarseFlight, ::testing::ValuesIn(coarseFlights), testing::CaseName{});
 
 }  // namespace
 }  // namespace velmora

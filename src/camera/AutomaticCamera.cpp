@@ -2,6 +2,9 @@
 
 #include "app/SharedState.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmora {
 
 float transitionGrayness = 0.0f;
@@ -35,6 +38,38 @@ float blend(const Weights& w, float a0, float a1, float a2, float a3)
     return 0.5f * (w.w0 * a0 + w.w1 * a1 + w.w2 * a2 + w.w3 * a3);
 }
 
+// The spline parameter of p between P1 and P2: the denominator in single
+// precision, its reciprocal times the numerator in double. Within [0, 1] once
+// the window holds p; clamped all the same, so that no camera value off the
+// spline (or not finite) ever reaches a frame.
+float splineParameter(const Keyframe& p1, const Keyframe& p2, double p)
+{
+    const float span = p2.time - p1.time;
+    return std::clamp(static_cast<float>((1.0 / static_cast<double>(span)) * (p - static_cast<double>(p1.time))),
+                      0.0f, 1.0f);
+}
+
+glm::vec3 blendAngles(const std::array<Keyframe, 4>& window, float u)
+{
+    const Weights w = catmullRomWeights(u);
+    const auto& [p0, p1, p2, p3] = window;
+    return {blend(w, p0.angles.x, p1.angles.x, p2.angles.x, p3.angles.x),
+            blend(w, p0.angles.y, p1.angles.y, p2.angles.y, p3.angles.y),
+            blend(w, p0.angles.z, p1.angles.z, p2.angles.z, p3.angles.z)};
+}
+
+// The interpolated angles at p of the shot `path` (a prepared path), found by
+// the window the flight would hold there.
+glm::vec3 anglesAt(const CameraPath& path, double p)
+{
+    std::size_t first = 0;
+    while (first + 4 < path.size() && p > static_cast<double>(path[first + 2].time)) {
+        ++first;
+    }
+    const std::array<Keyframe, 4> window{path[first], path[first + 1], path[first + 2], path[first + 3]};
+    return blendAngles(window, splineParameter(window[1], window[2], p));
+}
+
 }  // namespace
 
 float catmullRom(float u, float a0, float a1, float a2, float a3)
@@ -54,6 +89,7 @@ AutomaticCamera::AutomaticCamera()
     cameraPaths = prepareFlight(flightTable);
     flight.pathIndex = 0;
     flight.keyframeIndex = 0;
+    flight.turnedTo = 0.0;
     loadWindow();
     const Keyframe& start = flight.keyframeWindow[1];
     position = start.position;
@@ -65,8 +101,10 @@ void AutomaticCamera::update()
     const double p = progress.load();
     const int fadeCount = static_cast<int>(fadeWindows.size());
 
-    // At most one fade window is passed per frame.
-    if (flight.fadeIndex < fadeCount && p > static_cast<double>(flight.currentFadeWindow.end)) {
+    // Every window that p has left behind is passed, however long the frame:
+    // at normal frame rates that is at most one, but a slow frame may leap
+    // over a whole window.
+    while (flight.fadeIndex < fadeCount && p > static_cast<double>(flight.currentFadeWindow.end)) {
         ++flight.fadeIndex;
         if (flight.fadeIndex < fadeCount) {
             flight.currentFadeWindow = fadeWindows[static_cast<std::size_t>(flight.fadeIndex)];
@@ -83,11 +121,19 @@ void AutomaticCamera::update()
     }
     transitionGrayness = gray;
 
-    // The keyframe window slides by at most one entry per frame; past a shot's
-    // end it cuts to the next shot with the orientation rebuilt from scratch.
-    if (p > static_cast<double>(flight.keyframeWindow[2].time)) {
+    // The keyframe window slides until it holds p. At normal frame rates that
+    // is one entry at most; a frame longer than a keyframe step (a slow
+    // machine, a short song) slides it several entries, and may cross shots,
+    // each cut rebuilding the orientation from scratch. Left behind, the
+    // spline would extrapolate cubically and fling the camera away.
+    const int lastPath = static_cast<int>(cameraPaths.size()) - 1;
+    const int pathBefore = flight.pathIndex;
+    while (p > static_cast<double>(flight.keyframeWindow[2].time)) {
         const int entries = static_cast<int>(cameraPaths[static_cast<std::size_t>(flight.pathIndex)].size());
         if (flight.keyframeIndex + 4 > entries - 1) {
+            if (flight.pathIndex == lastPath) {
+                break;  // the flight's end: its last keyframe is at 1, so only p > 1 gets here
+            }
             flight.keyframeIndex = 0;
             ++flight.pathIndex;
             resetOrientation();
@@ -98,15 +144,29 @@ void AutomaticCamera::update()
     }
 
     const auto& [p0, p1, p2, p3] = flight.keyframeWindow;
-    const float span = p2.time - p1.time;
-    const auto u = static_cast<float>((1.0 / static_cast<double>(span)) * (p - static_cast<double>(p1.time)));
+    const float u = splineParameter(p1, p2, p);
     const Weights w = catmullRomWeights(u);
     position = glm::vec3{blend(w, p0.position.x, p1.position.x, p2.position.x, p3.position.x),
                          blend(w, p0.position.y, p1.position.y, p2.position.y, p3.position.y),
                          blend(w, p0.position.z, p1.position.z, p2.position.z, p3.position.z)};
-    rotateYaw(blend(w, p0.angles.x, p1.angles.x, p2.angles.x, p3.angles.x) - yaw);
-    rotatePitch(blend(w, p0.angles.y, p1.angles.y, p2.angles.y, p3.angles.y) - pitch);
-    rotateRoll(blend(w, p0.angles.z, p1.angles.z, p2.angles.z, p3.angles.z) - roll);
+
+    // The orientation is built up from each frame's small turns, and turns
+    // about the current right and front vectors do not commute: a few large
+    // turns end elsewhere than many small ones. So a frame that covers more
+    // of the song than a fast machine's frame turns in as many steps as such
+    // frames would have taken, from where the last frame (or this frame's
+    // cut) left the camera. A frame of the usual length turns once, to p.
+    const CameraPath& path = cameraPaths[static_cast<std::size_t>(flight.pathIndex)];
+    const double from = flight.pathIndex == pathBefore ? flight.turnedTo
+                                                       : static_cast<double>(path.front().time);
+    const auto turns = std::max(1, static_cast<int>(std::ceil((p - from) / longestTurnStep)));
+    for (int i = 1; i < turns; ++i) {
+        const glm::vec3 angles = anglesAt(path, from + (p - from) * i / turns);
+        turnTo(angles.x, angles.y, angles.z);
+    }
+    const glm::vec3 angles = blendAngles(flight.keyframeWindow, u);
+    turnTo(angles.x, angles.y, angles.z);
+    flight.turnedTo = p;
 }
 
 }  // namespace velmora

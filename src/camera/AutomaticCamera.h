@@ -33,8 +33,13 @@ public:
         int pathIndex;
         int keyframeIndex;
         std::array<Keyframe, 4> keyframeWindow;  // spline control points P0..P3
+        double turnedTo;  // the song position the orientation was last turned to
     };
     static const FlightState& flightState();
+
+    // The most song a single turn of the orientation covers: a 180 s song's
+    // frame at about 45 frames a second. Longer frames turn in several steps.
+    static constexpr double longestTurnStep = 1.0 / 8192.0;
 };
 
 // The Catmull-Rom blend of four values at u (0 gives the second, 1 the third),

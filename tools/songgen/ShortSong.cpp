@@ -1,21 +1,21 @@
-// The short test song: two bars of the hook with the full drop sound, 4.000 s
-// at 120 BPM. Everything starts on the first sample (a kick and a cymbal)
+// The short test songs: bars of the hook with the full drop sound, 2.000 s a
+// bar at 120 BPM (two bars, 4.000 s, unless asked otherwise). Everything starts on the first sample (a kick and a cymbal)
 // and keeps playing to the end, so the decoded file is never silent at
 // either edge; only the last 25 ms fade out so the file does not end on a click.
 #include "songgen/Songs.h"
 
 namespace velmora::songgen {
 
-Song shortSong()
+Song shortSong(int bars)
 {
     using T = Track;
     Song song;
     song.title = "Gumdrop (excerpt)";
     song.secondsPerBeat = 0.5;
     song.beatsPerBar = 4;
-    song.lengthBeats = 8.0;
+    song.lengthBeats = 4.0 * bars;
     song.fadeInBeats = 0.0;
-    song.fadeOutStartBeat = 7.95;
+    song.fadeOutStartBeat = song.lengthBeats - 0.05;
     song.sections = {
         {.name = "hook",
          .startBeat = 0,

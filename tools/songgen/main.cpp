@@ -3,6 +3,7 @@
 //
 //   velmora-songgen OUT.mp3           the full song, 180 s
 //   velmora-songgen --short OUT.mp3   the 4 s test song
+//   velmora-songgen --short --bars N OUT.mp3   a test song of N bars, 2 s each
 //
 // Everything is deterministic: the same build writes the same bytes.
 #include "songgen/Mastering.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -42,10 +44,10 @@ void printPlan(const Song& song)
     }
 }
 
-int run(bool shortSongWanted, const std::string& outPath)
+int run(bool shortSongWanted, int bars, const std::string& outPath)
 {
     const auto started = std::chrono::steady_clock::now();
-    const Song song = shortSongWanted ? shortSong() : fullSong();
+    const Song song = shortSongWanted ? shortSong(bars) : fullSong();
     printPlan(song);
 
     StereoBuffer mix = SongRenderer().render(song);
@@ -64,29 +66,45 @@ int run(bool shortSongWanted, const std::string& outPath)
 
 int main(int argc, char** argv)
 {
+    constexpr const char* usage = "usage: velmora-songgen [--short [--bars N]] OUT.mp3";
     bool shortSongWanted = false;
+    int bars = 2;
+    bool barsGiven = false;
     std::string outPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--short") {
             shortSongWanted = true;
+        } else if (arg == "--bars") {
+            char* end = nullptr;
+            const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (end == nullptr || *end != '\0' || value < 1 || value > 1000) {
+                std::fprintf(stderr, "velmora-songgen: --bars takes a number of bars from 1 to 1000 (%s)\n", usage);
+                return 2;
+            }
+            bars = static_cast<int>(value);
+            barsGiven = true;
+            ++i;
         } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "velmora-songgen: unknown option %s (usage: velmora-songgen [--short] OUT.mp3)\n",
-                         argv[i]);
+            std::fprintf(stderr, "velmora-songgen: unknown option %s (%s)\n", argv[i], usage);
             return 2;
         } else if (outPath.empty()) {
             outPath = arg;
         } else {
-            std::fprintf(stderr, "velmora-songgen: more than one output given (usage: velmora-songgen [--short] OUT.mp3)\n");
+            std::fprintf(stderr, "velmora-songgen: more than one output given (%s)\n", usage);
             return 2;
         }
     }
     if (outPath.empty()) {
-        std::fprintf(stderr, "velmora-songgen: no output file given (usage: velmora-songgen [--short] OUT.mp3)\n");
+        std::fprintf(stderr, "velmora-songgen: no output file given (%s)\n", usage);
+        return 2;
+    }
+    if (barsGiven && !shortSongWanted) {
+        std::fprintf(stderr, "velmora-songgen: --bars is for the short song (%s)\n", usage);
         return 2;
     }
     try {
-        return run(shortSongWanted, outPath);
+        return run(shortSongWanted, bars, outPath);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-songgen: %s\n", error.what());
         return 1;
