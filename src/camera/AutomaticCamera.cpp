@@ -77,6 +77,30 @@ float catmullRom(float u, float a0, float a1, float a2, float a3)
     return blend(catmullRomWeights(u), a0, a1, a2, a3);
 }
 
+std::vector<FlightPoint> flightTrack(int samplesPerSegment)
+{
+    std::vector<FlightPoint> track;
+    const std::vector<CameraPath> paths = prepareFlight(flightTable);
+    for (std::size_t shot = 0; shot < paths.size(); ++shot) {
+        const CameraPath& path = paths[shot];
+        for (std::size_t k = 0; k + 4 <= path.size(); ++k) {
+            const glm::vec3 a0 = path[k].position;
+            const glm::vec3 a1 = path[k + 1].position;
+            const glm::vec3 a2 = path[k + 2].position;
+            const glm::vec3 a3 = path[k + 3].position;
+            const float start = path[k + 1].time;
+            const float span = path[k + 2].time - start;
+            for (int s = 0; s <= samplesPerSegment; ++s) {
+                const float u = static_cast<float>(s) / static_cast<float>(samplesPerSegment);
+                const glm::vec3 position{catmullRom(u, a0.x, a1.x, a2.x, a3.x), catmullRom(u, a0.y, a1.y, a2.y, a3.y),
+                                         catmullRom(u, a0.z, a1.z, a2.z, a3.z)};
+                track.push_back({position, static_cast<int>(shot), start + u * span});
+            }
+        }
+    }
+    return track;
+}
+
 const AutomaticCamera::FlightState& AutomaticCamera::flightState()
 {
     return flight;

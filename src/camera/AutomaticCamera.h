@@ -7,6 +7,7 @@
 #include "camera/FlightPaths.h"
 
 #include <array>
+#include <vector>
 
 namespace velmora {
 
@@ -45,5 +46,18 @@ public:
 // The Catmull-Rom blend of four values at u (0 gives the second, 1 the third),
 // with the weights and summation order the flight uses.
 float catmullRom(float u, float a0, float a1, float a2, float a3);
+
+// A place the flight passes: where, in which shot, at which song position.
+struct FlightPoint {
+    glm::vec3 position;
+    int shot;
+    float time;
+};
+
+// The whole flight as points, for the landscape generator and the tests that
+// keep the set clear of the camera: every shot's spline between each pair of
+// keyframes the camera flies, at samplesPerSegment + 1 even steps of the
+// spline parameter (both ends included), blended as the camera blends them.
+std::vector<FlightPoint> flightTrack(int samplesPerSegment);
 
 }  // namespace velmora

@@ -12,8 +12,6 @@ namespace velmora {
 namespace {
 
 constexpr const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int columns = 4;
-constexpr int cellWidth = 480;
 constexpr int captionHeight = 34;
 constexpr int gap = 6;
 
@@ -55,9 +53,9 @@ void drawText(Image& sheet, const stbtt_fontinfo& font, const std::string& text,
 }  // namespace
 
 bool writeContactSheet(const std::string& path, const std::vector<Image>& frames,
-                       const std::vector<std::string>& captions)
+                       const std::vector<std::string>& captions, int columns, int cellWidth)
 {
-    if (frames.empty()) {
+    if (frames.empty() || columns < 1 || cellWidth < 1) {
         return false;
     }
     const int cellHeight = cellWidth * frames.front().height / frames.front().width;
@@ -83,7 +81,7 @@ bool writeContactSheet(const std::string& path, const std::vector<Image>& frames
                         &sheet.pixels[(static_cast<std::size_t>(top + y) * static_cast<std::size_t>(sheet.width) + static_cast<std::size_t>(left)) * 3]);
         }
         if (haveFont && i < captions.size()) {
-            drawText(sheet, font, captions[i], left + 8, top + cellHeight + 25, 22.0f);
+            drawText(sheet, font, captions[i], left + 8, top + cellHeight + 25, std::min(22.0f, static_cast<float>(cellWidth) / 14.0f));
         }
     }
     return stbi_write_png(path.c_str(), sheet.width, sheet.height, 3, sheet.pixels.data(), sheet.width * 3) != 0;

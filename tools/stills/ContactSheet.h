@@ -13,9 +13,9 @@ struct Image {
     std::vector<unsigned char> pixels;  // RGB, rows top-down
 };
 
-// Frames scaled to a common cell size, four to a row, captions drawn in
+// Frames scaled to a common cell size, `columns` to a row, captions drawn in
 // DejaVu Sans. Returns false when the file cannot be written.
 bool writeContactSheet(const std::string& path, const std::vector<Image>& frames,
-                       const std::vector<std::string>& captions);
+                       const std::vector<std::string>& captions, int columns = 4, int cellWidth = 480);
 
 }  // namespace velmora

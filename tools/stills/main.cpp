@@ -1,6 +1,8 @@
 // velmora-stills: renders the demo's frame at chosen song positions, with the
 // scripted camera, and writes PNG files; or a contact sheet with one frame from
-// the middle of every shot, labelled with the shot's number.
+// the middle of every shot, labelled with the shot's number; or a flight sheet,
+// one row a shot with six frames across it from its start to its end, so a
+// reviewer sees every shot move.
 //
 // The song clock is driven from here instead of the wall clock, and the game
 // is stepped in fixed 1/512 s steps of song time from the moment it starts, so
@@ -9,6 +11,7 @@
 //
 //   velmora-stills [--size WxH] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
 //   velmora-stills [--size WxH] --sheet FILE.png      writes the contact sheet
+//   velmora-stills [--size WxH] --flight-sheet FILE.png   writes the flight sheet
 #include "app/Clock.h"
 #include "app/LogicEngine.h"
 #include "app/RenderEngine.h"
@@ -118,7 +121,8 @@ Image renderAt(RenderEngine& engine, SongDriver& driver, double position)
 int usage()
 {
     std::cerr << "usage: velmora-stills [--size WxH] OUTDIR POSITION...\n"
-                 "       velmora-stills [--size WxH] --sheet FILE.png\n";
+                 "       velmora-stills [--size WxH] --sheet FILE.png\n"
+                 "       velmora-stills [--size WxH] --flight-sheet FILE.png\n";
     return 2;
 }
 
@@ -136,7 +140,8 @@ int main(int argc, char** argv)
         args.erase(args.begin(), args.begin() + 2);
     }
     const bool sheet = !args.empty() && args[0] == "--sheet";
-    if (sheet ? args.size() != 2 : args.size() < 2) {
+    const bool flightSheet = !args.empty() && args[0] == "--flight-sheet";
+    if (sheet || flightSheet ? args.size() != 2 : args.size() < 2) {
         return usage();
     }
 
@@ -164,19 +169,27 @@ int main(int argc, char** argv)
 
     SongDriver driver(engine);
     int status = 0;
-    if (sheet) {
+    if (sheet || flightSheet) {
+        // The contact sheet: each shot's middle. The flight sheet: six frames
+        // a shot, from just after its cut to just before its end.
+        const std::vector<double> alongShot =
+            sheet ? std::vector<double>{0.5} : std::vector<double>{0.02, 0.212, 0.404, 0.596, 0.788, 0.98};
         std::vector<Image> frames;
         std::vector<std::string> labels;
         for (std::size_t i = 0; i < cameraPaths.size(); ++i) {
-            const double middle = 0.5 * (static_cast<double>(cameraPaths[i].front().time) +
-                                         static_cast<double>(cameraPaths[i].back().time));
-            frames.push_back(renderAt(engine, driver, middle));
-            char label[64];
-            std::snprintf(label, sizeof label, "%zu  (%.3f)", i, middle);
-            labels.emplace_back(label);
-            std::cout << "shot " << i << " at " << middle << std::endl;
+            const auto start = static_cast<double>(cameraPaths[i].front().time);
+            const auto end = static_cast<double>(cameraPaths[i].back().time);
+            for (const double along : alongShot) {
+                const double position = start + along * (end - start);
+                frames.push_back(renderAt(engine, driver, position));
+                char label[64];
+                std::snprintf(label, sizeof label, "%zu  (%.3f)", i, position);
+                labels.emplace_back(label);
+            }
+            std::cout << "shot " << i << " from " << start << " to " << end << std::endl;
         }
-        status = writeContactSheet(args[1], frames, labels) ? 0 : 1;
+        const int columns = static_cast<int>(alongShot.size()) == 1 ? 4 : static_cast<int>(alongShot.size());
+        status = writeContactSheet(args[1], frames, labels, columns, sheet ? 480 : 320) ? 0 : 1;
     } else {
         std::vector<double> positions;
         for (std::size_t i = 1; i < args.size(); ++i) {
