@@ -37,7 +37,10 @@ void main()
     vec4 velocity = inVelocities[index]; // w: the particle's own drift factor
     vec4 colour = inColours[index];
 
-    float dt = clamp(deltaTime, 0.0, 0.25);  // a long stall must not fling particles far
+    // Particles age with the clock even at a frame a second, as slow machines
+    // show the demo; only a stall longer than that is cut short, so that it
+    // cannot fling particles far.
+    float dt = clamp(deltaTime, 0.0, 1.0);
     position.w -= dt;
     if (position.w <= 0.0) {
         return;

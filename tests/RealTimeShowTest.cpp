@@ -1,0 +1,244 @@
+// The show as a viewer on a slow machine sees it: the real program on the real
+// clock, full screen, with the scripted camera and a song short enough that
+// every frame lasts longer than the camera's keyframe steps. Wherever every
+// frame the stills renderer makes of a stretch of the song shows the candy
+// landscape, each screenshot taken during that stretch must show it too. A
+// camera that has flown off shows sky, haze, the nebula or black: no landscape.
+// (Comparing whole pictures does not work: the game, the particles and the
+// blinking spots differ from run to run, and a close shot is all game.)
+#include "StageRunner.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RunResult;
+using testing::Stage;
+using testing::haveDisplay;
+namespace fs = std::filesystem;
+
+const fs::path stageSource = VELMORA_STAGE_DIR;
+const fs::path realTimeSong = VELMORA_REAL_TIME_SONG;
+constexpr double songSeconds = 30.0;
+
+// Full screen is 1980 x 1080 on the primary monitor (test.sh's Xvfb screen).
+constexpr const char* screenArea = "1980x1080+0+0";
+constexpr int stillWidth = 352;  // the screen's shape, small: 1980 / 1080 = 352 / 192
+constexpr int stillHeight = 192;
+constexpr double stillStep = 0.01;
+
+// The share of a picture that is the landscape's mint ground, lit or in
+// shade: green clearly above red, not below blue, and not gray. Sky blue,
+// white clouds, haze, the nebula and the gray fades are none of it.
+double groundShare(const fs::path& path)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 3);
+    if (pixels == nullptr) {
+        return -1.0;
+    }
+    constexpr int smallWidth = 198;
+    constexpr int smallHeight = 108;
+    std::vector<unsigned char> small(static_cast<std::size_t>(smallWidth * smallHeight * 3));
+    stbir_resize_uint8(pixels, width, height, 0, small.data(), smallWidth, smallHeight, 0, 3);
+    stbi_image_free(pixels);
+    int ground = 0;
+    for (std::size_t i = 0; i < small.size(); i += 3) {
+        const int r = small[i];
+        const int g = small[i + 1];
+        const int b = small[i + 2];
+        const int brightest = std::max({r, g, b});
+        const int darkest = std::min({r, g, b});
+        if (g > r + 15 && g >= b && (brightest - darkest) * 100 > 12 * std::max(brightest, 1)) {
+            ++ground;
+        }
+    }
+    return static_cast<double>(ground) / (smallWidth * smallHeight);
+}
+
+struct Screenshot {
+    double seconds;  // since the program was started
+    fs::path file;
+};
+
+// Takes a screenshot of the X screen every `interval` on its own thread, the
+// way a viewer glances at the screen: whatever frame is showing. Between
+// screenshots it watches for `songSign`, a file that appears when the song
+// starts, which places the song on the screenshots' clock.
+class ScreenshotTaker {
+public:
+    ScreenshotTaker(fs::path folder, std::chrono::milliseconds interval, fs::path songSign)
+        : folder_(std::move(folder)), interval_(interval), songSign_(std::move(songSign)),
+          start_(std::chrono::steady_clock::now()), thread_([this] { run(); })
+    {
+    }
+    ~ScreenshotTaker() { stop(); }
+    ScreenshotTaker(const ScreenshotTaker&) = delete;
+    ScreenshotTaker& operator=(const ScreenshotTaker&) = delete;
+
+    std::vector<Screenshot> stop()
+    {
+        stopping_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return shots_;
+    }
+    // Seconds from the start to when the song was first seen playing (the
+    // song began at most one look earlier); negative if it never was.
+    double songSeen() const { return songSeen_; }
+    static constexpr double look = 0.1;
+
+private:
+    double now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+
+    void run()
+    {
+        double nextShot = 0.0;
+        for (int i = 0; !stopping_;) {
+            if (songSeen_ < 0.0 && fs::exists(songSign_)) {
+                songSeen_ = now();
+            }
+            const double seconds = now();
+            if (seconds >= nextShot) {
+                const fs::path file = folder_ / ("shot-" + std::to_string(i++) + ".ppm");
+                const std::string command = std::string("import -window root -crop ") + screenArea +
+                                            " -depth 8 '" + file.string() + "' 2>/dev/null";
+                if (std::system(command.c_str()) == 0) {
+                    shots_.push_back({seconds, file});
+                }
+                nextShot = seconds + std::chrono::duration<double>(interval_).count();
+            }
+            std::this_thread::sleep_for(std::chrono::duration<double>(look));
+        }
+    }
+
+    fs::path folder_;
+    std::chrono::milliseconds interval_;
+    fs::path songSign_;
+    std::chrono::steady_clock::time_point start_;
+    std::atomic<bool> stopping_ = false;
+    std::atomic<double> songSeen_ = -1.0;
+    std::vector<Screenshot> shots_;
+    std::thread thread_;
+};
+
+std::string describe(const RunResult& run)
+{
+    return "exit " + std::to_string(run.exitCode) + " after " + std::to_string(run.seconds) +
+           " s\n--- stdout ---\n" + run.out + "--- stderr ---\n" + run.err;
+}
+
+TEST(RealTimeShow, FullScreenScriptedCameraShowsTheSceneThroughTheSong)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    // Kept after the run, so a failure can be looked at.
+    const fs::path work = fs::temp_directory_path() / "velmora-real-time-show";
+    fs::remove_all(work);
+    fs::create_directories(work / "screenshots");
+
+    Stage stage(stageSource, realTimeSong);
+    std::ofstream(stage.asset("settings.ini")) << "[window]\nfullscreen = true\n[camera]\nmode = auto\n";
+
+    // SDL's disk driver writes the song to a file as it plays: the file
+    // appears the moment the song starts.
+    const fs::path songFile = work / "song-output.raw";
+    std::vector<Screenshot> shots;
+    RunResult run;
+    double songStart = -1.0;
+    {
+        ScreenshotTaker taker(work / "screenshots", 1500ms, songFile);
+        run = stage.run({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", songFile.string()}},
+                        std::chrono::seconds(static_cast<int>(songSeconds) + 90));
+        shots = taker.stop();
+        songStart = taker.songSeen();
+    }
+    ASSERT_FALSE(run.timedOut) << "still running long after the song ended\n" << describe(run);
+    ASSERT_FALSE(run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    ASSERT_GE(songStart, 0.0) << "the song was never heard\n" << describe(run);
+    EXPECT_GE(run.seconds - songStart, songSeconds - ScreenshotTaker::look) << "the run lasts as long as the song";
+    // It ends at the first frame after the song does (a second or two here).
+    EXPECT_LT(run.seconds - songStart, songSeconds + 5.0) << "and ends with it";
+
+    // A screenshot shows a frame whose song position was taken when the
+    // frame began, up to a frame's time (and the screenshot's) before.
+    constexpr double frameSlack = 2.5;
+
+    // The stills renderer's frames every 1/100 of the same song, from the same stage.
+    fs::copy_file(stageSource / "bin" / "velmora-stills", stage.root() / "bin" / "velmora-stills");
+    std::ostringstream positions;
+    const int stillCount = static_cast<int>(std::lround(1.0 / stillStep)) + 1;
+    for (int i = 0; i < stillCount; ++i) {
+        positions << ' ' << i * stillStep;
+    }
+    const std::string stillsCommand = "cd '" + (stage.root() / "bin").string() + "' && ./velmora-stills --size " +
+                                      std::to_string(stillWidth) + "x" + std::to_string(stillHeight) + " '" +
+                                      (work / "stills").string() + "'" + positions.str() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(stillsCommand.c_str()), 0) << stillsCommand;
+    std::vector<double> stillGround;
+    for (int i = 0; i < stillCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "still-%.4f.png", i * stillStep);
+        stillGround.push_back(groundShare(work / "stills" / name));
+        ASSERT_GE(stillGround.back(), 0.0) << name;
+    }
+
+    // Stretches whose stills all show the landscape (not a gray fade, not the
+    // credits) must show it on the screen too: a tenth of the screen at
+    // least, where the stills show a tenth or more (most show a third).
+    constexpr double landscapeSeen = 0.1;
+    int judged = 0;
+    std::ostringstream table;
+    table << "seconds  song from..to  landscape on screen (least in the stills)\n";
+    for (const Screenshot& shot : shots) {
+        const double from = (shot.seconds - frameSlack - songStart) / songSeconds;
+        const double to = (shot.seconds - songStart + ScreenshotTaker::look) / songSeconds;
+        if (from < 0.0 || from > 1.0) {
+            continue;  // start-up, the song's first frame, or after the end
+        }
+        double expected = 1.0;
+        for (int i = 0; i < stillCount; ++i) {
+            const double position = i * stillStep;
+            if (position >= from - stillStep && position <= to + stillStep) {
+                expected = std::min(expected, stillGround[static_cast<std::size_t>(i)]);
+            }
+        }
+        const double seen = groundShare(shot.file);
+        ASSERT_GE(seen, 0.0) << shot.file;
+        const bool judge = expected >= landscapeSeen;
+        judged += judge ? 1 : 0;
+        char row[160];
+        std::snprintf(row, sizeof row, "%7.1f  %.3f..%.3f  %.2f (%.2f)%s\n", shot.seconds, from, to, seen, expected,
+                      !judge ? "  not judged: a fade or the credits" : seen >= landscapeSeen ? "" : "  <- no landscape");
+        table << row;
+        if (judge) {
+            EXPECT_GE(seen, landscapeSeen) << "the screen at " << shot.seconds << " s (" << shot.file.string()
+                                           << ") shows no landscape, where every still of song positions " << from
+                                           << " to " << to << " does";
+        }
+    }
+    EXPECT_GE(judged, 8) << "too few screenshots fell within the song to judge the show";
+    std::cout << table.str();
+}
+
+}  // namespace
+}  // namespace velmora
