@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Watches the real program play in real time, as a viewer would, and keeps what
+# was on the screen: a screenshot every few seconds of the run and one sheet of
+# them all. The stills renderer steps a fixed clock; this is the show itself,
+# at whatever frame rate the machine manages.
+#
+#   scripts/watch.sh [--fullscreen | --size WxH] [--every SECONDS] [--song FILE] [--free] OUTDIR
+#
+# Runs from a private copy of build/'s stage (so its settings can be changed
+# without touching build/), with the scripted camera unless --free, on its own
+# Xvfb screen of 1980 x 1080. Writes OUTDIR/shot-NNN-SECONDS.png (seconds since
+# the program started) and OUTDIR/sheet.jpg.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fullscreen=false size=1024x768 every=4 song="" mode=auto out=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --fullscreen) fullscreen=true ;;
+    --size) size=$2; shift ;;
+    --every) every=$2; shift ;;
+    --song) song=$(realpath "$2"); shift ;;
+    --free) mode=free ;;
+    -*) echo "watch.sh: unknown option $1" >&2; exit 2 ;;
+    *) out=$1 ;;
+  esac
+  shift
+done
+if [ -z "$out" ] || ! [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || ! [[ "$every" =~ ^[0-9.]+$ ]]; then
+  echo "usage: scripts/watch.sh [--fullscreen | --size WxH] [--every SECONDS] [--song FILE] [--free] OUTDIR" >&2
+  exit 2
+fi
+[ -x build/bin/velmora ] || { echo "watch.sh: build first (./scripts/build.sh)" >&2; exit 1; }
+
+stage=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$stage"
+}
+trap cleanup EXIT
+mkdir -p "$stage/bin" "$out"
+cp build/bin/velmora "$stage/bin/"
+cp -r build/shader build/assets "$stage/"
+[ -n "$song" ] && cp "$song" "$stage/assets/Gumdrop-Ravik.mp3"
+printf '[window]\nwidth = %s\nheight = %s\nfullscreen = %s\n[camera]\nmode = %s\n' \
+  "${size%x*}" "${size#*x}" "$fullscreen" "$mode" >"$stage/assets/settings.ini"
+
+# A screen of our own, so nothing else is on it.
+display=""
+for n in $(seq 90 120); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "watch.sh: no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1980x1080x24 >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+crop=1980x1080+0+0
+[ "$fullscreen" = true ] || crop="$size+0+0"
+rm -f "$out"/shot-*.png
+start=$EPOCHREALTIME
+elapsed() { awk -v a="$EPOCHREALTIME" -v b="$start" 'BEGIN { printf "%.1f", a - b }'; }
+(cd "$stage/bin" && exec ./velmora >"$out/console.txt" 2>&1) &
+pid=$!
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+  import -window root -crop "$crop" "$out/$(printf 'shot-%03d-%05.1f.png' "$i" "$(elapsed)")" 2>/dev/null || true
+  i=$((i + 1))
+  sleep "$every"
+done
+status=0
+wait "$pid" || status=$?
+echo "velmora ended with $status after $(elapsed) s; $i screenshots in $out"
+montage -geometry 396x+4+4 -tile 5x "$out"/shot-*.png -quality 85 "$out/sheet.jpg" 2>/dev/null \
+  && echo "sheet: $out/sheet.jpg"
