@@ -195,6 +195,28 @@ TEST_F(Flight, WholeSongFliesEveryShotWithAnglesUnwrapped)
     EXPECT_EQ(transitionGrayness, 1.0f);
 }
 
+// The track the landscape is shaped around is the flight itself: flown to a
+// point's song position, the camera stands on the point, in the point's shot.
+TEST_F(Flight, TrackPassesWhereTheCameraFlies)
+{
+    AutomaticCamera camera;
+    const std::vector<FlightPoint> track = flightTrack(4);
+    ASSERT_EQ(track.front().shot, 0);
+    ASSERT_EQ(track.back().shot, 16);
+    for (std::size_t i = 0; i < track.size(); ++i) {
+        const FlightPoint& point = track[i];
+        // A shot starts at the song position where the one before ends, and
+        // there the camera still stands at that shot's end.
+        if (i > 0 && track[i - 1].shot != point.shot) {
+            continue;
+        }
+        flyTo(camera, static_cast<double>(point.time));
+        SCOPED_TRACE("shot " + std::to_string(point.shot) + " at " + std::to_string(point.time));
+        ASSERT_EQ(AutomaticCamera::flightState().pathIndex, point.shot);
+        ASSERT_LT(glm::length(camera.position - point.position), 1e-2f);
+    }
+}
+
 // Where the camera stands and looks at one song position.
 struct Pose {
     double progress;

@@ -23,7 +23,7 @@ const std::array<std::string, 6> kCandyColours{"candy_pink", "candy_mint", "cand
                                                "candy_lilac", "candy_peach", "candy_sky"};
 
 // The big mounds, set by hand in the valleys between the hills where they
-// frame the arena from every side.
+// frame the arena from every side, each clear of the camera's flight.
 struct Mound {
     glm::vec2 centre;
     float radius;
@@ -32,10 +32,10 @@ struct Mound {
 };
 
 constexpr Mound kMounds[] = {
-    {{-72.0f, 38.0f}, 11.0f, 17.0f, "candy_pink"},   {{62.0f, 64.0f}, 9.0f, 14.0f, "candy_lemon"},
-    {{96.0f, -38.0f}, 13.0f, 21.0f, "candy_lilac"},  {{-38.0f, -96.0f}, 11.0f, 17.0f, "candy_mint"},
-    {{8.0f, 92.0f}, 8.0f, 12.5f, "candy_peach"},     {{-118.0f, -92.0f}, 17.0f, 27.0f, "candy_sky"},
-    {{128.0f, 84.0f}, 15.0f, 24.0f, "candy_pink"},   {{-92.0f, 120.0f}, 14.0f, 22.0f, "candy_lemon"},
+    {{-72.0f, 38.0f}, 11.0f, 17.0f, "candy_pink"},   {{68.0f, 42.0f}, 9.0f, 14.0f, "candy_lemon"},
+    {{96.0f, -38.0f}, 13.0f, 21.0f, "candy_lilac"},  {{-43.0f, -112.0f}, 11.0f, 17.0f, "candy_mint"},
+    {{6.0f, 104.0f}, 8.0f, 12.5f, "candy_peach"},     {{-118.0f, -92.0f}, 17.0f, 27.0f, "candy_sky"},
+    {{116.0f, 79.0f}, 15.0f, 24.0f, "candy_pink"},   {{-87.0f, 104.0f}, 14.0f, 22.0f, "candy_lemon"},
     {{150.0f, -88.0f}, 16.0f, 25.0f, "candy_mint"},  {{40.0f, -150.0f}, 13.0f, 20.0f, "candy_peach"},
 };
 
@@ -55,10 +55,23 @@ LatheShape gumdrop(float radius, float height, const std::string& material, int 
     return shape;
 }
 
-// A stick with a striped ball on top; bands alternate colour and cream.
-void lollipopTree(Mesh& mesh, glm::vec3 base, float stick, float crown, const std::string& colour, float phase)
+// A piece of candy as the lathe shapes it is made of, all standing on one base.
+using Piece = std::vector<LatheShape>;
+
+// How tall a piece stands above its base, read off its shapes.
+float heightOf(const Piece& piece)
 {
-    addLathe(mesh, base, {{{0.3f, 0.0f}, {0.26f, stick}}, {"candy_cream"}, 6, phase});
+    float top = 0.0f;
+    for (const LatheShape& shape : piece)
+        for (const ProfileRing& ring : shape.profile)
+            top = std::max(top, ring.height);
+    return top;
+}
+
+// A stick with a striped ball on top; bands alternate colour and cream.
+Piece lollipopTree(float stick, float crown, const std::string& colour, float phase)
+{
+    Piece piece{{{{0.3f, 0.0f}, {0.26f, stick}}, {"candy_cream"}, 6, phase}};
     LatheShape ball;
     const int rings = 6;
     for (int ring = 0; ring <= rings; ++ring) {
@@ -69,13 +82,14 @@ void lollipopTree(Mesh& mesh, glm::vec3 base, float stick, float crown, const st
     }
     ball.segments = 8;
     ball.phase = phase;
-    addLathe(mesh, base, ball);
+    piece.push_back(ball);
+    return piece;
 }
 
 // Three mint tiers, each with a frosting rim, on a chocolate trunk.
-void candyPine(Mesh& mesh, glm::vec3 base, float size, float phase)
+Piece candyPine(float size, float phase)
 {
-    addLathe(mesh, base, {{{0.45f * size, 0.0f}, {0.4f * size, 1.6f * size}}, {"candy_cocoa"}, 6, phase});
+    Piece piece{{{{0.45f * size, 0.0f}, {0.4f * size, 1.6f * size}}, {"candy_cocoa"}, 6, phase}};
     for (int tier = 0; tier < 3; ++tier) {
         const float t = static_cast<float>(tier);
         const float bottom = size * (1.2f + 1.5f * t);
@@ -86,12 +100,13 @@ void candyPine(Mesh& mesh, glm::vec3 base, float size, float phase)
         shape.materials = {"candy_mint", "candy_cream", "candy_mint"};
         shape.segments = 9;
         shape.phase = phase + 0.4f * t;
-        addLathe(mesh, base, shape);
+        piece.push_back(shape);
     }
+    return piece;
 }
 
 // Candy corn: lemon foot, peach middle, cream tip.
-void candyCorn(Mesh& mesh, glm::vec3 base, float radius, float height, float phase)
+LatheShape candyCorn(float radius, float height, float phase)
 {
     LatheShape shape;
     shape.profile = {{radius, 0.0f},         {radius * 0.9f, 0.2f * height}, {radius * 0.74f, 0.4f * height},
@@ -100,7 +115,7 @@ void candyCorn(Mesh& mesh, glm::vec3 base, float radius, float height, float pha
     shape.materials = {"candy_lemon", "candy_lemon", "candy_peach", "candy_peach", "candy_cream", "candy_cream"};
     shape.segments = 10;
     shape.phase = phase;
-    addLathe(mesh, base, shape);
+    return shape;
 }
 
 // The lowest point of the ground under a footprint, sunk a little so nothing
@@ -152,24 +167,21 @@ constexpr ScatterRule kScatter[] = {
     {Kind::Corn, 10, 18.0f, 120.0f, 1.6f, 2.6f},
 };
 
-void placePiece(Mesh& mesh, Kind kind, glm::vec3 base, float size, Random& random)
+Piece makePiece(Kind kind, float size, Random& random)
 {
     const float phase = random.uniform(0.0f, glm::two_pi<float>());
     const std::string& colour = kCandyColours[static_cast<std::size_t>(random.below(6))];
     switch (kind) {
     case Kind::Gumdrop:
-        addLathe(mesh, base, gumdrop(size, size * random.uniform(1.35f, 1.7f), colour, 9, phase));
-        break;
+        return {gumdrop(size, size * random.uniform(1.35f, 1.7f), colour, 9, phase)};
     case Kind::Lollipop:
-        lollipopTree(mesh, base, size * random.uniform(2.2f, 3.0f), size, colour, phase);
-        break;
+        return lollipopTree(size * random.uniform(2.2f, 3.0f), size, colour, phase);
     case Kind::Pine:
-        candyPine(mesh, base, size, phase);
-        break;
+        return candyPine(size, phase);
     case Kind::Corn:
-        candyCorn(mesh, base, size, size * random.uniform(3.0f, 4.2f), phase);
-        break;
+        return {candyCorn(size, size * random.uniform(3.0f, 4.2f), phase)};
     }
+    return {};
 }
 
 // The footprint a piece of `size` covers on the ground: a pine's lowest tier
@@ -181,14 +193,24 @@ float footprint(Kind kind, float size)
 
 } // namespace
 
-void addLandmarks(Mesh& mesh, const Terrain& terrain)
+void addLandmarks(Mesh& mesh, const Terrain& terrain, const FlightClearance& clearance)
 {
     Footprints taken;
     for (const Mound& mound : kMounds) {
-        const float phase = 0.37f * mound.radius;
-        const glm::vec3 base(mound.centre.x, groundUnder(terrain, mound.centre, mound.radius), mound.centre.y);
-        addLathe(mesh, base, gumdrop(mound.radius, mound.height, mound.material, 14, phase));
-        taken.take(mound.centre, mound.radius);
+        // The mounds are placed clear of the flight. Should a shot come to
+        // pass lower over one, it shrinks, keeping its shape, until the camera
+        // clears it; one too small to read as a mound any more is left out.
+        for (int tenths = 10; tenths >= 5; --tenths) {
+            const float scale = 0.1f * static_cast<float>(tenths);
+            const float radius = scale * mound.radius;
+            const float height = scale * mound.height;
+            const glm::vec3 base(mound.centre.x, groundUnder(terrain, mound.centre, radius), mound.centre.y);
+            if (base.y + height > clearance.headroom(mound.centre, radius))
+                continue;
+            addLathe(mesh, base, gumdrop(radius, height, mound.material, 14, 0.37f * mound.radius));
+            taken.take(mound.centre, radius);
+            break;
+        }
     }
 
     Random random(0x5EED6D0Du);
@@ -205,9 +227,16 @@ void addLandmarks(Mesh& mesh, const Terrain& terrain)
             const bool onGround = std::max(std::abs(centre.x), std::abs(centre.y)) < map::kGroundHalf - 10.0f;
             if (!clearOfPlaza || !onGround || !taken.isFree(centre, radius))
                 continue;
-            taken.take(centre, radius);
+            // Made before it is judged: a piece left out of the flight's way
+            // draws the same numbers as one set down, so the tries after it
+            // land where they would have.
+            const Piece piece = makePiece(rule.kind, size, random);
             const glm::vec3 base(centre.x, groundUnder(terrain, centre, radius), centre.y);
-            placePiece(mesh, rule.kind, base, size, random);
+            if (base.y + heightOf(piece) > clearance.headroom(centre, radius))
+                continue;
+            taken.take(centre, radius);
+            for (const LatheShape& shape : piece)
+                addLathe(mesh, base, shape);
             ++placed;
         }
     }

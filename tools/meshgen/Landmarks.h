@@ -1,13 +1,15 @@
 // The candy standing on the ground: big gumdrop mounds placed by hand, and
 // small gumdrops, lollipop trees, candy pines and candy-corn cones scattered
-// by a seeded generator, each set on the terrain's surface.
+// by a seeded generator, each set on the terrain's surface, none where the
+// camera's flight passes.
 #pragma once
 
+#include "meshgen/FlightClearance.h"
 #include "meshgen/Mesh.h"
 #include "meshgen/Terrain.h"
 
 namespace velmora::meshgen {
 
-void addLandmarks(Mesh& mesh, const Terrain& terrain);
+void addLandmarks(Mesh& mesh, const Terrain& terrain, const FlightClearance& clearance);
 
 } // namespace velmora::meshgen

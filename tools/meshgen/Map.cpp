@@ -1,6 +1,8 @@
 // The landscape model: the arena floor (tiled, its top exactly at y = -25), a
 // low frosting curb just outside it, the ground with its plaza, and the
-// candy standing on it. Nothing of it enters the arena above the floor.
+// candy standing on it. Nothing of it enters the arena above the floor, and
+// nothing comes near the camera's flight.
+#include "meshgen/FlightClearance.h"
 #include "meshgen/FloorTexture.h"
 #include "meshgen/Landmarks.h"
 #include "meshgen/MapLayout.h"
@@ -105,9 +107,10 @@ Model makeMap()
     model.baseName = "simple_gumdrop_lowpoly";
     addFloor(model.mesh);
     addCurb(model.mesh);
-    const Terrain terrain;
+    const FlightClearance clearance;
+    const Terrain terrain(clearance);
     terrain.addTo(model.mesh);
-    addLandmarks(model.mesh, terrain);
+    addLandmarks(model.mesh, terrain, clearance);
 
     FloorTextures floor = paintFloorTextures(1024, kFloorTiles);
     Material floorMaterial;

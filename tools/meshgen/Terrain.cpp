@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -39,6 +40,7 @@ constexpr float kValleyDepth = 1.4f;  // how far the ground sinks below the plaz
 constexpr float kRollAmplitude = 7.0f; // peak to peak of the rolling noise
 constexpr float kOuterRise = 30.0f;   // the ground's rise towards the edge
 constexpr float kJitter = 1.6f;       // grid points wander this far off the grid
+constexpr float kValleyBlend = 6.0f;  // how far round the ground eases into a flight's valley
 
 constexpr std::uint32_t kRollSeed = 11u;
 constexpr std::uint32_t kJitterSeed = 12u;
@@ -53,6 +55,14 @@ float hillHeight(const Hill& hill, glm::vec2 p)
         return 0.0f;
     // Cosine bell: flat at the foot, round on top.
     return hill.height * (0.5f + 0.5f * std::cos(glm::pi<float>() * r));
+}
+
+// The smaller of a and b, the corner between them rounded over width k; never
+// above either.
+float smoothMin(float a, float b, float k)
+{
+    const float h = std::max(k - std::abs(a - b), 0.0f) / k;
+    return std::min(a, b) - 0.25f * k * h * h;
 }
 
 // Picks the ground's colour: a paved plaza round the arena, frosting on the hill tops, strawberry and lemon
@@ -96,7 +106,7 @@ float Terrain::fieldHeight(glm::vec2 p)
     return h;
 }
 
-Terrain::Terrain() : cells_(static_cast<int>(2.0f * kGroundHalf / kCell))
+Terrain::Terrain(const FlightClearance& clearance) : cells_(static_cast<int>(2.0f * kGroundHalf / kCell))
 {
     for (int j = 0; j <= cells_; ++j) {
         for (int i = 0; i <= cells_; ++i) {
@@ -111,7 +121,13 @@ Terrain::Terrain() : cells_(static_cast<int>(2.0f * kGroundHalf / kCell))
             if (j == 0 || j == cells_)
                 jitter.y = 0.0f;
             p += jitter;
-            points_.emplace_back(p.x, fieldHeight(p), p.y);
+            // Where the flight comes low the ground gives way under it, only
+            // ever downwards, and not at all on the plaza (the camera passes
+            // high over it; it stays exactly at floor level).
+            float h = fieldHeight(p);
+            const float give = smooth(kPlazaWidth, kPlazaWidth + kCell, map::squareDistance(p));
+            h -= give * (h - smoothMin(h, clearance.groundCeiling(p), kValleyBlend));
+            points_.emplace_back(p.x, h, p.y);
         }
     }
 }

@@ -1,9 +1,11 @@
 // The ground around the arena: a height field sampled on a jittered 5-unit
 // grid over 400 x 400, with the arena's square left open for the floor.
 // Flat at floor level on the plaza, dipping into a shallow valley, then
-// rolling and rising into rounded hills towards the edge.
+// rolling and rising into rounded hills towards the edge, and sinking into
+// gentle valleys wherever the camera's flight comes low.
 #pragma once
 
+#include "meshgen/FlightClearance.h"
 #include "meshgen/Mesh.h"
 
 #include <glm/vec2.hpp>
@@ -15,9 +17,10 @@ namespace velmora::meshgen {
 
 class Terrain {
 public:
-    Terrain();
+    // The ground kept under the flight's ceiling.
+    explicit Terrain(const FlightClearance& clearance);
 
-    // The smooth height the grid samples.
+    // The smooth height the grid samples, before the flight's valleys.
     static float fieldHeight(glm::vec2 p);
 
     // Height of the triangulated surface itself at p (what objects stand on).

@@ -1,0 +1,62 @@
+// The flight's clearance; see FlightClearance.h.
+#include "meshgen/FlightClearance.h"
+
+#include "camera/AutomaticCamera.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace velmora::meshgen {
+
+namespace {
+
+// Dense enough that the longest segment (some 280 units, in a fast shot) is
+// sampled every 4.5 units or closer: between two samples the camera is never
+// more than half that from the nearer one, well inside the margin.
+constexpr int kSamplesPerSegment = 64;
+
+constexpr float kMargin = 4.0f;       // the least room between the camera and the set, either way
+constexpr float kValleySlope = 0.5f;  // the valley's sides: gentle, so it reads as the land's own fold
+constexpr float kValleyFloor = 16.0f; // rounds the valley's bottom over about this half-width
+// Candy keeps further off the track than the ground: a piece a few units
+// from the lens fills the frame with one facet.
+constexpr float kCandyReach = 12.0f;
+
+} // namespace
+
+FlightClearance::FlightClearance()
+{
+    for (const FlightPoint& point : flightTrack(kSamplesPerSegment))
+        track_.push_back(point.position);
+}
+
+float FlightClearance::groundCeiling(glm::vec2 p) const
+{
+    float ceiling = std::numeric_limits<float>::max();
+    for (const glm::vec3& q : track_) {
+        const float floor = q.y - kMargin;
+        if (floor >= ceiling)
+            continue; // the valley only rises away from q
+        const glm::vec2 d(p.x - q.x, p.y - q.z);
+        // A cone of slope kValleySlope whose tip is rounded off: a hyperbola.
+        const float rise = kValleySlope * (std::sqrt(glm::dot(d, d) + kValleyFloor * kValleyFloor) - kValleyFloor);
+        ceiling = std::min(ceiling, floor + rise);
+    }
+    return ceiling;
+}
+
+float FlightClearance::headroom(glm::vec2 centre, float radius) const
+{
+    float room = std::numeric_limits<float>::max();
+    const float reach = radius + kCandyReach;
+    for (const glm::vec3& q : track_) {
+        if (glm::length(glm::vec2(q.x, q.z) - centre) < reach)
+            room = std::min(room, q.y - kMargin);
+    }
+    return room;
+}
+
+} // namespace velmora::meshgen
