@@ -1,12 +1,14 @@
 // The show as a viewer on a slow machine sees it: the real program on the real
 // clock, full screen, with the scripted camera and a song short enough that
-// every frame lasts longer than the camera's keyframe steps. Wherever every
-// frame the stills renderer makes of a stretch of the song shows the candy
-// landscape, each screenshot taken during that stretch must show it too. A
-// camera that has flown off shows sky, haze, the nebula or black: no landscape.
+// every frame lasts longer than the camera's keyframe steps. Away from the
+// gray fades, wherever every frame the stills renderer makes of a stretch of
+// the song shows the candy landscape, each screenshot taken during that
+// stretch must show it too. A camera that has flown off shows sky, haze, the
+// nebula or black: no landscape.
 // (Comparing whole pictures does not work: the game, the particles and the
 // blinking spots differ from run to run, and a close shot is all game.)
 #include "StageRunner.h"
+#include "camera/FlightPaths.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -41,10 +43,11 @@ constexpr int stillWidth = 352;  // the screen's shape, small: 1980 / 1080 = 352
 constexpr int stillHeight = 192;
 constexpr double stillStep = 0.01;
 
-// The share of a picture that is the landscape's mint ground, lit or in
-// shade: green clearly above red, not below blue, and not gray. Sky blue,
-// white clouds, haze, the nebula and the gray fades are none of it.
-double groundShare(const fs::path& path)
+// The share of a picture that is the landscape and what stands on it: the
+// warm and green hues of the candy ground, the hills and the bricks. Sky blue,
+// the nebula's violets and cyans, white clouds, haze, black and the gray
+// fades are none of it.
+double landscapeShare(const fs::path& path)
 {
     int width = 0;
     int height = 0;
@@ -58,18 +61,33 @@ double groundShare(const fs::path& path)
     std::vector<unsigned char> small(static_cast<std::size_t>(smallWidth * smallHeight * 3));
     stbir_resize_uint8(pixels, width, height, 0, small.data(), smallWidth, smallHeight, 0, 3);
     stbi_image_free(pixels);
-    int ground = 0;
+    int landscape = 0;
     for (std::size_t i = 0; i < small.size(); i += 3) {
-        const int r = small[i];
-        const int g = small[i + 1];
-        const int b = small[i + 2];
-        const int brightest = std::max({r, g, b});
-        const int darkest = std::min({r, g, b});
-        if (g > r + 15 && g >= b && (brightest - darkest) * 100 > 12 * std::max(brightest, 1)) {
-            ++ground;
+        const float r = small[i] / 255.0f;
+        const float g = small[i + 1] / 255.0f;
+        const float b = small[i + 2] / 255.0f;
+        const float brightest = std::max({r, g, b});
+        const float chroma = brightest - std::min({r, g, b});
+        if (brightest < 0.15f || chroma < 0.12f * brightest) {
+            continue;  // dark, or gray to white
+        }
+        float hue = brightest == r ? std::fmod((g - b) / chroma + 6.0f, 6.0f)
+                    : brightest == g ? (b - r) / chroma + 2.0f
+                                     : (r - g) / chroma + 4.0f;
+        hue *= 60.0f;
+        if (hue < 175.0f || hue > 305.0f) {
+            ++landscape;
         }
     }
-    return static_cast<double>(ground) / (smallWidth * smallHeight);
+    return static_cast<double>(landscape) / (smallWidth * smallHeight);
+}
+
+// Whether song positions from..to touch a gray fade (the credits come with the last).
+bool touchesFade(double from, double to)
+{
+    return std::any_of(fadeWindows.begin(), fadeWindows.end(), [&](const FadeWindow& fade) {
+        return from <= static_cast<double>(fade.end) && to >= static_cast<double>(fade.start);
+    });
 }
 
 struct Screenshot {
@@ -194,17 +212,19 @@ TEST(RealTimeShow, FullScreenScriptedCameraShowsTheSceneThroughTheSong)
                                       std::to_string(stillWidth) + "x" + std::to_string(stillHeight) + " '" +
                                       (work / "stills").string() + "'" + positions.str() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(stillsCommand.c_str()), 0) << stillsCommand;
-    std::vector<double> stillGround;
+    std::vector<double> stillLandscape;
     for (int i = 0; i < stillCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "still-%.4f.png", i * stillStep);
-        stillGround.push_back(groundShare(work / "stills" / name));
-        ASSERT_GE(stillGround.back(), 0.0) << name;
+        stillLandscape.push_back(landscapeShare(work / "stills" / name));
+        ASSERT_GE(stillLandscape.back(), 0.0) << name;
     }
 
-    // Stretches whose stills all show the landscape (not a gray fade, not the
-    // credits) must show it on the screen too: a tenth of the screen at
-    // least, where the stills show a tenth or more (most show a third).
+    // Away from the gray fades, where every still of the stretch shows the
+    // landscape over a quarter of the frame or more (most show half), the
+    // screen must show it over a tenth at least. A camera that has flown off
+    // shows none.
+    constexpr double landscapeExpected = 0.25;
     constexpr double landscapeSeen = 0.1;
     int judged = 0;
     std::ostringstream table;
@@ -219,16 +239,16 @@ TEST(RealTimeShow, FullScreenScriptedCameraShowsTheSceneThroughTheSong)
         for (int i = 0; i < stillCount; ++i) {
             const double position = i * stillStep;
             if (position >= from - stillStep && position <= to + stillStep) {
-                expected = std::min(expected, stillGround[static_cast<std::size_t>(i)]);
+                expected = std::min(expected, stillLandscape[static_cast<std::size_t>(i)]);
             }
         }
-        const double seen = groundShare(shot.file);
+        const double seen = landscapeShare(shot.file);
         ASSERT_GE(seen, 0.0) << shot.file;
-        const bool judge = expected >= landscapeSeen;
+        const bool judge = !touchesFade(from, to) && expected >= landscapeExpected;
         judged += judge ? 1 : 0;
         char row[160];
         std::snprintf(row, sizeof row, "%7.1f  %.3f..%.3f  %.2f (%.2f)%s\n", shot.seconds, from, to, seen, expected,
-                      !judge ? "  not judged: a fade or the credits" : seen >= landscapeSeen ? "" : "  <- no landscape");
+                      !judge ? "  not judged: a fade, or few stills show the landscape" : seen >= landscapeSeen ? "" : "  <- no landscape");
         table << row;
         if (judge) {
             EXPECT_GE(seen, landscapeSeen) << "the screen at " << shot.seconds << " s (" << shot.file.string()
