@@ -3,22 +3,30 @@
 // and the real program runs (short test song, small window) against it. It must
 // print the one line the program has for that file, play to the end of the song
 // and exit with 0 -- or, for the settings file and an unplayable song, print its
-// lines and exit with -1 at once. It must never crash or hang. The runs go a
-// few at a time; the table of every fault tried is printed at the end.
+// lines and exit with -1 at once. It must never crash or hang. Beside the
+// broken files, files that are whole and valid but not what the demo's own
+// assets are (other channel counts, bit depths and sizes) must each get their
+// line, or none, and a run in bounded memory. The runs go a few at a time; the
+// table of every fault tried is printed at the end.
 #include "StageRunner.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace velmora {
@@ -86,6 +94,7 @@ struct Expectation {
     bool mustReport = false;               // at least one line with one of `prefixes`
     bool driverText = false;               // free lines of a shader log may follow
     double minSeconds = shortSongSeconds;  // a run that plays must last this long
+    double maxPeakMiB = 0.0;               // if set, the most memory the run may take
 };
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -211,6 +220,9 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     if (e.exitCode != 0 && run.seconds > 30.0) {  // three at a time, a start can take a while
         problems.push_back("a failed start took " + std::to_string(run.seconds) + " s");
     }
+    if (e.maxPeakMiB > 0.0 && run.peakMiB > e.maxPeakMiB) {
+        problems.push_back("took " + std::to_string(static_cast<int>(run.peakMiB)) + " MiB");
+    }
     const std::vector<std::string> lines = run.outLines();
     for (const std::string& required : e.required) {
         if (std::find(lines.begin(), lines.end(), required) == lines.end()) {
@@ -299,6 +311,139 @@ std::vector<Fault> allFaults()
     return faults;
 }
 
+// Files that decode perfectly well but break an assumption: channel counts,
+// bit depths and sizes the demo's own assets never have.
+void writeImage(const fs::path& path, int width, int height, int channels)
+{
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * channels));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<unsigned char>((i * 37 + i / 7) % 251);
+    }
+    if (stbi_write_png(path.string().c_str(), width, height, channels, pixels.data(), width * channels) == 0) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+// stb_image_write writes 8 bits a channel only; ImageMagick writes 16. Made
+// before the runs start: a process started while another thread copies a
+// stage would hold the copied program open and keep it from running.
+std::string sixteenBitImage(int width, int height)
+{
+    const fs::path path = fs::temp_directory_path() / ("velmora-16-bit-" + std::to_string(getpid()) + ".png");
+    const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " gradient:pink-navy -depth 16 'PNG48:" + path.string() + "'";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    std::string bytes = readBytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
+void appendChunk(std::string& png, const char* type, const std::string& data)
+{
+    const auto be32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<char>((v >> shift) & 0xff));
+        }
+    };
+    be32(static_cast<std::uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    png += body;
+    be32(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A valid grey PNG of side x side, all black: tiny on disk (deflate packs
+// zeros a thousand to one), side x side bytes once decoded.
+std::string hugeBlackPng(std::uint32_t side)
+{
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    for (const std::uint32_t v : {side, side}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.push_back(static_cast<char>((v >> shift) & 0xff));
+        }
+    }
+    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8 bits, grey, deflate, no filter, not interlaced
+    appendChunk(png, "IHDR", header);
+
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    const std::vector<unsigned char> row(side + 1, 0);  // filter byte + pixels
+    std::vector<unsigned char> out(1 << 16);
+    std::string compressed;
+    for (std::uint32_t y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+std::vector<Fault> wellFormedFaults()
+{
+    std::vector<Fault> faults;
+    const auto replaceWith = [](std::string file, std::function<void(const fs::path&)> write) {
+        return [file, write](Stage& stage) { write(stage.root() / file); };
+    };
+    const auto image = [](int width, int height, int channels) {
+        return [=](const fs::path& path) { writeImage(path, width, height, channels); };
+    };
+    const auto bytes = [](std::string content) {
+        return [content = std::make_shared<const std::string>(std::move(content))](const fs::path& path) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << *content;
+        };
+    };
+    Expectation plays;
+
+    // A sky face is uploaded as RGB whatever it holds; one of another shape
+    // than the cube's is left out with a line of its own. (The top face: the
+    // first face read sets the cube's size.)
+    const std::string face = "assets/Skybox/Bluesky/bluesky_top3.png";
+    const std::string wrongSize = "Skybox texture has the wrong size: ../" + face + " is ";
+    const std::string sizeRule = "; the faces must be square and all of one size";
+    Expectation otherSize;
+    otherSize.required = {wrongSize + "256 x 256" + sizeRule};
+    Expectation notSquare;
+    notSquare.required = {wrongSize + "512 x 256" + sizeRule};
+    faults.push_back({face, "grey, 1 channel", replaceWith(face, image(512, 512, 1)), plays});
+    faults.push_back({face, "grey and alpha", replaceWith(face, image(512, 512, 2)), plays});
+    faults.push_back({face, "RGBA", replaceWith(face, image(512, 512, 4)), plays});
+    faults.push_back({face, "16 bits a channel", replaceWith(face, bytes(sixteenBitImage(512, 512))), plays});
+    faults.push_back({face, "smaller than the others", replaceWith(face, image(256, 256, 3)), otherSize});
+    faults.push_back({face, "not square", replaceWith(face, image(512, 256, 3)), notSquare});
+
+    // A model texture is taken in its own channels, rows packed tight.
+    const std::string texture = "assets/Ball/ball_diffuse.png";
+    faults.push_back({texture, "1 x 1", replaceWith(texture, image(1, 1, 3)), plays});
+    faults.push_back({texture, "3 x 5 (rows of 9 bytes)", replaceWith(texture, image(3, 5, 3)), plays});
+    faults.push_back({texture, "grey, 1 channel, 7 x 3", replaceWith(texture, image(7, 3, 1)), plays});
+    faults.push_back({texture, "grey and alpha", replaceWith(texture, image(5, 5, 2)), plays});
+    faults.push_back({texture, "16 bits a channel", replaceWith(texture, bytes(sixteenBitImage(64, 32))), plays});
+    // Images that claim to be enormous, in files of a few megabytes (all
+    // black). stb_image itself refuses more than 1 GiB of pixels (40000 x
+    // 40000 grey); below that, the demo turns away what it could never use
+    // before decoding, and runs in the memory a normal run takes.
+    Expectation tooLarge;
+    tooLarge.required = {"Texture failed to load at path: ball_diffuse.png"};
+    tooLarge.maxPeakMiB = 1200.0;
+    faults.push_back({texture, "40000 x 40000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(40000))),
+                      tooLarge});
+    faults.push_back({texture, "30000 x 30000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(30000))),
+                      tooLarge});
+    return faults;
+}
+
 std::string firstMessage(const RunResult& run)
 {
     for (const std::string& line : run.outLines()) {
@@ -327,11 +472,12 @@ std::string describe(const Outcome& o)
 void printTable(const std::vector<Outcome>& outcomes)
 {
     std::ostringstream table;
-    table << "| Broken | How | Exit | Seconds | Survived | First line |\n|---|---|---|---|---|---|\n";
+    table << "| Broken | How | Exit | Seconds | Peak MiB | Survived | First line |\n|---|---|---|---|---|---|---|\n";
     for (const Outcome& o : outcomes) {
         table << "| " << o.fault->what << " | " << o.fault->how << " | "
               << (o.run.exitCode == 255 ? -1 : o.run.exitCode) << " | " << std::fixed << std::setprecision(1)
-              << o.run.seconds << " | " << (o.problems.empty() ? "yes" : "NO") << " | "
+              << o.run.seconds << " | " << std::setprecision(0) << o.run.peakMiB << " | "
+              << (o.problems.empty() ? "yes" : "NO") << " | "
               << firstMessage(o.run).substr(0, 90) << " |\n";
     }
     const auto survived = std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) {
@@ -349,6 +495,9 @@ TEST(FaultInjection, EveryStageFileMissingTruncatedOrGarbageAndABrokenMachine)
     }
     std::vector<Fault> faults = allFaults();
     ASSERT_GT(faults.size(), 100u) << "the stage looks incomplete";
+    for (Fault& fault : wellFormedFaults()) {
+        faults.push_back(std::move(fault));
+    }
     // VELMORA_FAULTS=text keeps only the faults whose broken thing contains it.
     if (const char* only = std::getenv("VELMORA_FAULTS"); only != nullptr && *only != '\0') {
         std::erase_if(faults, [&](const Fault& f) { return f.what.find(only) == std::string::npos; });

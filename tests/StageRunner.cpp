@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,8 +156,9 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     RunResult result;
     bool duringDone = during == nullptr;
     int status = 0;
+    rusage usage{};
     for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) {
             break;
         }
@@ -167,13 +169,14 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
         }
         if (elapsed > timeout) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             result.timedOut = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts kibibytes
     if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status) && !result.timedOut) {

@@ -22,6 +22,7 @@ struct RunResult {
     std::string out;           // standard output
     std::string err;           // standard error
     double seconds = 0.0;      // wall-clock run time
+    double peakMiB = 0.0;      // the program's largest resident size
 
     std::vector<std::string> outLines() const;
 };

@@ -1,11 +1,12 @@
 #include "effects/Skybox.h"
 
 #include "app/SharedState.h"
+#include "render/ImageFile.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <stb/stb_image.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -28,23 +29,32 @@ GlTexture loadCubeMap(const std::string& set)
 {
     GlTexture texture = makeTexture();
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture.id());
-    stbi_set_flip_vertically_on_load(0);
+    // The faces are uploaded as RGB, so they are decoded as RGB whatever the
+    // file holds (grey, grey and alpha, RGBA, 16 bits): uploading a file's
+    // own channels under an RGB format would read past a grey face's pixels.
+    // A cube's faces are square and all of one size; a face that is not is
+    // left out, as one that cannot be read.
+    int side = 0;
     for (int i = 0; i < 6; ++i) {
         const std::string path = "../assets/Skybox/" + set + faceSuffixes[i];
-        int width = 0;
-        int height = 0;
-        int channels = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
-        if (pixels == nullptr) {
+        const std::optional<DecodedImage> face = decodeImageFile(path, 3);
+        if (!face) {
             std::cout << "Skybox texture failed to load: " << path << std::endl;
             continue;
         }
-        // The faces are three-channel images; rows may be any width.
+        if (side == 0 && face->width == face->height) {
+            side = face->width;
+        }
+        if (face->width != side || face->height != side) {
+            std::cout << "Skybox texture has the wrong size: " << path << " is " << face->width << " x "
+                      << face->height << "; the faces must be square and all of one size" << std::endl;
+            continue;
+        }
+        // Rows may be any width.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGB, width, height, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGB, face->width, face->height,
+                     0, GL_RGB, GL_UNSIGNED_BYTE, face->pixels.get());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        stbi_image_free(pixels);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

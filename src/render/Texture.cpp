@@ -2,7 +2,7 @@
 // decodes, OpenGL builds the mip chain.
 #include "render/Texture.h"
 
-#include <stb_image.h>
+#include "render/ImageFile.h"
 
 #include <iostream>
 
@@ -35,33 +35,28 @@ GLuint loadTextureFile(const char* file, const std::string& directory)
     glGenTextures(1, &name);
 
     // Rows stay in file order: the models flip their texture coordinates at
-    // import instead. Set here because the flag is global to stb_image.
-    stbi_set_flip_vertically_on_load(0);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(fullName.c_str(), &width, &height, &channels, 0);
-    if (pixels == nullptr) {
+    // import instead. An image too large to take is a failure to load.
+    const std::optional<DecodedImage> image = decodeImageFile(fullName, 0);
+    if (!image) {
         std::cout << "Texture failed to load at path: " << file << std::endl;
         return name;
     }
 
-    const GLenum format = formatForChannels(channels);
+    const GLenum format = formatForChannels(image->channels);
     glBindTexture(GL_TEXTURE_2D, name);
     // Decoded rows are tightly packed; the default 4-byte row alignment would
     // skew (and overread) 1-, 2- and 3-channel images of odd widths.
     GLint unpackAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image->width, image->height, 0, format,
+                 GL_UNSIGNED_BYTE, image->pixels.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    stbi_image_free(pixels);
     return name;
 }
 
