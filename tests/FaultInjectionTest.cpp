@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -441,6 +442,74 @@ std::vector<Fault> wellFormedFaults()
                       tooLarge});
     faults.push_back({texture, "30000 x 30000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(30000))),
                       tooLarge});
+
+    // Settings whose values parse but cannot make a window: the window size
+    // is said and the start fails as for any window that cannot be made.
+    // Titles of any length or content are the window system's to show.
+    const auto settingsWith = [](std::string text) {
+        return [text](Stage& stage) { std::ofstream(stage.asset("settings.ini")) << text; };
+    };
+    const auto sizeRefused = [](const std::string& size) {
+        return failedStart({"The window size in ../assets/settings.ini, " + size + ", is not from 1 to 16384",
+                            "Failed to create GLFW window"});
+    };
+    const std::string rest = "[camera]\nmode=auto\n";
+    faults.push_back({settingsFile, "width 0", settingsWith("[window]\nwidth=0\nheight=240\n" + rest),
+                      sizeRefused("0 x 240")});
+    faults.push_back({settingsFile, "width -5", settingsWith("[window]\nwidth=-5\nheight=240\n" + rest),
+                      sizeRefused("-5 x 240")});
+    faults.push_back({settingsFile, "height 99999999", settingsWith("[window]\nwidth=320\nheight=99999999\n" + rest),
+                      sizeRefused("320 x 99999999")});
+    faults.push_back({settingsFile, "width 0x100000400 (1024 if it wrapped)",
+                      settingsWith("[window]\nwidth=0x100000400\nheight=240\n" + rest),
+                      sizeRefused("2147483647 x 240")});
+    faults.push_back({settingsFile, "width 0xFFFFFFFFFFFFFFFFFFFF",
+                      settingsWith("[window]\nwidth=0xFFFFFFFFFFFFFFFFFFFF\nheight=240\n" + rest),
+                      sizeRefused("2147483647 x 240")});
+    faults.push_back({settingsFile, "title of 10000 characters",
+                      settingsWith("[window]\nwidth=320\nheight=240\ntitle=" + std::string(10000, 'T') + "\n" + rest),
+                      plays});
+    faults.push_back({settingsFile, "title with control characters and bad UTF-8",
+                      settingsWith("[window]\nwidth=320\nheight=240\ntitle=a\x01" "b\x1b[31mc\x7f\xff\xfe\n" + rest),
+                      plays});
+
+    // Models that import but hold what the demo's own never do. assimp may
+    // refuse them (its line) or read them; either way the run goes on.
+    const std::string model = "assets/Ball/ball.obj";
+    const auto objWith = [](std::string text) {
+        return [text](const fs::path& path) { std::ofstream(path, std::ios::trunc) << text; };
+    };
+    Expectation assimpsCall;
+    assimpsCall.prefixes = {"ERROR::ASSIMP:: "};
+    const std::string material = "mtllib ball.mtl\nusemtl ball\n";
+    faults.push_back({model, "vertices NaN and infinite",
+                      replaceWith(model, objWith(material + "v nan nan nan\nv inf -inf 1\nv 1 1e39 -1e39\n"
+                                                            "vt 0 0\nvn 0 1 0\nf 1/1/1 2/1/1 3/1/1\n")),
+                      assimpsCall});
+    faults.push_back({model, "face indices out of range",
+                      replaceWith(model, objWith(material + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9999\nf -9999 1 2\n")),
+                      assimpsCall});
+    std::string polygon = material;
+    std::string polygonFace = "f";
+    for (int i = 0; i < 1000; ++i) {
+        const double angle = 6.283185307179586 * i / 1000.0;
+        polygon += "v " + std::to_string(std::cos(angle)) + " " + std::to_string(std::sin(angle)) + " 0\n";
+        polygonFace += " " + std::to_string(i + 1);
+    }
+    faults.push_back({model, "one face of 1000 vertices", replaceWith(model, objWith(polygon + polygonFace + "\n")),
+                      assimpsCall});
+    faults.push_back({model, "no normals, no texture coordinates",
+                      replaceWith(model, objWith(material + "v -1 -1 0\nv 1 -1 0\nv 0 1 0\nf 1 2 3\n")),
+                      assimpsCall});
+    Expectation folderTexture;
+    folderTexture.required = {"Texture failed to load at path: a_folder"};
+    faults.push_back({"assets/Ball/ball.mtl", "diffuse map is a folder",
+                      [](Stage& stage) {
+                          fs::create_directories(stage.asset("Ball/a_folder"));
+                          std::ofstream(stage.asset("Ball/ball.mtl"), std::ios::trunc)
+                              << "newmtl ball\nKd 1 0.9 0.8\nmap_Kd a_folder\n";
+                      },
+                      folderTexture});
     return faults;
 }
 

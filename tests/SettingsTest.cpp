@@ -85,6 +85,12 @@ const SettingsCase settingsCases[] = {
          s.width = 640;
          s.height = 480;
      })},
+    // Past an int, sizes saturate instead of wrapping round to a plausible one.
+    {"HugeHexadecimalSaturates", "[window]\nwidth=0x100000400\nheight=-0x100000400\n",
+     with([](Settings& s) {
+         s.width = 2147483647;
+         s.height = -2147483647 - 1;
+     })},
     {"AllSevenKeys",
      "[window]\nwidth=1280\nheight=720\nfullscreen=on\ntitle=Demo\nconsole=false\n[music]\ntheme=no\n"
      "[camera]\nmode=auto\n",
@@ -105,6 +111,20 @@ TEST_F(SettingsFile, MissingFilePrintsBothLinesAndStoresNothing)
     EXPECT_EQ(result, -1);
     EXPECT_EQ(out, "WARNING: " + path + " not found! Using defaults instead.\nFailed to load 'settings.ini'\n");
     EXPECT_EQ(loaded.width, 4242);
+}
+
+TEST(WindowSize, OnlyFromOneToTheLargestTextureSide)
+{
+    struct Size {
+        int width;
+        int height;
+        bool usable;
+    };
+    for (const Size& size : {Size{1024, 768, true}, Size{1, 1, true}, Size{16384, 16384, true}, Size{0, 768, false},
+                             Size{1024, 0, false}, Size{-5, 768, false}, Size{16385, 768, false},
+                             Size{99999999, 768, false}, Size{1024, 2147483647, false}}) {
+        EXPECT_EQ(isUsableWindowSize(size.width, size.height), size.usable) << size.width << " x " << size.height;
+    }
 }
 
 TEST(CameraChoice, OnlyExactAutoSelectsTheAutomaticCamera)

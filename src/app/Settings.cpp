@@ -2,11 +2,24 @@
 
 #include <INIReader.h>
 
+#include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace velmora {
 
 Settings settings;
+
+namespace {
+
+// A size that does not fit in an int saturates instead of wrapping round:
+// 0x100000400 must not come out as a plausible 1024.
+int saturated(long value)
+{
+    return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 int loadSettingsFrom(const std::string& path, Settings& out)
 {
@@ -21,8 +34,8 @@ int loadSettingsFrom(const std::string& path, Settings& out)
     // Read in the order the keys are documented, each with its default.
     const Settings defaults;
     Settings loaded;
-    loaded.width = static_cast<int>(reader.GetInteger("window", "width", defaults.width));
-    loaded.height = static_cast<int>(reader.GetInteger("window", "height", defaults.height));
+    loaded.width = saturated(reader.GetInteger("window", "width", defaults.width));
+    loaded.height = saturated(reader.GetInteger("window", "height", defaults.height));
     loaded.fullscreen = reader.GetBoolean("window", "fullscreen", defaults.fullscreen);
     loaded.title = reader.Get("window", "title", defaults.title);
     loaded.console = reader.GetBoolean("window", "console", defaults.console);
@@ -35,6 +48,11 @@ int loadSettingsFrom(const std::string& path, Settings& out)
 int loadSettings()
 {
     return loadSettingsFrom(settingsPath, settings);
+}
+
+bool isUsableWindowSize(int width, int height)
+{
+    return width >= 1 && height >= 1 && width <= largestWindowSide && height <= largestWindowSide;
 }
 
 bool wantsAutomaticCamera(const Settings& s)

@@ -30,6 +30,14 @@ int loadSettingsFrom(const std::string& path, Settings& out);
 // Reads "../assets/settings.ini" into the process-wide settings.
 int loadSettings();
 
+// The largest window side the demo opens: every frame target is the window's
+// size, and OpenGL 4.4 guarantees textures and renderbuffers this large.
+inline constexpr int largestWindowSide = 16384;
+
+// Whether a window of width x height can be made: both from 1 to
+// largestWindowSide. (Full screen has its own fixed size.)
+bool isUsableWindowSize(int width, int height);
+
 // Only the exact, case-sensitive value "auto" selects the automatic camera.
 bool wantsAutomaticCamera(const Settings& s);
 

@@ -5,6 +5,8 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <iostream>
+
 namespace velmora {
 namespace {
 
@@ -30,6 +32,13 @@ GLFWwindow* createWindow(Settings& windowSettings)
         windowSettings.width = fullscreenWidth;
         windowSettings.height = fullscreenHeight;
         return created;
+    }
+    // GLFW asserts on a negative size, and the driver cannot make frame
+    // targets past the largest texture: such a window cannot be made.
+    if (!isUsableWindowSize(windowSettings.width, windowSettings.height)) {
+        std::cout << "The window size in " << settingsPath << ", " << windowSettings.width << " x "
+                  << windowSettings.height << ", is not from 1 to " << largestWindowSide << std::endl;
+        return nullptr;
     }
     return glfwCreateWindow(windowSettings.width, windowSettings.height, windowSettings.title.c_str(), nullptr, nullptr);
 }
