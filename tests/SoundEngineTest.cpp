@@ -96,17 +96,27 @@ struct LameDeleter {
     void operator()(lame_global_flags* flags) const { lame_close(flags); }
 };
 
-// Encodes `frames` frames of noise as CBR MP3 with a LAME tag at the front.
-Bytes encodeMp3(int rate, int channels, std::size_t frames) {
+struct Encoding {
+    bool vbr = false;    // variable bit rate instead of 128 kbit/s
+    bool tag = true;     // the LAME tag (exact length) as the first frame
+};
+
+// Encodes `frames` frames of noise as MP3, by default CBR with a LAME tag at the front.
+Bytes encodeMp3(int rate, int channels, std::size_t frames, Encoding encoding = {}) {
     std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
     lame_set_in_samplerate(lame.get(), rate);
     lame_set_out_samplerate(lame.get(), rate);
     lame_set_num_channels(lame.get(), channels);
     lame_set_mode(lame.get(), channels == 1 ? MONO : JOINT_STEREO);
     lame_set_quality(lame.get(), 7);
-    // Fixed, because lame's default for low rates is too small a frame to hold the tag.
-    lame_set_brate(lame.get(), 128);
-    lame_set_bWriteVbrTag(lame.get(), 1);
+    if (encoding.vbr) {
+        lame_set_VBR(lame.get(), vbr_mtrh);
+        lame_set_VBR_quality(lame.get(), 4.0f);
+    } else {
+        // Fixed, because lame's default for low rates is too small a frame to hold the tag.
+        lame_set_brate(lame.get(), 128);
+    }
+    lame_set_bWriteVbrTag(lame.get(), encoding.tag ? 1 : 0);
     if (lame_init_params(lame.get()) < 0) throw std::runtime_error("lame_init_params failed");
 
     std::vector<short> left = noise(frames, 1);
@@ -121,6 +131,7 @@ Bytes encodeMp3(int rate, int channels, std::size_t frames) {
     mp3.resize(static_cast<std::size_t>(written));
     mp3.insert(mp3.end(), tail.begin(), tail.begin() + flushed);
 
+    if (!encoding.tag) return mp3;
     // The tag frame was reserved as the stream's first frame; fill it in.
     Bytes tag(4096);
     const std::size_t tagSize = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
@@ -266,6 +277,94 @@ TEST(SoundEngine, ReportsExactLengthAndSeeksWithinIt) {
         EXPECT_LT(looped->getPlayPosition(), 100u);
     }
 }
+
+// An ID3v2.3 tag holding one picture of `pictureBytes`, as taggers put in front.
+Bytes id3WithPicture(std::size_t pictureBytes) {
+    Bytes frame = {0};  // text encoding
+    for (const char c : std::string("image/png")) frame.push_back(static_cast<unsigned char>(c));
+    frame.insert(frame.end(), {0, 3, 0});  // mime end, front cover, empty description
+    for (std::size_t i = 0; i < pictureBytes; ++i) frame.push_back(static_cast<unsigned char>(i * 131 % 251));
+    Bytes tag = {'I', 'D', '3', 3, 0, 0};
+    const std::size_t tagSize = 10 + frame.size();
+    for (int shift = 21; shift >= 0; shift -= 7) tag.push_back(static_cast<unsigned char>((tagSize >> shift) & 0x7f));
+    tag.insert(tag.end(), {'A', 'P', 'I', 'C'});
+    for (int shift = 24; shift >= 0; shift -= 8) tag.push_back(static_cast<unsigned char>((frame.size() >> shift) & 0xff));
+    tag.insert(tag.end(), {0, 0});
+    tag.insert(tag.end(), frame.begin(), frame.end());
+    return tag;
+}
+
+// Samples per channel the decoder gets out of the file, read to its end.
+std::uint64_t decodedSamples(const std::string& path) {
+    int error = MPG123_OK;
+    std::unique_ptr<mpg123_handle, DecoderDeleter> decoder(mpg123_new(nullptr, &error));
+    mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    if (mpg123_open(decoder.get(), path.c_str()) != MPG123_OK) return 0;
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(decoder.get(), &rate, &channels, &encoding) != MPG123_OK) return 0;
+    std::uint64_t bytes = 0;
+    std::vector<unsigned char> chunk(1 << 16);
+    for (;;) {
+        std::size_t got = 0;
+        const int result = mpg123_read(decoder.get(), chunk.data(), chunk.size(), &got);
+        bytes += got;
+        if (result != MPG123_OK) break;
+    }
+    return bytes / static_cast<std::uint64_t>(channels * mpg123_encsize(encoding));
+}
+
+struct OddSong {
+    const char* name;
+    int rate;
+    Bytes (*make)();
+};
+
+// Valid songs unlike the demo's own: the length the song clock runs on must
+// be the decoder's exact count, whatever the rate, layout, tags or size.
+const OddSong oddSongs[] = {
+    {"Mono8kHz", 8000, [] { return encodeMp3(8000, 1, 24000); }},
+    {"Stereo48kHz", 48000, [] { return encodeMp3(48000, 2, 96000); }},
+    {"VariableRateWithoutLengthTag", 44100,
+     [] { return encodeMp3(44100, 2, 88200, Encoding{.vbr = true, .tag = false}); }},
+    {"BigPictureInAnId3Tag", 44100,
+     [] {
+         Bytes song = id3WithPicture(3 << 20);
+         const Bytes audio = encodeMp3(44100, 2, 44100);
+         song.insert(song.end(), audio.begin(), audio.end());
+         return song;
+     }},
+    {"ThreeTenthsOfASecond", 44100, [] { return encodeMp3(44100, 2, 13230); }},
+    // An hour: ten seconds of tagless 8 kHz mono, 360 times over (frames
+    // stand alone, so the copies join into one valid stream).
+    {"OneHour", 8000,
+     [] {
+         const Bytes ten = encodeMp3(8000, 1, 80000, Encoding{.tag = false});
+         Bytes hour;
+         for (int i = 0; i < 360; ++i) hour.insert(hour.end(), ten.begin(), ten.end());
+         return hour;
+     }},
+};
+
+class OddSongs : public ::testing::TestWithParam<OddSong> {};
+
+TEST_P(OddSongs, LastExactlyAsLongAsTheyDecode) {
+    const OddSong& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file(std::string(c.name) + ".mp3");
+    writeFile(path, c.make());
+    const std::uint64_t samples = decodedSamples(path);
+    ASSERT_GT(samples, 0u);
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::unique_ptr<SoundEngine> engine = SoundEngine::create();
+    Sound* sound = engine->play2D(path, false, true);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getPlayLength(), static_cast<std::uint32_t>(samples * 1000 / static_cast<std::uint64_t>(c.rate)))
+        << samples << " samples at " << c.rate << " Hz";
+}
+INSTANTIATE_TEST_SUITE_P(, OddSongs, ::testing::ValuesIn(oddSongs),
+                         [](const ::testing::TestParamInfo<OddSong>& song) { return std::string(song.param.name); });
 
 TEST(SoundEngine, RefusesWhatIsNotAnMp3WithoutCrashing) {
     TempDir dir;
