@@ -26,6 +26,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -221,6 +222,11 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     if (e.exitCode != 0 && run.seconds > 30.0) {  // three at a time, a start can take a while
         problems.push_back("a failed start took " + std::to_string(run.seconds) + " s");
     }
+    for (const char* report : {"Sanitizer", "runtime error:"}) {
+        if (run.err.find(report) != std::string::npos) {
+            problems.push_back(std::string("a sanitizer report (\"") + report + "\" on standard error)");
+        }
+    }
     if (e.maxPeakMiB > 0.0 && run.peakMiB > e.maxPeakMiB) {
         problems.push_back("took " + std::to_string(static_cast<int>(run.peakMiB)) + " MiB");
     }
@@ -262,9 +268,17 @@ std::vector<std::string> stageFiles()
     return files;
 }
 
+// VELMORA_FAULT_PROGRAM runs another build of the program (a sanitized one)
+// against the faults.
+std::optional<fs::path> programUnderTest()
+{
+    const char* program = std::getenv("VELMORA_FAULT_PROGRAM");
+    return program != nullptr && *program != '\0' ? std::optional<fs::path>(program) : std::nullopt;
+}
+
 Outcome runWithFault(const Fault& fault)
 {
-    Stage stage(stageSource, shortSong);
+    Stage stage(stageSource, shortSong, programUnderTest());
     std::ofstream(stage.asset("settings.ini")) << smallWindow;
     fault.apply(stage);
     Outcome outcome{&fault, stage.run(fault.environment, 90s), {}};
@@ -510,6 +524,31 @@ std::vector<Fault> wellFormedFaults()
                               << "newmtl ball\nKd 1 0.9 0.8\nmap_Kd a_folder\n";
                       },
                       folderTexture});
+
+    // Shaders that compile, or fail only for their version: a uniform the
+    // code sets but the shader lacks is ignored by OpenGL (location -1); a
+    // stage of another version compiles or says why, with the driver's log.
+    const auto edited = [](std::string file, std::string from, std::string to) {
+        return [=](Stage& stage) {
+            std::string text = readBytes(stage.root() / file);
+            const auto at = text.find(from);
+            if (at == std::string::npos) {
+                throw std::runtime_error(file + " has no \"" + from + "\"");
+            }
+            std::ofstream(stage.root() / file, std::ios::binary | std::ios::trunc) << text.replace(at, from.size(), to);
+        };
+    };
+    Expectation compiles;
+    compiles.prefixes = {"ERROR::SHADER_COMPILATION_ERROR of type: ", "ERROR::PROGRAM_LINKING_ERROR of type: PROGRAM"};
+    compiles.driverText = true;
+    Expectation failsToCompile = compiles;
+    failsToCompile.mustReport = true;
+    faults.push_back({"shader/skybox.frag", "without the uniform t the code sets",
+                      edited("shader/skybox.frag", "uniform float t;", "const float t = 0.0;"), plays});
+    faults.push_back({"shader/skybox.frag", "#version 330 core",
+                      edited("shader/skybox.frag", "#version 440 core", "#version 330 core"), compiles});
+    faults.push_back({"shader/particle.comp", "#version 330 core (no compute shaders)",
+                      edited("shader/particle.comp", "#version 440 core", "#version 330 core"), failsToCompile});
     return faults;
 }
 
@@ -554,7 +593,8 @@ void printTable(const std::vector<Outcome>& outcomes)
     });
     table << "\n" << survived << " of " << outcomes.size() << " faults survived\n";
     std::cout << "\n" << table.str() << std::endl;
-    std::ofstream(VELMORA_FAULT_TABLE) << table.str();
+    const char* tableFile = std::getenv("VELMORA_FAULT_TABLE_FILE");
+    std::ofstream(tableFile != nullptr && *tableFile != '\0' ? tableFile : VELMORA_FAULT_TABLE) << table.str();
 }
 
 TEST(FaultInjection, EveryStageFileMissingTruncatedOrGarbageAndABrokenMachine)
@@ -562,8 +602,15 @@ TEST(FaultInjection, EveryStageFileMissingTruncatedOrGarbageAndABrokenMachine)
     if (!haveDisplay()) {
         GTEST_SKIP() << "needs an X display (run under Xvfb)";
     }
-    std::vector<Fault> faults = allFaults();
-    ASSERT_GT(faults.size(), 100u) << "the stage looks incomplete";
+    // VELMORA_FAULT_SET=well-formed keeps only the files that are whole but
+    // unexpected (the sanitized run's set).
+    const char* set = std::getenv("VELMORA_FAULT_SET");
+    const bool wellFormedOnly = set != nullptr && std::string(set) == "well-formed";
+    std::vector<Fault> faults;
+    if (!wellFormedOnly) {
+        faults = allFaults();
+        ASSERT_GT(faults.size(), 100u) << "the stage looks incomplete";
+    }
     for (Fault& fault : wellFormedFaults()) {
         faults.push_back(std::move(fault));
     }

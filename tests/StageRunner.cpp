@@ -77,7 +77,7 @@ std::vector<std::string> RunResult::outLines() const
     return lines;
 }
 
-Stage::Stage(const fs::path& source, const std::optional<fs::path>& song)
+Stage::Stage(const fs::path& source, const std::optional<fs::path>& song, const std::optional<fs::path>& program)
 {
     const std::lock_guard lock(copyOrForkMutex);
     std::string pattern = (fs::temp_directory_path() / "velmora-stage-XXXXXX").string();
@@ -86,7 +86,7 @@ Stage::Stage(const fs::path& source, const std::optional<fs::path>& song)
     }
     root_ = pattern;
     fs::create_directories(root_ / "bin");
-    fs::copy_file(source / "bin" / "velmora", root_ / "bin" / "velmora");
+    fs::copy_file(program.value_or(source / "bin" / "velmora"), root_ / "bin" / "velmora");
     fs::copy(source / "shader", root_ / "shader", fs::copy_options::recursive);
     fs::create_directories(root_ / "assets");
     for (const auto& entry : fs::directory_iterator(source / "assets")) {

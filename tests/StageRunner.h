@@ -30,8 +30,10 @@ struct RunResult {
 class Stage {
 public:
     // Copies bin/velmora, assets/ and shader/ from `source` into a fresh
-    // temporary folder, skipping `source`'s song; `song` (if given) takes its place.
-    Stage(const std::filesystem::path& source, const std::optional<std::filesystem::path>& song);
+    // temporary folder, skipping `source`'s song; `song` (if given) takes its
+    // place, and `program` (if given) that of bin/velmora.
+    Stage(const std::filesystem::path& source, const std::optional<std::filesystem::path>& song,
+          const std::optional<std::filesystem::path>& program = std::nullopt);
     ~Stage();
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
