@@ -451,7 +451,9 @@ std::vector<Fault> wellFormedFaults()
     // before decoding, and runs in the memory a normal run takes.
     Expectation tooLarge;
     tooLarge.required = {"Texture failed to load at path: ball_diffuse.png"};
-    tooLarge.maxPeakMiB = 1200.0;
+    // A normal run peaks at about 600 MiB, 1000 under AddressSanitizer;
+    // decoding the 30000 x 30000 image took 2170.
+    tooLarge.maxPeakMiB = 1600.0;
     faults.push_back({texture, "40000 x 40000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(40000))),
                       tooLarge});
     faults.push_back({texture, "30000 x 30000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(30000))),
