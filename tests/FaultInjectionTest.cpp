@@ -8,6 +8,7 @@
 // assets are (other channel counts, bit depths and sizes) must each get their
 // line, or none, and a run in bounded memory. The runs go a few at a time; the
 // table of every fault tried is printed at the end.
+#include "Mp3Fixtures.h"
 #include "StageRunner.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,7 @@ struct Expectation {
     bool driverText = false;               // free lines of a shader log may follow
     double minSeconds = shortSongSeconds;  // a run that plays must last this long
     double maxPeakMiB = 0.0;               // if set, the most memory the run may take
+    double maxSeconds = 0.0;               // if set, a run that plays must end by then
 };
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -218,6 +220,9 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     }
     if (e.exitCode == 0 && run.seconds < e.minSeconds) {
         problems.push_back("ended after " + std::to_string(run.seconds) + " s, before the song did");
+    }
+    if (e.exitCode == 0 && e.maxSeconds > 0.0 && run.seconds > e.maxSeconds) {
+        problems.push_back("played " + std::to_string(run.seconds) + " s, longer than the song");
     }
     if (e.exitCode != 0 && run.seconds > 30.0) {  // three at a time, a start can take a while
         problems.push_back("a failed start took " + std::to_string(run.seconds) + " s");
@@ -551,6 +556,25 @@ std::vector<Fault> wellFormedFaults()
                       edited("shader/skybox.frag", "#version 440 core", "#version 330 core"), compiles});
     faults.push_back({"shader/particle.comp", "#version 330 core (no compute shaders)",
                       edited("shader/particle.comp", "#version 440 core", "#version 330 core"), failsToCompile});
+
+    // Songs unlike the demo's own: each plays for exactly its length (the
+    // sound layer's tests check the length to the sample), then the run ends.
+    const auto songOf = [&](const char* how, double seconds, testing::Bytes mp3) {
+        Expectation playsThrough;
+        playsThrough.minSeconds = seconds;
+        playsThrough.maxSeconds = seconds + 15.0;  // start-up and the last frame, three runs at a time
+        faults.push_back({songFile, how, replaceWith(songFile, bytes(std::string(mp3.begin(), mp3.end()))),
+                          playsThrough});
+    };
+    songOf("8 kHz mono, 4 s", 4.0, testing::encodeMp3(8000, 1, 32000));
+    songOf("48 kHz stereo, 4 s", 4.0, testing::encodeMp3(48000, 2, 192000));
+    songOf("VBR without a length tag, 4 s", 4.0,
+           testing::encodeMp3(44100, 2, 176400, testing::Encoding{.vbr = true, .tag = false}));
+    testing::Bytes pictured = testing::id3WithPicture(3 << 20);
+    const testing::Bytes audio = testing::encodeMp3(44100, 2, 176400);
+    pictured.insert(pictured.end(), audio.begin(), audio.end());
+    songOf("a 3 MB picture in an ID3 tag, 4 s", 4.0, pictured);
+    songOf("0.3 s long", 0.3, testing::encodeMp3(44100, 2, 13230));
     return faults;
 }
 

@@ -4,6 +4,7 @@
 // Fixtures are MP3s encoded here with libmp3lame (with a LAME tag, so decoders
 // know the exact sample count). Output is checked through SDL's "disk" driver,
 // which writes the mixed stream to a file as fast as it is produced.
+#include "Mp3Fixtures.h"
 #include "app/SoundEngine.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,11 @@ private:
     std::optional<std::string> old_;
 };
 
-using Bytes = std::vector<unsigned char>;
+using testing::Bytes;
+using testing::Encoding;
+using testing::encodeMp3;
+using testing::id3WithPicture;
+using testing::noise;
 
 void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -82,62 +87,6 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Fixed-seed noise: never periodic, so a match in the output cannot be a coincidence.
-std::vector<short> noise(std::size_t samples, std::uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<short> pcm(samples);
-    for (short& s : pcm) s = static_cast<short>(static_cast<int>(random() % 20001) - 10000);
-    return pcm;
-}
-
-struct LameDeleter {
-    void operator()(lame_global_flags* flags) const { lame_close(flags); }
-};
-
-struct Encoding {
-    bool vbr = false;    // variable bit rate instead of 128 kbit/s
-    bool tag = true;     // the LAME tag (exact length) as the first frame
-};
-
-// Encodes `frames` frames of noise as MP3, by default CBR with a LAME tag at the front.
-Bytes encodeMp3(int rate, int channels, std::size_t frames, Encoding encoding = {}) {
-    std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
-    lame_set_in_samplerate(lame.get(), rate);
-    lame_set_out_samplerate(lame.get(), rate);
-    lame_set_num_channels(lame.get(), channels);
-    lame_set_mode(lame.get(), channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_quality(lame.get(), 7);
-    if (encoding.vbr) {
-        lame_set_VBR(lame.get(), vbr_mtrh);
-        lame_set_VBR_quality(lame.get(), 4.0f);
-    } else {
-        // Fixed, because lame's default for low rates is too small a frame to hold the tag.
-        lame_set_brate(lame.get(), 128);
-    }
-    lame_set_bWriteVbrTag(lame.get(), encoding.tag ? 1 : 0);
-    if (lame_init_params(lame.get()) < 0) throw std::runtime_error("lame_init_params failed");
-
-    std::vector<short> left = noise(frames, 1);
-    std::vector<short> right = noise(frames, 2);
-    Bytes mp3(frames * 5 / 4 + 7200);
-    int written = lame_encode_buffer(lame.get(), left.data(), channels == 1 ? nullptr : right.data(),
-                                     static_cast<int>(frames), mp3.data(), static_cast<int>(mp3.size()));
-    if (written < 0) throw std::runtime_error("lame_encode_buffer failed");
-    Bytes tail(7200);
-    const int flushed = lame_encode_flush(lame.get(), tail.data(), static_cast<int>(tail.size()));
-    if (flushed < 0) throw std::runtime_error("lame_encode_flush failed");
-    mp3.resize(static_cast<std::size_t>(written));
-    mp3.insert(mp3.end(), tail.begin(), tail.begin() + flushed);
-
-    if (!encoding.tag) return mp3;
-    // The tag frame was reserved as the stream's first frame; fill it in.
-    Bytes tag(4096);
-    const std::size_t tagSize = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
-    if (tagSize == 0 || tagSize > mp3.size()) throw std::runtime_error("no LAME tag");
-    std::copy_n(tag.begin(), tagSize, mp3.begin());
-    return mp3;
 }
 
 struct DecoderDeleter {
@@ -206,9 +155,9 @@ DiskRun playToDisk(const TempDir& dir, const std::string& song, float volume, fl
     ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
     DiskRun run;
     {
-        testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStdout();
         std::unique_ptr<SoundEngine> engine = SoundEngine::create();
-        run.printed = testing::internal::GetCapturedStdout();
+        run.printed = ::testing::internal::GetCapturedStdout();
         run.audible = engine->hasAudioDevice();
         engine->setSoundVolume(volume);
         Sound* sound = engine->play2D(song, looped, true);
@@ -253,7 +202,7 @@ TEST(SoundEngine, ReportsExactLengthAndSeeksWithinIt) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     std::unique_ptr<SoundEngine> engine = SoundEngine::create();
     for (const LengthCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.frames << " frames");
+        SCOPED_TRACE(::testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.frames << " frames");
         const std::string path = dir.file("song-" + std::to_string(c.rate) + "-" + std::to_string(c.frames) + ".mp3");
         writeFile(path, encodeMp3(c.rate, c.channels, c.frames));
 
@@ -276,22 +225,6 @@ TEST(SoundEngine, ReportsExactLengthAndSeeksWithinIt) {
         EXPECT_FALSE(looped->isFinished());
         EXPECT_LT(looped->getPlayPosition(), 100u);
     }
-}
-
-// An ID3v2.3 tag holding one picture of `pictureBytes`, as taggers put in front.
-Bytes id3WithPicture(std::size_t pictureBytes) {
-    Bytes frame = {0};  // text encoding
-    for (const char c : std::string("image/png")) frame.push_back(static_cast<unsigned char>(c));
-    frame.insert(frame.end(), {0, 3, 0});  // mime end, front cover, empty description
-    for (std::size_t i = 0; i < pictureBytes; ++i) frame.push_back(static_cast<unsigned char>(i * 131 % 251));
-    Bytes tag = {'I', 'D', '3', 3, 0, 0};
-    const std::size_t tagSize = 10 + frame.size();
-    for (int shift = 21; shift >= 0; shift -= 7) tag.push_back(static_cast<unsigned char>((tagSize >> shift) & 0x7f));
-    tag.insert(tag.end(), {'A', 'P', 'I', 'C'});
-    for (int shift = 24; shift >= 0; shift -= 8) tag.push_back(static_cast<unsigned char>((frame.size() >> shift) & 0xff));
-    tag.insert(tag.end(), {0, 0});
-    tag.insert(tag.end(), frame.begin(), frame.end());
-    return tag;
 }
 
 // Samples per channel the decoder gets out of the file, read to its end.
@@ -464,7 +397,7 @@ TEST(SoundEngine, ResamplesForSpeedAndFileRate) {
     };
     constexpr double kSeconds = 0.5;
     for (const ResampleCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz at speed " << c.speed);
+        SCOPED_TRACE(::testing::Message() << c.rate << " Hz at speed " << c.speed);
         TempDir dir;
         const std::string song = dir.file("song.mp3");
         writeFile(song, encodeMp3(c.rate, c.channels, static_cast<std::size_t>(c.rate * kSeconds)));
@@ -499,9 +432,9 @@ TEST(SoundEngine, FallsBackToSilenceWhenNoDeviceOpens) {
     for (const char* name : drivers) {
         SCOPED_TRACE(name);
         ScopedEnv driver("SDL_AUDIODRIVER", name);
-        testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStdout();
         std::unique_ptr<SoundEngine> engine = SoundEngine::create();
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = ::testing::internal::GetCapturedStdout();
         if (engine->hasAudioDevice()) {
             // A machine with a working device of this kind cannot show the fallback.
             EXPECT_EQ(printed, "");
