@@ -567,6 +567,7 @@ std::vector<Fault> wellFormedFaults()
                           playsThrough});
     };
     songOf("8 kHz mono, 4 s", 4.0, testing::encodeMp3(8000, 1, 32000));
+    songOf("22.05 kHz mono, 4 s", 4.0, testing::encodeMp3(22050, 1, 88200));
     songOf("48 kHz stereo, 4 s", 4.0, testing::encodeMp3(48000, 2, 192000));
     songOf("VBR without a length tag, 4 s", 4.0,
            testing::encodeMp3(44100, 2, 176400, testing::Encoding{.vbr = true, .tag = false}));
