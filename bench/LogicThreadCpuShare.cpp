@@ -2,9 +2,9 @@
 // must sleep away the rest of each 1/512 s period, not spin. Runs the real loop
 // for a few seconds of a song in play and prints the thread's CPU time over the
 // wall-clock time.
-#include "app/Clock.h"
-#include "app/LogicEngine.h"
-#include "app/SharedState.h"
+#include "core/Clock.h"
+#include "simulation/LogicEngine.h"
+#include "core/SharedState.h"
 #include "simulation/Simulation.h"
 
 #include <pthread.h>

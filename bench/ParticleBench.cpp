@@ -6,15 +6,11 @@
 // Run from a stage's bin/ folder: velmora_bench_particles
 #include "GpuTiming.h"
 #include "app/RenderEngine.h"
-#include "app/Timeline.h"
-#include "app/Settings.h"
-#include "app/SharedState.h"
-#include "camera/Camera.h"
 #include "camera/Projection.h"
+#include "core/Settings.h"
+#include "core/Timeline.h"
 #include "effects/ParticleRecords.h"
 #include "effects/ParticleSystem.h"
-#include "lighting/LightingPass.h"
-#include "app/RenderObjects.h"
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
@@ -49,10 +45,15 @@ int main()
         return 1;
     }
     engine.createScene();
-    camera->position = {30.0f, 10.0f, 90.0f};
-    const glm::mat4 view = camera->viewMatrix();
-    const glm::mat4 projection = sceneProjection(static_cast<float>(settings.width) / static_cast<float>(settings.height));
-    lightingPass->target().bindAndClear();
+    engine.camera().position = {30.0f, 10.0f, 90.0f};
+    FrameInputs frame;
+    frame.width = settings.width;
+    frame.height = settings.height;
+    frame.view = engine.camera().viewMatrix();
+    frame.projection = sceneProjection(static_cast<float>(settings.width) / static_cast<float>(settings.height));
+    const PassState scene = engine.renderer().lightingPass().passState();
+    applyPassState(scene);
+    engine.renderer().lightingPass().target().bindAndClear();
 
     std::vector<double> builds;
     for (int i = 0; i < 20; ++i) {
@@ -71,7 +72,7 @@ int main()
         }
         std::vector<double> updates;
         std::vector<double> draws;
-        for (int frame = 0; frame < 15; ++frame) {
+        for (int sample = 0; sample < 15; ++sample) {
             updates.push_back(timed([&] {
                 for (auto& s : systems) {
                     s->update(0.01f);
@@ -79,7 +80,7 @@ int main()
             }));
             draws.push_back(timed([&] {
                 for (auto& s : systems) {
-                    s->draw(view, projection);
+                    s->draw(frame, scene);
                 }
             }));
         }
@@ -95,7 +96,7 @@ int main()
                                      : std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
     }
     std::vector<double> frames;
-    for (int frame = 0; frame < 10; ++frame) {
+    for (int sample = 0; sample < 10; ++sample) {
         frames.push_back(timed([&] {
             for (int i = 0; i < 4; ++i) {
                 systems.push_back(brickBurst());
@@ -105,14 +106,13 @@ int main()
             }
             advanceParticleSystems(systems, 0.2f);
             for (auto& s : systems) {
-                s->draw(view, projection);
+                s->draw(frame, scene);
             }
         }));
     }
     std::printf("  heavy late frame (12 new + ~40 live bursts): median %8.2f ms, worst %8.2f ms\n", median(frames),
                 *std::max_element(frames.begin(), frames.end()));
     systems.clear();
-    RenderEngine::releaseScene();
-    glfwTerminate();
+    engine.shutdown();
     return 0;
 }

@@ -9,23 +9,11 @@
 // Prints the median and the spread of each pass over the frames.
 #include "GpuTiming.h"
 #include "app/RenderEngine.h"
-#include "app/Settings.h"
-#include "app/SharedState.h"
-#include "camera/Camera.h"
 #include "camera/Projection.h"
-#include "app/RenderObjects.h"
-#include "app/Timeline.h"
-#include "effects/Bloom.h"
-#include "effects/Compositor.h"
-#include "effects/ForceField.h"
-#include "effects/ParticleRecords.h"
-#include "effects/ParticleSystem.h"
-#include "effects/Skybox.h"
-#include "effects/VoidSphere.h"
-#include "lighting/Lights.h"
-#include "lighting/ShadowMap.h"
-#include "lighting/VolumetricLight.h"
-#include "render/RenderTarget.h"
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "core/Timeline.h"
+#include "frame/SceneAnimation.h"
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
@@ -35,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,91 +69,65 @@ int main(int argc, char** argv)
         return 1;
     }
     engine.createScene();
+    Renderer& renderer = engine.renderer();
 
-    progress = songPosition;
-    spotLightsOn = true;
-    animateSun(*directionalLight, songPosition);
-    camera->position = {30.0f, 10.0f, 90.0f};
+    // The frame's inputs at that moment, with the spot lights on.
+    engine.camera().position = {30.0f, 10.0f, 90.0f};
+    FrameInputs frame;
+    frame.width = settings.width;
+    frame.height = settings.height;
+    frame.view = engine.camera().viewMatrix();
+    frame.projection = sceneProjection(static_cast<float>(frame.width) / static_cast<float>(frame.height));
+    frame.cameraPosition = engine.camera().position;
+    frame.songPosition = songPosition;
+    frame.brickLevel = brickLevel(songPosition);
+    animateSun(frame.sun, songPosition);
+    frame.spotLights = makeSpotLights();
+    frame.spotLightsOn = true;
+    frame.bricksVisible = bricksVisible(songPosition);
+    frame.ballAndPaddleVisible = ballAndPaddleVisible(songPosition);
+    frame.brickCount = static_cast<int>(brickPositions.size());
+    frame.ballPosition = ballPosition.load();
+    frame.paddlePosition = paddlePosition.load();
 
-    const int width = settings.width;
-    const int height = settings.height;
-    const glm::mat4 view = camera->viewMatrix();
-    const glm::mat4 projection = sceneProjection(static_cast<float>(width) / static_cast<float>(height));
-
-    // Live hits and particles, as in a busy moment of the song.
-    for (int i = 0; i < 4; ++i) {
-        wallHits[static_cast<std::size_t>(i)].push_back(WallHit{0.3f + 0.1f * static_cast<float>(i), 0.5f, 0.0f});
+    // Live ripples and particles, as in a busy moment of the song.
+    for (std::size_t i = 0; i < 4; ++i) {
+        frame.wallRipples[i].push_back({0.3f + 0.1f * static_cast<float>(i), 0.5f, 0.2f});
     }
-    for (const Fountain& fountain : fountains) {
-        particleSystems.push_back(std::make_unique<ParticleSystem>(fountain.position, fountainParticleCount,
-                                                                   fountainColour, fountainMode,
-                                                                   fountain.velocityOffset));
-        particleSystems.back()->update(0.5f);
-    }
+    renderer.spawnParticles(1, {});
+    renderer.advanceParticles(0.5f);
 
-    struct Pass {
-        Series series;
-        std::function<void()> run;
-    };
-    std::vector<Pass> passes = {
-        {{"shadow", {}}, [&] { RenderEngine::renderShadowPass(songPosition); }},
-        {{"lit", {}},
-         [&] {
-             glViewport(0, 0, width, height);
-             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-             RenderEngine::renderLitPass(view, projection, songPosition);
-         }},
-        {{"sky", {}}, [&] { skybox->draw(view, projection); }},
-        {{"void", {}}, [&] { voidSphere->draw(view, projection); }},
-        {{"force field", {}}, [&] { forceField->draw(view, projection); }},
-        {{"particles", {}},
-         [&] {
-             for (const auto& system : particleSystems) {
-                 system->draw(view, projection);
-             }
-         }},
-        {{"resolve", {}}, [&] { RenderEngine::resolveScene(width, height); }},
-        {{"volumetric", {}},
-         [&] { volumetricLight->apply(view, projection, shadowMap->depthTexture(), sceneTarget->depthTexture()); }},
-        {{"compositor 1", {}},
-         [&] {
-             compositor->apply(volumetricLight->resultTexture(), sceneTarget->colorTexture(),
-                               compositeTarget->framebuffer(), 1);
-         }},
-        {{"bloom", {}}, [&] { bloom->apply(sceneTarget->colorTexture()); }},
-        {{"compositor 2", {}},
-         [&] { compositor->apply(compositeTarget->colorTexture(), bloom->resultTexture(), 0, 2); }},
-    };
+    // The frame's own pass table, each pass timed on its own.
+    std::vector<Series> passes;
+    for (const FramePass& pass : Renderer::passes()) {
+        passes.push_back({pass.name, {}});
+    }
     Series whole{"whole frame", {}};
-    for (int frame = 0; frame < frames + 3; ++frame) {
-        frameTime = 0.2;
+    for (int frameIndex = 0; frameIndex < frames + 3; ++frameIndex) {
         const auto frameStart = Clock::now();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        sceneTarget->bindAndClear();
-        compositeTarget->bindAndClear();
         std::vector<double> times;
-        for (Pass& pass : passes) {
-            times.push_back(timed(pass.run));
+        for (const FramePass& pass : Renderer::passes()) {
+            times.push_back(timed([&] { (renderer.*pass.run)(frame); }));
         }
-        glfwSwapBuffers(window);
+        glfwSwapBuffers(engine.window());
         glfwPollEvents();
         glFinish();
         const double w = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        if (frame >= 3) {  // the first frames compile shaders and fault pages in
+        if (frameIndex >= 3) {  // the first frames compile shaders and fault pages in
             for (std::size_t i = 0; i < passes.size(); ++i) {
-                passes[i].series.samples.push_back(times[i]);
+                passes[i].samples.push_back(times[i]);
             }
             whole.samples.push_back(w);
         }
     }
+    const int width = frame.width;
+    const int height = frame.height;
     std::printf("%d x %d, %d frames, %s\n", width, height, frames,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    for (const Pass& pass : passes) {
-        pass.series.print();
+    for (const Series& pass : passes) {
+        pass.print();
     }
     whole.print();
-    RenderEngine::releaseScene();
-    glfwTerminate();
+    engine.shutdown();
     return 0;
 }

@@ -1,8 +1,8 @@
 // Cost of one game step, with the ball flying in the open lower half of the
 // arena and with the ball breaking its way through the brick field.
-#include "app/Clock.h"
-#include "app/SharedState.h"
-#include "simulation/BrickField.h"
+#include "core/Clock.h"
+#include "core/SharedState.h"
+#include "core/BrickField.h"
 #include "simulation/Simulation.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 // in which bricks broke, none otherwise, down to zero bytes for an empty field.
 #include "GlContext.h"
 #include "SimulationFixture.h"
+#include "frame/SimulationExchange.h"
 #include "render/GlHandle.h"
 #include "render/SceneModels.h"
 
@@ -38,6 +39,17 @@ protected:
         return centres;
     }
 
+    // The frame's first update step: the take from the simulation, and the
+    // upload when it brought new standing bricks.
+    void frameUpdate()
+    {
+        const SimulationTake take = takeFromSimulation(0.0);
+        if (take.standingBricks) {
+            uploadBrickInstances(buffer, *take.standingBricks);
+        }
+        EXPECT_EQ(take.brickCount, static_cast<int>(brickPositions.size()));
+    }
+
     GlBuffer buffer;
 };
 
@@ -45,7 +57,7 @@ TEST_F(BrickInstances, UploadOnlyAfterBreaksAndDownToNothing)
 {
     brickPositions = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}};
     bricksChanged = true;
-    refreshBrickInstances(buffer.id());
+    frameUpdate();
     EXPECT_EQ(contents(), brickPositions);
 
     // A frame without breaks touches nothing: a marker written into the
@@ -54,19 +66,19 @@ TEST_F(BrickInstances, UploadOnlyAfterBreaksAndDownToNothing)
     glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(marker), &marker);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    refreshBrickInstances(buffer.id());
+    frameUpdate();
     EXPECT_EQ(contents().front(), marker);
 
     // Three at once: one pass, the survivors in their order.
     brokenBricks = {{2, 2, 2}, {5, 5, 5}, {1, 1, 1}};
     bricksChanged = true;
-    refreshBrickInstances(buffer.id());
+    frameUpdate();
     EXPECT_EQ(contents(), (std::vector<glm::vec3>{{3, 3, 3}, {4, 4, 4}}));
 
     // The last bricks: the buffer holds zero bytes.
     brokenBricks = {{3, 3, 3}, {4, 4, 4}};
     bricksChanged = true;
-    refreshBrickInstances(buffer.id());
+    frameUpdate();
     EXPECT_TRUE(contents().empty());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

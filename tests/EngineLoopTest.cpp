@@ -2,8 +2,8 @@
 // hand-over of positions between threads.
 #include "SimulationFixture.h"
 
-#include "app/LogicEngine.h"
-#include "app/SongClock.h"
+#include "simulation/LogicEngine.h"
+#include "core/SongClock.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 // The force field's per-frame queue rule and the post-processing sizes.
 #include "CaseName.h"
-#include "effects/PassSize.h"
+#include "render/PassSize.h"
 #include "effects/WallHitQueue.h"
 
 #include <gtest/gtest.h>

@@ -84,7 +84,7 @@ TEST_F(ParticleSystems, ADestroyedSystemLeavesNoGraphicsObjectBehind)
     for (int i = 0; i < 21; ++i) {
         ParticleSystem system({0, 0, 0}, 32, {3, 3, 3}, burstMode, {0, 0, 0});
         system.update(0.016f);
-        system.draw(glm::mat4(1.0f), glm::mat4(1.0f));
+        system.draw(FrameInputs{}, scenePass(0, {0, 0, 64, 64}));
         if (i == 20) {
             break;
         }
@@ -107,7 +107,6 @@ TEST_F(ParticleSystems, ADestroyedSystemLeavesNoGraphicsObjectBehind)
     for (const GLuint name : programs) {
         EXPECT_EQ(glIsProgram(name), GL_FALSE) << name;
     }
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE)) << "the draw turns culling back on";
 }
 
 // Resident memory of this process, from /proc/self/statm.
@@ -147,7 +146,7 @@ TEST_F(ParticleSystems, ALongRunOfBirthsAndDeathsLeavesMemoryAndObjectsFlat)
             }
             advanceParticleSystems(systems, 0.25f);  // long frames: lives end within a few
             for (const auto& system : systems) {
-                system->draw(glm::mat4(1.0f), glm::mat4(1.0f));
+                system->draw(FrameInputs{}, scenePass(0, {0, 0, 64, 64}));
             }
         }
         glFinish();

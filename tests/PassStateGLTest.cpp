@@ -1,27 +1,31 @@
-// The scene effects and post-processing passes on a real context: each leaves
-// the drawing state as the next pass expects it, the blur reads its input only
-// in its first pass, and the credits sit on unit 2 in both compositor calls.
+// Pass state on a real context: a pass's declared state is exactly what it
+// draws with, so a whole frame comes out the same whatever state the GL was
+// left in before it; the blur reads its input only in its first pass, and
+// the credits sit on unit 2 in both compositor calls.
 #include "GlContext.h"
 #include "SimulationFixture.h"
-#include "app/Settings.h"
-#include "effects/Bloom.h"
+#include "core/Lights.h"
 #include "effects/Compositor.h"
-#include "effects/ForceField.h"
-#include "effects/PingPongBlur.h"
-#include "camera/FreeCamera.h"
 #include "effects/Skybox.h"
+#include "frame/Renderer.h"
+#include "frame/SceneAnimation.h"
+#include "render/PassState.h"
+#include "render/PingPongBlur.h"
+#include "render/SceneModels.h"
+#include "simulation/Simulation.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include "lighting/Lights.h"
-#include "lighting/VolumetricLight.h"
-#include "render/SceneModels.h"
 
 #include <optional>
+#include <vector>
 
 namespace velmora {
 namespace {
 
-class PassState : public testing::GlTest {
+constexpr int frameWidth = 64;
+constexpr int frameHeight = 48;
+
+class PassStateTest : public testing::GlTest {
 protected:
     void SetUp() override
     {
@@ -31,18 +35,13 @@ protected:
         }
         stage.emplace();
         testing::resetSharedState();
-        settings.width = 64;
-        settings.height = 48;
-        scene = std::make_unique<SceneModels>();  // provides the screen quad
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     void TearDown() override
     {
-        scene.reset();
-        settings = Settings{};
+        // The context is shared with the other GL tests: back to its defaults.
+        applyPassState(fullScreenPass(0, {0, 0, 1, 1}));
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glActiveTexture(GL_TEXTURE0);
         testing::resetSharedState();
         stage.reset();
         testing::GlTest::TearDown();
@@ -54,36 +53,118 @@ protected:
         glGetIntegerv(name, &value);
         return value;
     }
-    static void expectWindowViewportAndDefaultFramebuffer()
-    {
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        EXPECT_EQ(viewport[2], settings.width);
-        EXPECT_EQ(viewport[3], settings.height);
-        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
-    }
 
     std::optional<testing::InStageFolder> stage;
-    std::unique_ptr<SceneModels> scene;
 };
 
-TEST_F(PassState, SceneEffectsRestoreDepthAndCulling)
+// Leaves the GL in a state no pass of the frame wants.
+void scrambleState()
 {
-    Skybox sky;
-    sky.draw(glm::mat4(1.0f), glm::mat4(1.0f));
-    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_LESS);
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_NEVER);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT_AND_BACK);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ONE);
+    glViewport(3, 5, 7, 2);
+    glActiveTexture(GL_TEXTURE5);
+}
 
-    ForceField field;
-    field.draw(glm::mat4(1.0f), glm::mat4(1.0f));
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    GLboolean depthWrites = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-    EXPECT_EQ(depthWrites, GL_TRUE);
+std::vector<unsigned char> windowPixels()
+{
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(frameWidth * frameHeight * 4));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+TEST_F(PassStateTest, ApplyingAStateSetsEveryPartOfIt)
+{
+    const PassState scene = scenePass(0, {1, 2, 30, 20});
+    PassState field = scene;
+    field.cullBackFaces = false;
+    field.depthWrite = false;
+    field.depthFunction = GL_LEQUAL;
+    const PassState post = fullScreenPass(0, {0, 0, 16, 8});
+    for (const PassState& state : {scene, field, post, scene}) {
+        scrambleState();
+        applyPassState(state);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], state.viewport.x);
+        EXPECT_EQ(viewport[1], state.viewport.y);
+        EXPECT_EQ(viewport[2], state.viewport.width);
+        EXPECT_EQ(viewport[3], state.viewport.height);
+        EXPECT_EQ(integer(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(state.framebuffer));
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, state.depthTest);
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_EQ(depthWrites == GL_TRUE, state.depthWrite);
+        EXPECT_EQ(integer(GL_DEPTH_FUNC), static_cast<GLint>(state.depthFunction));
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE) == GL_TRUE, state.cullBackFaces);
+        EXPECT_EQ(integer(GL_CULL_FACE_MODE), GL_BACK);
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, state.blend);
+        EXPECT_EQ(integer(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
+        EXPECT_EQ(integer(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(PassState, SkyViewTurnsAQuarterOverTheSongAndDropsTranslation)
+TEST_F(PassStateTest, AFrameComesOutTheSameWhateverStateWasLeftBeforeIt)
+{
+    // A busy moment: bricks, ball and paddle, the spot lights on, ripples,
+    // a fountain in the air, the sun up for the light shafts.
+    simulation = std::make_unique<Simulation>();  // lays the brick field out
+    std::vector<glm::vec3> standing = brickPositions;
+    Renderer renderer(frameWidth, frameHeight, standing);
+    FrameInputs frame;
+    frame.width = frameWidth;
+    frame.height = frameHeight;
+    frame.view = glm::lookAt(glm::vec3{30, 10, 90}, glm::vec3{0}, glm::vec3{0, 1, 0});
+    frame.projection = glm::perspective(glm::radians(45.0f), 4.0f / 3.0f, 0.1f, 2000.0f);
+    frame.cameraPosition = {30, 10, 90};
+    frame.songPosition = 0.32;
+    frame.brickLevel = 80;
+    animateSun(frame.sun, frame.songPosition);
+    frame.spotLights = makeSpotLights();
+    frame.spotLightsOn = true;
+    frame.bricksVisible = true;
+    frame.ballAndPaddleVisible = true;
+    frame.brickCount = static_cast<int>(standing.size());
+    frame.ballPosition = {0, -10, 0};
+    frame.paddlePosition = {0, -25, 0};
+    frame.wallRipples[0] = {{0.5f, 0.5f, 0.2f}};
+    renderer.spawnParticles(1, {});
+    renderer.advanceParticles(0.5f);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer.render(frame);
+    glFinish();
+    const std::vector<unsigned char> clean = windowPixels();
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < clean.size(); i += 4) {
+        lit += clean[i] + clean[i + 1] + clean[i + 2] > 30 ? 1 : 0;
+    }
+    EXPECT_GT(lit, clean.size() / 8) << "the frame should show the scene, not black";
+
+    // Every pass after a scrambled start, and once more after each pass left
+    // its own state for the next frame's first pass.
+    scrambleState();
+    renderer.render(frame);
+    glFinish();
+    EXPECT_EQ(windowPixels(), clean);
+    for (const FramePass& pass : Renderer::passes()) {
+        scrambleState();
+        (renderer.*pass.run)(frame);
+    }
+    glFinish();
+    EXPECT_EQ(windowPixels(), clean) << "a pass relied on state it did not set";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(PassStateTest, SkyViewTurnsAQuarterOverTheSongAndDropsTranslation)
 {
     const glm::mat4 moved = glm::translate(glm::mat4(1.0f), glm::vec3{5, 6, 7});
     EXPECT_EQ(skyView(moved, 0.0), glm::mat4(1.0f));
@@ -119,14 +200,16 @@ glm::vec3 centrePixel(GLuint texture, int width, int height)
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
 }
 
-TEST_F(PassState, BlurReadsItsInputOnlyInTheFirstPassAndEndsInTextureZero)
+TEST_F(PassStateTest, BlurReadsItsInputOnlyInTheFirstPassAndEndsInTextureZero)
 {
+    SceneModels scene(brickPositions);  // provides the screen quad
     PingPongBlur blur(32, 16);
     const GlTexture red = solidTexture(32, 16, {1, 0, 0});
     const GlTexture green = solidTexture(32, 16, {0, 1, 0});
+    scrambleState();
     blur.apply(red.id());
     EXPECT_EQ(blur.resultTexture(), blur.texture(0));
-    expectWindowViewportAndDefaultFramebuffer();
+    scrambleState();
     blur.apply(green.id());
     // Nothing of the red frame leaks into the green one.
     const glm::vec3 centre = centrePixel(blur.resultTexture(), 32, 16);
@@ -134,37 +217,19 @@ TEST_F(PassState, BlurReadsItsInputOnlyInTheFirstPassAndEndsInTextureZero)
     EXPECT_NEAR(centre.g, 1.0f, 1e-2f);
 }
 
-TEST_F(PassState, PostProcessingPassesRestoreTheWindow)
+TEST_F(PassStateTest, CreditsSitOnUnitTwoInBothCompositorCalls)
 {
-    directionalLight = std::make_unique<DirectionalLight>();
-    camera = std::make_unique<FreeCamera>();
-    const GlTexture image = solidTexture(settings.width, settings.height, {4, 4, 4});
-
-    Bloom glow;
-    glow.apply(image.id());
-    expectWindowViewportAndDefaultFramebuffer();
-
-    VolumetricLight shafts;
-    EXPECT_EQ(shafts.width(), 32);
-    EXPECT_EQ(shafts.height(), 24);
-    shafts.apply(glm::mat4(1.0f), glm::mat4(1.0f), image.id(), image.id());
-    expectWindowViewportAndDefaultFramebuffer();
-    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
-    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    directionalLight.reset();
-    camera.reset();
-}
-
-TEST_F(PassState, CreditsSitOnUnitTwoInBothCompositorCalls)
-{
+    SceneModels scene(brickPositions);  // provides the screen quad
     Compositor compositor;
     const GlTexture first = solidTexture(8, 8, {1, 1, 1});
-    RenderTarget target(static_cast<GLuint>(settings.width), static_cast<GLuint>(settings.height), GL_RGBA16F,
-                        GL_FLOAT, false);
+    RenderTarget target(frameWidth, frameHeight, GL_RGBA16F, GL_FLOAT, false);
+    FrameInputs frame;
+    frame.width = frameWidth;
+    frame.height = frameHeight;
     for (const int mode : {1, 2}) {
-        compositor.apply(first.id(), first.id(), mode == 1 ? target.framebuffer() : 0, mode);
-        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0) << "mode " << mode;
+        const GLuint into = mode == 1 ? target.framebuffer() : 0;
+        compositor.apply(frame, first.id(), first.id(), into, mode);
+        EXPECT_EQ(integer(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(into)) << "mode " << mode;
         glActiveTexture(GL_TEXTURE2);
         EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), static_cast<GLint>(compositor.creditsTexture())) << "mode " << mode;
         glActiveTexture(GL_TEXTURE0);

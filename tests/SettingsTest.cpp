@@ -1,7 +1,7 @@
 // Reading the settings file: defaults, inih's value rules, and the fatal
 // missing-file path.
 #include "CaseName.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // simulation tests can drive the process-wide game state one step at a time.
 #pragma once
 
-#include "app/Clock.h"
-#include "app/SharedState.h"
-#include "simulation/BrickField.h"
+#include "core/Clock.h"
+#include "core/SharedState.h"
+#include "core/BrickField.h"
 #include "simulation/Simulation.h"
 
 #include <gtest/gtest.h>

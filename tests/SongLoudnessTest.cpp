@@ -8,7 +8,7 @@
 // synthesises anything. Loudness is measured with libebur128 (ITU-R BS.1770)
 // on the decoded file, which is what a listener hears.
 #include "CaseName.h"
-#include "app/SoundEngine.h"
+#include "audio/SoundEngine.h"
 
 #include <ebur128.h>
 #include <gtest/gtest.h>

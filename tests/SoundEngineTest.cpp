@@ -5,7 +5,7 @@
 // know the exact sample count). Output is checked through SDL's "disk" driver,
 // which writes the mixed stream to a file as fast as it is produced.
 #include "Mp3Fixtures.h"
-#include "app/SoundEngine.h"
+#include "audio/SoundEngine.h"
 
 #include <gtest/gtest.h>
 #include <lame.h>

@@ -83,9 +83,9 @@ TEST_P(TextureFormat, LoadsAsStoredWithMipmapsAndRepeat)
                             : stbi_write_jpg(full.c_str(), imageWidth, imageHeight, c.channels, pixels.data(), 100);
     ASSERT_NE(written, 0);
 
-    GLuint name = 0;
-    const std::string printed = printedBy([&] { name = loadTextureFile(file.c_str(), dir.string()); });
-    const GlTexture owner(name);
+    GlTexture owner;
+    const std::string printed = printedBy([&] { owner = loadTextureFile(file.c_str(), dir.string()); });
+    const GLuint name = owner.id();
 
     EXPECT_EQ(printed, "");
     ASSERT_NE(name, 0u);
@@ -135,9 +135,9 @@ TEST_P(TextureFailure, PrintsThePathAsGivenAndStillReturnsAName)
         writeFile(c.file, c.content);
     }
 
-    GLuint name = 0;
-    const std::string printed = printedBy([&] { name = loadTextureFile(c.file, dir.string()); });
-    const GlTexture owner(name);
+    GlTexture owner;
+    const std::string printed = printedBy([&] { owner = loadTextureFile(c.file, dir.string()); });
+    const GLuint name = owner.id();
 
     EXPECT_EQ(printed, std::string("Texture failed to load at path: ") + c.file + "\n");
     EXPECT_NE(name, 0u);

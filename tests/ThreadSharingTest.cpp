@@ -5,9 +5,8 @@
 // and lock-order inversions; without it, it checks that nothing is lost.
 #include "SimulationFixture.h"
 
-#include "app/LogicEngine.h"
-#include "effects/WallHitQueue.h"
-#include "simulation/BrickRemoval.h"
+#include "frame/SimulationExchange.h"
+#include "simulation/LogicEngine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,32 +29,23 @@ struct ConsumerTally {
     std::size_t ballMoves = 0;
 };
 
-// One render-side frame: positions, brick removal and the instance count, the
-// particle requests, the force field's walk over the hit queues.
+// One render-side frame: the render thread's own take from the shared state
+// (positions, brick removal and the standing bricks, the particle requests,
+// the walls' ripples).
 void consumeOneFrame(ConsumerTally& tally, glm::vec3& lastBall)
 {
-    const glm::vec3 ball = ballPosition.load();
-    (void)paddlePosition.load();
-    if (ball != lastBall) {
+    const SimulationTake take = takeFromSimulation(clock::now());
+    if (take.ballPosition != lastBall) {
         ++tally.ballMoves;
-        lastBall = ball;
+        lastBall = take.ballPosition;
     }
-    if (removeBrokenBricks()) {
+    if (take.standingBricks) {
         ++tally.framesWithRemoval;
+        EXPECT_EQ(static_cast<int>(take.standingBricks->size()), take.brickCount);
     }
-    {
-        const std::lock_guard lock(brickPositionsMutex);  // the instanced draw's count
-        (void)brickPositions.size();
-    }
-    {
-        const std::lock_guard lock(particleSpawnsMutex);
-        tally.spawnsTaken += particleSpawns.size();
-        particleSpawns.clear();
-    }
-    const double now = clock::now();
-    const std::lock_guard lock(wallHitsMutex);
-    for (auto& queue : wallHits) {
-        tally.hitsShown += takeVisibleHits(queue, now).size();
+    tally.spawnsTaken += take.spawns.size();
+    for (const auto& ripples : take.wallRipples) {
+        tally.hitsShown += ripples.size();
     }
 }
 

@@ -2,9 +2,9 @@
 // removal bookkeeping.
 #include "CaseName.h"
 #include "SimulationFixture.h"
-#include "app/Timeline.h"
-#include "lighting/Lights.h"
-#include "simulation/BrickRemoval.h"
+#include "core/Timeline.h"
+#include "core/Lights.h"
+#include "frame/BrickRemoval.h"
 
 #include <glm/geometric.hpp>
 

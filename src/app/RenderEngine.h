@@ -1,16 +1,34 @@
 // The render thread's body: opens the window and the OpenGL context, creates the
 // scene, starts the song, then updates and renders frames until the window is
-// closed or the song is over.
+// closed or the song is over. Everything it creates it owns, and releases
+// before the thread ends: the frame while its context is still current, then
+// the song, then the window.
 #pragma once
 
-#include <glm/mat4x4.hpp>
+#include "audio/SoundEngine.h"
+#include "camera/Camera.h"
+#include "camera/Projection.h"
+#include "core/FrameInputs.h"
+#include "frame/Renderer.h"
+#include "frame/SceneAnimation.h"
 
 #include <future>
+#include <memory>
+#include <optional>
+
+struct GLFWwindow;
 
 namespace velmora {
 
+inline constexpr const char* songPath = "../assets/Gumdrop-Ravik.mp3";
+
 class RenderEngine {
 public:
+    RenderEngine() = default;
+    RenderEngine(const RenderEngine&) = delete;
+    RenderEngine& operator=(const RenderEngine&) = delete;
+    ~RenderEngine();
+
     // Fulfils `result` exactly once: -1 when initialisation failed, 0 otherwise
     // (before the first frame).
     void run(std::promise<int> result);
@@ -19,7 +37,17 @@ public:
     // printing why.
     int init();
 
-    // Song clock, Escape, and the per-frame animation.
+    // The start-up in its parts: the camera, the window and its context (-1
+    // when they cannot be set up); then every GPU object of the scene.
+    int openWindow();
+    void createScene();
+    // Starts the song and the song clock from the clock's current reading;
+    // -1 when the song cannot be played (it has no length to run on).
+    int startMusic();
+
+    // Song clock, Escape, the camera, the scene's animation, the take from
+    // the simulation and the frame's update steps; ends with this frame's
+    // inputs built.
     void update();
 
     // Composes and presents one frame.
@@ -27,33 +55,34 @@ public:
     // Composes one frame into the window's back buffer, without presenting it.
     void composeFrame();
 
-    // The start-up in its parts: window, context and drawing state (-1 when
-    // they cannot be set up); then every GPU object of the scene.
-    int openWindow();
-    void createScene();
-    // Releases the scene's GPU objects; the context must still be current.
-    static void releaseScene();
+    // Releases the frame, the song and the window, in that order; safe to
+    // call more than once.
+    void shutdown();
 
-    // The frame's passes, in their order.
-    static void renderShadowPass(double songPosition);
-    static void renderLitPass(const glm::mat4& view, const glm::mat4& projection, double songPosition);
-    static void renderEffects(const glm::mat4& view, const glm::mat4& projection);
-    static void resolveScene(int width, int height);
-    static void postProcess(const glm::mat4& view, const glm::mat4& projection);
-
-    // Starts the song and the song clock from the clock's current reading;
-    // -1 when the song cannot be played (it has no length to run on).
-    int startMusic();
-
-    double startTime;
-    double songLength;
-    double currentTime;
-    double lastFrameTime;
+    GLFWwindow* window() const { return window_; }
+    Camera& camera() { return *camera_; }
+    Renderer& renderer() { return *renderer_; }
+    const FrameInputs& frameInputs() const { return frame_; }
+    double songLength() const { return songLength_; }
 
 private:
     void advanceClock();
-    // Four fountains rise outside the arena's corners.
-    static void fountainBurst();
+    FrameInputs makeFrameInputs(const SimulationTake& take);
+
+    std::unique_ptr<Camera> camera_;
+    GLFWwindow* window_ = nullptr;
+    bool glfwUp_ = false;
+    SceneAnimation scene_;
+    std::optional<Renderer> renderer_;
+    std::unique_ptr<SoundEngine> soundEngine_;
+    Sound* music_ = nullptr;  // owned by soundEngine_
+    AspectRatio aspectRatio_;
+    FrameInputs frame_;
+
+    double startTime_ = 0.0;
+    double songLength_ = 0.0;
+    double currentTime_ = 0.0;
+    double lastFrameTime_ = 0.0;
 };
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #include "camera/AutomaticCamera.h"
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,12 +4,23 @@
 // can be written as continuous angle tracks.
 #pragma once
 
+#include "core/Angles.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 namespace velmora {
 
-inline constexpr float degreesToRadians = 0.017453292f;
+
+// The movement keys held in one frame.
+struct MovementKeys {
+    bool forward = false;    // W
+    bool backward = false;   // S
+    bool left = false;       // A
+    bool right = false;      // D
+    bool rollLeft = false;   // Q
+    bool rollRight = false;  // E
+};
 
 class Camera {
 public:
@@ -20,8 +31,9 @@ public:
 
     // Per frame: the automatic camera flies here.
     virtual void update() {}
-    // Per frame: the free camera polls its keys here.
-    virtual void processKeyboard() {}
+    // Per frame: the keys held and the frame's length in seconds (only the
+    // free camera moves by them).
+    virtual void processKeyboard(const MovementKeys& /*keys*/, double /*deltaTime*/) {}
     // Per cursor event, offsets in pixels (y positive upwards).
     virtual void processMouseMovement(double /*xoffset*/, double /*yoffset*/) {}
 

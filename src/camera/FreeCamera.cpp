@@ -1,9 +1,5 @@
 #include "camera/FreeCamera.h"
 
-#include "app/SharedState.h"
-
-#include <GLFW/glfw3.h>
-
 namespace velmora {
 
 FreeCamera::FreeCamera()
@@ -13,17 +9,9 @@ FreeCamera::FreeCamera()
     turnTo(0.0f, 0.0f, 0.0f);
 }
 
-void FreeCamera::processKeyboard()
+void FreeCamera::processKeyboard(const MovementKeys& keys, double deltaTime)
 {
-    const auto held = [](int key) { return glfwGetKey(window, key) == GLFW_PRESS; };
-    MovementKeys keys;
-    keys.forward = held(GLFW_KEY_W);
-    keys.backward = held(GLFW_KEY_S);
-    keys.left = held(GLFW_KEY_A);
-    keys.right = held(GLFW_KEY_D);
-    keys.rollLeft = held(GLFW_KEY_Q);
-    keys.rollRight = held(GLFW_KEY_E);
-    move(keys, renderDeltaTime.load());
+    move(keys, deltaTime);
 }
 
 void FreeCamera::move(const MovementKeys& keys, double dt)

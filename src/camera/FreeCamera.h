@@ -6,22 +6,12 @@
 
 namespace velmora {
 
-// The movement keys held in one frame.
-struct MovementKeys {
-    bool forward = false;   // W
-    bool backward = false;  // S
-    bool left = false;      // A
-    bool right = false;     // D
-    bool rollLeft = false;  // Q
-    bool rollRight = false; // E
-};
-
 class FreeCamera : public Camera {
 public:
     FreeCamera();
 
-    // Polls W, A, S, D, Q, E on the shared window and moves by renderDeltaTime.
-    void processKeyboard() override;
+    // Moves by the keys held (W, A, S, D, Q, E) for `deltaTime` seconds.
+    void processKeyboard(const MovementKeys& keys, double deltaTime) override;
     void processMouseMovement(double xoffset, double yoffset) override;
 
     // One frame of keyboard movement, `dt` seconds long.

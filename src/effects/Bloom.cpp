@@ -1,18 +1,21 @@
 #include "effects/Bloom.h"
 
+#include "render/ScreenQuad.h"
+
 namespace velmora {
 
-Bloom::Bloom() : program_(std::make_unique<ShaderProgram>("../shader/bloom.vert", "../shader/bloom.frag"))
+Bloom::Bloom(int windowWidth, int windowHeight)
+    : program_("../shader/bloom.vert", "../shader/bloom.frag"), pass_(windowWidth, windowHeight, 1.0f)
 {
 }
 
 void Bloom::apply(GLuint sceneTexture)
 {
-    program_->use();
     pass_.begin();
+    program_.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
-    program_->uniformInt("image", 0);
+    program_.uniformInt("image", 0);
     drawScreenQuad();
     pass_.finish();
 }

@@ -3,28 +3,29 @@
 // the picture.
 #pragma once
 
-#include "effects/BlurredPass.h"
+#include "render/BlurredPass.h"
 #include "render/ShaderProgram.h"
 
-#include <memory>
 
 namespace velmora {
 
 class Bloom {
 public:
-    Bloom();
+    // The bright pass and the blur at the window's size at start-up.
+    Bloom(int windowWidth, int windowHeight);
 
-    // Leaves the glow in the blur's result texture; restores the window
-    // viewport and the default framebuffer.
+    // Leaves the glow in the blur's result texture.
     void apply(GLuint sceneTexture);
+
+    PassState passState() const { return pass_.passState(); }
 
     GLuint resultTexture() const { return pass_.resultTexture(); }
     int width() const { return pass_.width(); }
     int height() const { return pass_.height(); }
 
 private:
-    std::unique_ptr<ShaderProgram> program_;
-    BlurredPass pass_{1.0f};
+    ShaderProgram program_;
+    BlurredPass pass_;
 };
 
 }  // namespace velmora

@@ -3,11 +3,10 @@
 // fades it to gray around the cuts and shows the credits at the end.
 #pragma once
 
-#include "render/ShaderProgram.h"
-#include "render/Texture.h"
+#include "core/FrameInputs.h"
 #include "render/GlHandle.h"
-
-#include <memory>
+#include "render/PassState.h"
+#include "render/ShaderProgram.h"
 
 namespace velmora {
 
@@ -15,16 +14,18 @@ class Compositor {
 public:
     Compositor();
 
-    // One full-screen pass into `target` (0: the window). Neither sets the
-    // viewport nor clears; leaves the default framebuffer bound.
-    void apply(GLuint firstImage, GLuint secondImage, GLuint target, int mode);
+    // A full-screen pass over the window's size into `target` (0: the window).
+    static PassState passState(const FrameInputs& frame, GLuint target);
 
-    GLuint creditsTexture() const { return credits_.id; }
+    // One full-screen pass into `target`; reads the frame's song position
+    // and gray fade.
+    void apply(const FrameInputs& frame, GLuint firstImage, GLuint secondImage, GLuint target, int mode);
+
+    GLuint creditsTexture() const { return credits_.id(); }
 
 private:
-    Texture credits_;
-    GlTexture ownedCredits_;
-    std::unique_ptr<ShaderProgram> program_;
+    GlTexture credits_;
+    ShaderProgram program_;
 };
 
 }  // namespace velmora

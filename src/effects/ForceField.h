@@ -4,14 +4,15 @@
 // drawn after them.
 #pragma once
 
+#include "core/FrameInputs.h"
 #include "render/Model.h"
+#include "render/PassState.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <array>
-#include <memory>
 
 namespace velmora {
 
@@ -19,15 +20,18 @@ class ForceField {
 public:
     ForceField();
 
-    // Prunes each wall's hit queue and draws the five walls.
-    void draw(const glm::mat4& view, const glm::mat4& projection);
+    // The scene's state with culling and depth writes off.
+    static PassState passState(const PassState& scene);
+
+    // Draws the five walls, each rippling where the frame says it was hit.
+    void draw(const FrameInputs& frame, const PassState& scene);
 
     // The transform that puts the wall model in place of wall `wall` (0..4).
     glm::mat4 wallTransform(int wall) const;
 
 private:
-    std::unique_ptr<ShaderProgram> program_;
-    std::unique_ptr<Model> model_;
+    ShaderProgram program_;
+    Model model_;
     std::array<glm::vec3, 5> wallPositions_;
     std::array<float, 5> wallAngles_;
 };

@@ -29,12 +29,11 @@ ParticleSystem::ParticleSystem(const glm::vec3& position, std::uint32_t count, c
                                const glm::vec3& velocityOffset)
     : systemColor_(colour),
       mode_(mode),
-      renderProgram_(std::make_unique<ShaderProgram>("../shader/particle.vert", "../shader/particle.frag",
-                                                     "../shader/particle.geom")),
-      computeProgram_(std::make_unique<ShaderProgram>(nullptr, nullptr, nullptr, "../shader/particle.comp")),
+      renderProgram_("../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom"),
+      computeProgram_(nullptr, nullptr, nullptr, "../shader/particle.comp"),
       requestedCount_(count)
 {
-    computeProgram_->use();
+    computeProgram_.use();
     for (std::size_t k = 0; k < 2; ++k) {
         positionBuffers_[k] = makeStorageBuffer();
         velocityBuffers_[k] = makeStorageBuffer();
@@ -78,11 +77,11 @@ ParticleSystem::ParticleSystem(const glm::vec3& position, std::uint32_t count, c
 
 void ParticleSystem::update(float deltaTime)
 {
-    computeProgram_->use();
-    computeProgram_->uniformInt("mode", mode_);
-    computeProgram_->uniformFloat("deltaTime", deltaTime);
-    computeProgram_->uniformUInt("particleCount", particleCount_);
-    computeProgram_->uniformUInt("maxParticles", maxParticlesPerSystem);
+    computeProgram_.use();
+    computeProgram_.uniformInt("mode", mode_);
+    computeProgram_.uniformFloat("deltaTime", deltaTime);
+    computeProgram_.uniformUInt("particleCount", particleCount_);
+    computeProgram_.uniformUInt("maxParticles", maxParticlesPerSystem);
 
     const std::size_t in = currentBuffer_;
     const std::size_t out = 1 - currentBuffer_;
@@ -117,21 +116,28 @@ void ParticleSystem::update(float deltaTime)
     glMemoryBarrier(GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT);  // draw reads the records as vertices
 }
 
-void ParticleSystem::draw(const glm::mat4& view, const glm::mat4& projection)
+PassState ParticleSystem::passState(const PassState& scene)
 {
-    glDisable(GL_CULL_FACE);  // billboards face the camera whichever way they were wound
-    renderProgram_->use();
-    renderProgram_->uniformMat4("V", view);
-    renderProgram_->uniformMat4("VP", projection * view);
-    renderProgram_->uniformVec3("CameraRight_worldspace", {view[0][0], view[1][0], view[2][0]});
-    renderProgram_->uniformVec3("CameraUp_worldspace", {view[0][1], view[1][1], view[2][1]});
-    renderProgram_->uniformVec3("systemColor", systemColor_);
-    renderProgram_->uniformInt("mode", mode_);
+    PassState state = scene;
+    state.cullBackFaces = false;
+    return state;
+}
+
+void ParticleSystem::draw(const FrameInputs& frame, const PassState& scene)
+{
+    applyPassState(passState(scene));
+    const glm::mat4& view = frame.view;
+    renderProgram_.use();
+    renderProgram_.uniformMat4("V", view);
+    renderProgram_.uniformMat4("VP", frame.projection * view);
+    renderProgram_.uniformVec3("CameraRight_worldspace", {view[0][0], view[1][0], view[2][0]});
+    renderProgram_.uniformVec3("CameraUp_worldspace", {view[0][1], view[1][1], view[2][1]});
+    renderProgram_.uniformVec3("systemColor", systemColor_);
+    renderProgram_.uniformInt("mode", mode_);
     glBindVertexArray(vertexArrays_[currentBuffer_].id());
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(particleCount_));
     glBindVertexArray(0);
     glUseProgram(0);
-    glEnable(GL_CULL_FACE);
 }
 
 void advanceParticleSystems(std::vector<std::unique_ptr<ParticleSystem>>& systems, float deltaTime)
@@ -159,7 +165,7 @@ std::array<GLuint, 2> ParticleSystem::vertexArrayNames() const
 
 std::array<GLuint, 2> ParticleSystem::programNames() const
 {
-    return {renderProgram_->id(), computeProgram_->id()};
+    return {renderProgram_.id(), computeProgram_.id()};
 }
 
 }  // namespace velmora

@@ -5,7 +5,9 @@
 // live particles are drawn as camera-facing billboards.
 #pragma once
 
+#include "core/FrameInputs.h"
 #include "render/GlHandle.h"
+#include "render/PassState.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
@@ -26,9 +28,12 @@ public:
 
     // Advances the particles once and reads back how many survived.
     void update(float deltaTime);
-    // Draws the live particles into the bound framebuffer; culling is off for
-    // the draw and back on afterwards.
-    void draw(const glm::mat4& view, const glm::mat4& projection);
+    // The scene's state with culling off: billboards face the camera whichever
+    // way they were wound.
+    static PassState passState(const PassState& scene);
+
+    // Draws the live particles into the scene's target.
+    void draw(const FrameInputs& frame, const PassState& scene);
 
     std::uint32_t particleCount() const { return particleCount_; }
     std::uint32_t currentBuffer() const { return currentBuffer_; }
@@ -43,8 +48,8 @@ private:
     glm::vec3 systemColor_;
     int mode_;
     std::uint32_t particleCount_ = 0;
-    std::unique_ptr<ShaderProgram> renderProgram_;
-    std::unique_ptr<ShaderProgram> computeProgram_;
+    ShaderProgram renderProgram_;
+    ShaderProgram computeProgram_;
     std::array<GlBuffer, 2> positionBuffers_;
     std::array<GlBuffer, 2> velocityBuffers_;
     std::array<GlBuffer, 2> colourBuffers_;

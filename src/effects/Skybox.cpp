@@ -1,6 +1,6 @@
 #include "effects/Skybox.h"
 
-#include "app/SharedState.h"
+#include "core/StagedMoments.h"
 #include "render/ImageFile.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -73,7 +73,7 @@ glm::mat4 skyView(const glm::mat4& view, double songPosition)
     return glm::mat4(glm::mat3(turned));
 }
 
-Skybox::Skybox() : program_(std::make_unique<ShaderProgram>("../shader/skybox.vert", "../shader/skybox.frag"))
+Skybox::Skybox() : program_("../shader/skybox.vert", "../shader/skybox.frag")
 {
     vertexArray_ = makeVertexArray();
     vertexBuffer_ = makeBuffer();
@@ -87,27 +87,35 @@ Skybox::Skybox() : program_(std::make_unique<ShaderProgram>("../shader/skybox.ve
     blueSky_ = loadCubeMap("Bluesky/bluesky");
     nebula_ = loadCubeMap("Nebula/nebula");
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    program_->use();
+    program_.use();
 }
 
-void Skybox::draw(const glm::mat4& view, const glm::mat4& projection)
+PassState Skybox::passState(const PassState& scene)
 {
-    glDepthFunc(GL_LEQUAL);  // the sky sits exactly on the far plane
-    program_->use();
-    const double p = progress.load();
-    program_->uniformMat4("view", skyView(view, p));
-    program_->uniformMat4("projection", projection);
-    program_->uniformFloat("t", static_cast<float>(p));
+    PassState state = scene;
+    state.depthFunction = GL_LEQUAL;
+    return state;
+}
+
+void Skybox::draw(const FrameInputs& frame, const PassState& scene)
+{
+    applyPassState(passState(scene));
+    program_.use();
+    const double p = frame.songPosition;
+    program_.uniformMat4("view", skyView(frame.view, p));
+    program_.uniformMat4("projection", frame.projection);
+    program_.uniformFloat("t", static_cast<float>(p));
+    program_.uniformFloat("nightFalls", static_cast<float>(moments::nightFalls));
+    program_.uniformFloat("bigDrop", static_cast<float>(moments::bigDrop));
     glBindVertexArray(vertexArray_.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, blueSky_.id());
-    program_->uniformInt("skybox1", 0);
+    program_.uniformInt("skybox1", 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, nebula_.id());
-    program_->uniformInt("skybox2", 1);
+    program_.uniformInt("skybox2", 1);
     glDrawArrays(GL_TRIANGLES, 0, 36);
     glBindVertexArray(0);
-    glDepthFunc(GL_LESS);
 }
 
 }  // namespace velmora

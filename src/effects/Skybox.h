@@ -3,12 +3,13 @@
 // at the far plane after the lit scene, so it fills only what is left.
 #pragma once
 
+#include "core/FrameInputs.h"
 #include "render/GlHandle.h"
+#include "render/PassState.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
 
-#include <memory>
 
 namespace velmora {
 
@@ -16,14 +17,18 @@ class Skybox {
 public:
     Skybox();
 
-    // Depth function GL_LEQUAL for the draw, GL_LESS again afterwards.
-    void draw(const glm::mat4& view, const glm::mat4& projection);
+    // The scene's state with depth function GL_LEQUAL: the sky sits exactly on
+    // the far plane, where the cleared depth is.
+    static PassState passState(const PassState& scene);
+
+    // Into the scene's target, behind everything drawn before.
+    void draw(const FrameInputs& frame, const PassState& scene);
 
     GLuint firstCubeMap() const { return blueSky_.id(); }
     GLuint secondCubeMap() const { return nebula_.id(); }
 
 private:
-    std::unique_ptr<ShaderProgram> program_;
+    ShaderProgram program_;
     GlBuffer vertexBuffer_;
     GlVertexArray vertexArray_;
     GlTexture blueSky_;

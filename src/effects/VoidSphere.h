@@ -2,12 +2,13 @@
 // own shader, which also knows the window's size in pixels.
 #pragma once
 
+#include "core/FrameInputs.h"
 #include "render/Model.h"
+#include "render/PassState.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
 
-#include <memory>
 
 namespace velmora {
 
@@ -15,13 +16,14 @@ class VoidSphere {
 public:
     VoidSphere();
 
-    // The model's first mesh with its first texture. A model that failed to
-    // load, or whose first mesh has no texture, is not drawn.
-    void draw(const glm::mat4& view, const glm::mat4& projection);
+    // The model's first mesh with its first texture, in the scene's state. A
+    // model that failed to load, or whose first mesh has no texture, is not
+    // drawn.
+    void draw(const FrameInputs& frame, const PassState& scene);
 
 private:
-    std::unique_ptr<Model> model_;
-    std::unique_ptr<ShaderProgram> program_;
+    Model model_;
+    ShaderProgram program_;
 };
 
 }  // namespace velmora

@@ -3,7 +3,7 @@
 // time under the lock stays bounded), and up to four hits are shown.
 #pragma once
 
-#include "simulation/HitRecords.h"
+#include "core/HitRecords.h"
 
 #include <glm/vec3.hpp>
 

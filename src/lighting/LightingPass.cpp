@@ -1,9 +1,7 @@
 #include "lighting/LightingPass.h"
 
-#include "app/SharedState.h"
-#include "app/Timeline.h"
-#include "camera/Camera.h"
-#include "lighting/Lights.h"
+#include "core/Angles.h"
+#include "core/StagedMoments.h"
 #include "render/Model.h"
 
 #include <cmath>
@@ -12,27 +10,33 @@
 namespace velmora {
 
 LightingPass::LightingPass(GLuint width, GLuint height)
-    : program_(std::make_unique<ShaderProgram>("../shader/phong.vert", "../shader/phong.frag")),
-      target_(std::make_unique<RenderTarget>(width, height, GL_RGBA16F, GL_FLOAT, true))
+    : program_("../shader/phong.vert", "../shader/phong.frag"), target_(width, height, GL_RGBA16F, GL_FLOAT, true)
 {
 }
 
-void LightingPass::begin(const glm::mat4& view, const glm::mat4& projection, GLuint shadowDepthTexture)
+PassState LightingPass::passState() const
 {
-    target_->bindAndClear();
-    program_->use();
-    ShaderProgram& p = *program_;
+    return scenePass(target_.framebuffer(),
+                     {0, 0, static_cast<GLsizei>(target_.width), static_cast<GLsizei>(target_.height)});
+}
+
+void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
+{
+    applyPassState(passState());
+    target_.bindAndClear();
+    program_.use();
+    ShaderProgram& p = program_;
     p.uniformInt("material.diffuse", 0);
     p.uniformInt("material.specular", 1);
-    p.uniformInt("spotLightsOn", spotLightsOn ? 1 : 0);
+    p.uniformInt("spotLightsOn", frame.spotLightsOn ? 1 : 0);
     p.uniformFloat("material.shininess", 128.0f);
-    const DirectionalLight& sun = *directionalLight;
+    const DirectionalLight& sun = frame.sun;
     p.uniformVec3("directionalLight.direction", sun.direction);
     p.uniformVec3("directionalLight.ambient", sun.ambient);
     p.uniformVec3("directionalLight.diffuse", sun.diffuse);
     p.uniformVec3("directionalLight.specular", sun.specular);
     for (int i = 0; i < spotLightCount; ++i) {
-        const SpotLight& light = *spotLights[static_cast<std::size_t>(i)];
+        const SpotLight& light = frame.spotLights[static_cast<std::size_t>(i)];
         const std::string prefix = "spotLights[" + std::to_string(i);
         p.uniformVec3(prefix + "].position", light.position);
         p.uniformVec3(prefix + "].direction", light.direction);
@@ -46,32 +50,33 @@ void LightingPass::begin(const glm::mat4& view, const glm::mat4& projection, GLu
         p.uniformFloat(prefix + "].cutOff", std::cos(light.cutOff * degreesToRadians));
         p.uniformFloat(prefix + "].outerCutOff", std::cos(light.outerCutOff * degreesToRadians));
     }
-    p.uniformVec3("viewPos", camera->position);
-    p.uniformMat4("view", view);
-    p.uniformMat4("projection", projection);
+    p.uniformVec3("viewPos", frame.cameraPosition);
+    p.uniformMat4("view", frame.view);
+    p.uniformMat4("projection", frame.projection);
     p.uniformMat4("lightView", sun.lightView);
     p.uniformMat4("lightProjection", sun.lightProjection);
-    p.uniformFloat("t", static_cast<float>(progress.load()));
+    p.uniformFloat("t", static_cast<float>(frame.songPosition));
+    p.uniformInt("level", frame.brickLevel);
+    p.uniformFloat("bricksAppear", static_cast<float>(moments::bricksAppear));
     glActiveTexture(GL_TEXTURE2);
     p.uniformInt("shadowMap", 2);
     glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
 }
 
-void LightingPass::drawModel(Model& model, bool isALight)
+void LightingPass::drawModel(const Model& model, bool isALight)
 {
-    program_->uniformMat4("model", model.modelMatrix);
-    program_->uniformInt("isALight", isALight ? 1 : 0);
-    program_->uniformInt("isInstanced", 0);
-    model.draw(*program_);
+    program_.uniformMat4("model", model.modelMatrix);
+    program_.uniformInt("isALight", isALight ? 1 : 0);
+    program_.uniformInt("isInstanced", 0);
+    model.draw(program_);
 }
 
-void LightingPass::drawInstanced(Model& model, GLsizei count)
+void LightingPass::drawInstanced(const Model& model, GLsizei count)
 {
-    program_->uniformInt("level", brickLevel(progress.load()));
-    program_->uniformMat4("model", model.modelMatrix);
-    program_->uniformInt("isALight", 0);
-    program_->uniformInt("isInstanced", 1);
-    model.drawInstanced(*program_, count);
+    program_.uniformMat4("model", model.modelMatrix);
+    program_.uniformInt("isALight", 0);
+    program_.uniformInt("isInstanced", 1);
+    model.drawInstanced(program_, count);
 }
 
 }  // namespace velmora

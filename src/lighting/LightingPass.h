@@ -2,12 +2,13 @@
 // the four spot lights, with the sun's shadows, into a 4-sample HDR target.
 #pragma once
 
+#include "core/FrameInputs.h"
+#include "render/PassState.h"
 #include "render/RenderTarget.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
 
-#include <memory>
 
 namespace velmora {
 
@@ -18,20 +19,25 @@ public:
     // The target has the window's size at start-up and keeps it.
     LightingPass(GLuint width, GLuint height);
 
-    // Binds and clears the target, makes the program current and sets every
-    // per-frame uniform: lights, camera, matrices, the shadow map on unit 2
-    // (which stays the active unit).
-    void begin(const glm::mat4& view, const glm::mat4& projection, GLuint shadowDepthTexture);
+    // Into the whole multisampled target: depth tested and written, back faces
+    // culled, blended. The sky, the void, the force field and the particles
+    // draw into the same target afterwards, each with its own variation.
+    PassState passState() const;
 
-    void drawModel(Model& model, bool isALight);
+    // Applies the pass state, clears the target, makes the program current and
+    // sets every per-frame uniform: lights, camera, matrices, the bricks'
+    // arrival, the shadow map on unit 2 (which stays the active unit).
+    void begin(const FrameInputs& frame, GLuint shadowDepthTexture);
+
+    void drawModel(const Model& model, bool isALight);
     // The brick field: the first mesh once per standing brick.
-    void drawInstanced(Model& model, GLsizei count);
+    void drawInstanced(const Model& model, GLsizei count);
 
-    RenderTarget& target() { return *target_; }
+    const RenderTarget& target() const { return target_; }
 
 private:
-    std::unique_ptr<ShaderProgram> program_;
-    std::unique_ptr<RenderTarget> target_;
+    ShaderProgram program_;
+    RenderTarget target_;
 };
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #include "lighting/ShadowMap.h"
 
-#include "app/SharedState.h"
+#include "core/StagedMoments.h"
 #include "render/Model.h"
 
 #include <iostream>
@@ -35,26 +35,34 @@ ShadowMap::ShadowMap()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void ShadowMap::begin(const glm::mat4& view, const glm::mat4& projection)
+PassState ShadowMap::passState() const
 {
-    glViewport(0, 0, shadowMapSize, shadowMapSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
-    glClear(GL_DEPTH_BUFFER_BIT);
-    program_->use();
-    program_->uniformMat4("view", view);
-    program_->uniformMat4("projection", projection);
-    // Falling bricks cast the shadow of where they are.
-    program_->uniformFloat("t", static_cast<float>(progress.load()));
+    PassState state = scenePass(framebuffer_.id(), {0, 0, shadowMapSize, shadowMapSize});
+    state.blend = false;  // depth only
+    return state;
 }
 
-void ShadowMap::drawModel(Model& model)
+void ShadowMap::begin(const FrameInputs& frame)
+{
+    applyPassState(passState());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    program_->use();
+    program_->uniformMat4("view", frame.sun.lightView);
+    program_->uniformMat4("projection", frame.sun.lightProjection);
+    // Falling bricks cast the shadow of where they are.
+    program_->uniformFloat("t", static_cast<float>(frame.songPosition));
+    program_->uniformInt("level", frame.brickLevel);
+    program_->uniformFloat("bricksAppear", static_cast<float>(moments::bricksAppear));
+}
+
+void ShadowMap::drawModel(const Model& model)
 {
     program_->uniformMat4("model", model.modelMatrix);
     program_->uniformInt("isInstanced", 0);
     model.drawGeometry();
 }
 
-void ShadowMap::drawInstanced(Model& model, GLsizei count)
+void ShadowMap::drawInstanced(const Model& model, GLsizei count)
 {
     program_->uniformMat4("model", model.modelMatrix);
     program_->uniformInt("isInstanced", 1);

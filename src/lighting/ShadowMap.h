@@ -3,7 +3,9 @@
 // world unit over the light's 400 x 400 square).
 #pragma once
 
+#include "core/FrameInputs.h"
 #include "render/GlHandle.h"
+#include "render/PassState.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
@@ -20,14 +22,16 @@ class ShadowMap {
 public:
     ShadowMap();
 
-    // Makes the map the render target, clears it and sets the light's matrices.
-    // Leaves the map's framebuffer bound and an 8192 x 8192 viewport: the frame
-    // restores both before the next pass.
-    void begin(const glm::mat4& view, const glm::mat4& projection);
+    // Depth only, into the whole map: tested, written, back faces culled.
+    PassState passState() const;
 
-    void drawModel(Model& model);
+    // Applies the pass state, clears the map and sets the light's matrices and
+    // the bricks' arrival (falling bricks cast the shadow of where they are).
+    void begin(const FrameInputs& frame);
+
+    void drawModel(const Model& model);
     // The first mesh once per instance, placed by the brick instance offsets.
-    void drawInstanced(Model& model, GLsizei count);
+    void drawInstanced(const Model& model, GLsizei count);
 
     GLuint depthTexture() const { return depthTexture_.id(); }
     GLuint framebuffer() const { return framebuffer_.id(); }

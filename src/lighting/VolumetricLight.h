@@ -3,30 +3,33 @@
 // map along the way, then softened by the ping-pong blur.
 #pragma once
 
-#include "effects/BlurredPass.h"
+#include "core/FrameInputs.h"
+#include "render/BlurredPass.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
 
-#include <memory>
 
 namespace velmora {
 
 class VolumetricLight {
 public:
-    VolumetricLight();
+    // The march and the blur at half the window's size at start-up.
+    VolumetricLight(int windowWidth, int windowHeight);
 
-    // Leaves the blurred shafts in the blur's result texture; restores the
-    // window viewport, the default framebuffer, and unbinds unit 0's texture.
-    void apply(const glm::mat4& view, const glm::mat4& projection, GLuint lightDepthTexture, GLuint sceneDepthTexture);
+    // Leaves the blurred shafts in the blur's result texture and unbinds unit
+    // 0's texture.
+    void apply(const FrameInputs& frame, GLuint lightDepthTexture, GLuint sceneDepthTexture);
+
+    PassState passState() const { return pass_.passState(); }
 
     GLuint resultTexture() const { return pass_.resultTexture(); }
     int width() const { return pass_.width(); }
     int height() const { return pass_.height(); }
 
 private:
-    std::unique_ptr<ShaderProgram> program_;
-    BlurredPass pass_{2.0f};  // half the window's size: a quarter of its pixels
+    ShaderProgram program_;
+    BlurredPass pass_;  // half the window's size: a quarter of its pixels
 };
 
 }  // namespace velmora

@@ -128,7 +128,7 @@ std::vector<Texture> Model::importMaterialTextures(const aiMaterial& material, c
             continue;
         }
 
-        ownedTextures_.emplace_back(loadTextureFile(path.c_str(), directory));
+        ownedTextures_.push_back(loadTextureFile(path.c_str(), directory));
         const Texture texture{ownedTextures_.back().id(), slot.samplerName, path};
         result.push_back(texture);
         loadedTextures.push_back(texture);

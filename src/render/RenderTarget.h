@@ -25,7 +25,8 @@ public:
     ~RenderTarget() = default;
 
     // Viewport to the whole target, bind it for reading and drawing, clear
-    // colour to opaque black and depth to the current clear depth.
+    // colour to opaque black and depth to the current clear depth (depth
+    // writes are switched on for that).
     void bindAndClear() const;
 
     GLuint framebuffer() const { return framebuffer_.id(); }

@@ -1,24 +1,9 @@
 #include "render/SceneModels.h"
 
-#include "app/SharedState.h"
-#include "simulation/BrickRemoval.h"
-
-#include <mutex>
+#include "render/ScreenQuad.h"
 
 namespace velmora {
-
-GLuint screenQuadVertexArray = 0;
-
 namespace {
-
-// Uploads every standing brick's centre (12 bytes each, packed) to the bound
-// GL_ARRAY_BUFFER.
-void uploadBrickPositions()
-{
-    const std::lock_guard lock(brickPositionsMutex);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(brickPositions.size() * sizeof(glm::vec3)),
-                 brickPositions.data(), GL_STATIC_DRAW);
-}
 
 std::unique_ptr<Mesh> makeScreenQuad()
 {
@@ -35,16 +20,14 @@ std::unique_ptr<Mesh> makeScreenQuad()
 
 }  // namespace
 
-SceneModels::SceneModels()
+SceneModels::SceneModels(const std::vector<glm::vec3>& standingBricks)
     : map(std::make_unique<Model>("../assets/Map/simple_gumdrop_lowpoly.obj")),
       brick(std::make_unique<Model>("../assets/Brick/brick.obj")),
       ball(std::make_unique<Model>("../assets/Ball/ball.obj")),
       paddle(std::make_unique<Model>("../assets/Pad/pad.obj")),
       brickInstanceBuffer(makeBuffer())
 {
-    glBindBuffer(GL_ARRAY_BUFFER, brickInstanceBuffer.id());
-    uploadBrickPositions();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    uploadBrickInstances(brickInstanceBuffer, standingBricks);
     glObjectLabel(GL_BUFFER, brickInstanceBuffer.id(), -1, "brick instance centres");
 
     // A brick model that failed to load has no mesh to carry the instances.
@@ -62,13 +45,11 @@ SceneModels::SceneModels()
     screenQuadVertexArray = screenQuad->vertexArray();
 }
 
-void refreshBrickInstances(GLuint instanceBuffer)
+void uploadBrickInstances(const GlBuffer& instanceBuffer, const std::vector<glm::vec3>& centres)
 {
-    if (!removeBrokenBricks()) {
-        return;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    uploadBrickPositions();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(centres.size() * sizeof(glm::vec3)), centres.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

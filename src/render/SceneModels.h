@@ -7,15 +7,18 @@
 #include "render/Mesh.h"
 #include "render/Model.h"
 
+#include <glm/vec3.hpp>
+
 #include <memory>
+#include <vector>
 
 namespace velmora {
 
 class SceneModels {
 public:
-    // Loads the four models, uploads the standing bricks' centres and builds
-    // the screen quad.
-    SceneModels();
+    // Loads the four models, uploads `standingBricks` as the instance centres
+    // and builds the screen quad.
+    explicit SceneModels(const std::vector<glm::vec3>& standingBricks);
 
     std::unique_ptr<Model> map;
     std::unique_ptr<Model> brick;
@@ -25,11 +28,8 @@ public:
     std::unique_ptr<Mesh> screenQuad;
 };
 
-// The screen quad's vertex array: bind it and draw 6 indices (GL_UNSIGNED_INT).
-extern GLuint screenQuadVertexArray;
-
-// Once per frame: if bricks broke since the last call, removes them from
-// brickPositions and uploads what stands to `instanceBuffer`.
-void refreshBrickInstances(GLuint instanceBuffer);
+// Uploads the standing bricks' centres (12 bytes each, packed) to the
+// instance buffer.
+void uploadBrickInstances(const GlBuffer& instanceBuffer, const std::vector<glm::vec3>& centres);
 
 }  // namespace velmora

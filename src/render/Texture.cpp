@@ -27,19 +27,19 @@ GLenum formatForChannels(int channels)
 
 }  // namespace
 
-GLuint loadTextureFile(const char* file, const std::string& directory)
+GlTexture loadTextureFile(const char* file, const std::string& directory)
 {
     const std::string fullName = directory + "/" + file;
 
-    GLuint name = 0;
-    glGenTextures(1, &name);
+    GlTexture texture = makeTexture();
+    const GLuint name = texture.id();
 
     // Rows stay in file order: the models flip their texture coordinates at
     // import instead. An image too large to take is a failure to load.
     const std::optional<DecodedImage> image = decodeImageFile(fullName, 0);
     if (!image) {
         std::cout << "Texture failed to load at path: " << file << std::endl;
-        return name;
+        return texture;
     }
 
     const GLenum format = formatForChannels(image->channels);
@@ -57,7 +57,7 @@ GLuint loadTextureFile(const char* file, const std::string& directory)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    return name;
+    return texture;
 }
 
 }  // namespace velmora

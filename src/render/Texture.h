@@ -1,7 +1,7 @@
 // Image files as mipmapped 2D textures, and the texture record meshes carry.
 #pragma once
 
-#include <glad/gl.h>
+#include "render/GlHandle.h"
 
 #include <string>
 
@@ -21,9 +21,10 @@ struct Texture {
 };
 
 // Loads directory + "/" + file into a new, repeating, trilinear-filtered
-// texture and returns its name, which the caller then owns. The name is always
-// fresh, also when the image cannot be read: the message names `file` as given
-// and the texture stays empty (it samples black).
-GLuint loadTextureFile(const char* file, const std::string& directory);
+// texture, which the caller owns through the returned handle. The name is
+// always fresh, also when the image cannot be read: the message names `file`
+// as given and the texture stays empty (it samples black). Leaves the texture
+// bound to GL_TEXTURE_2D.
+GlTexture loadTextureFile(const char* file, const std::string& directory);
 
 }  // namespace velmora

@@ -1,8 +1,8 @@
 #include "simulation/Simulation.h"
 
-#include "app/Clock.h"
-#include "app/SharedState.h"
-#include "simulation/BrickField.h"
+#include "core/Clock.h"
+#include "core/SharedState.h"
+#include "core/BrickField.h"
 #include "simulation/WallPlanes.h"
 
 #include <glm/geometric.hpp>
@@ -11,6 +11,11 @@
 #include <cmath>
 
 namespace velmora {
+
+std::unique_ptr<Simulation> simulation;
+float ballSpeed = 2.0f;
+float paddleSpeed = 2.0f;
+
 namespace {
 
 glm::vec3 startDirection()

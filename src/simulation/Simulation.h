@@ -6,6 +6,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
+
 namespace velmora {
 
 class Simulation {
@@ -33,6 +35,14 @@ public:
 private:
     void chaseBall(float dt);
 };
+
+// The game, created by main before any thread starts; stepped only by the
+// simulation thread.
+extern std::unique_ptr<Simulation> simulation;
+
+// This step's speeds, in units a second: simulation thread only.
+extern float ballSpeed;
+extern float paddleSpeed;
 
 inline constexpr glm::vec3 ballStart{0.0f, -24.0f, 0.0f};
 inline constexpr glm::vec3 paddleStart{0.0f, -25.0f, 0.0f};

@@ -12,13 +12,12 @@
 //   velmora-stills [--size WxH] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
 //   velmora-stills [--size WxH] --sheet FILE.png      writes the contact sheet
 //   velmora-stills [--size WxH] --flight-sheet FILE.png   writes the flight sheet
-#include "app/Clock.h"
-#include "app/LogicEngine.h"
 #include "app/RenderEngine.h"
-#include "app/Settings.h"
-#include "app/SharedState.h"
 #include "camera/AutomaticCamera.h"
-#include "effects/WallHitQueue.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
 #include "ContactSheet.h"
@@ -31,7 +30,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,7 +51,7 @@ public:
 
     void advanceTo(double target)
     {
-        const double step = logicPeriod / engine_.songLength;
+        const double step = logicPeriod / engine_.songLength();
         while (position_ < target || steps_ % stepsPerUpdate != 0) {
             position_ += step;
             progress = std::min(position_, 1.0);
@@ -73,15 +71,9 @@ public:
 private:
     void update()
     {
-        songSeconds = std::min(position_, 1.0) * engine_.songLength;
+        songSeconds = std::min(position_, 1.0) * engine_.songLength();
         engine_.update();
         updatedAt_ = steps_;
-        // In the demo every frame's force-field draw prunes the wall queues;
-        // between stills no frame is drawn, so prune here as those frames would.
-        const std::lock_guard lock(wallHitsMutex);
-        for (auto& queue : wallHits) {
-            takeVisibleHits(queue, frameTime.load());
-        }
     }
 
     static constexpr long stepsPerUpdate = 8;
@@ -113,7 +105,7 @@ Image renderAt(RenderEngine& engine, SongDriver& driver, double position)
     engine.composeFrame();
     glFinish();
     Image frame = grabFrame(settings.width, settings.height);
-    glfwSwapBuffers(window);
+    glfwSwapBuffers(engine.window());
     glfwPollEvents();
     return frame;
 }
@@ -210,8 +202,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    RenderEngine::releaseScene();
-    clock::glfwStopping();
-    glfwTerminate();
+    engine.shutdown();
     return status;
 }

@@ -1,0 +1,175 @@
+#include "frame/Renderer.h"
+
+#include "core/Timeline.h"
+#include "effects/ParticleRecords.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace velmora {
+namespace {
+
+constexpr std::array framePasses{
+    FramePass{"shadow", &Renderer::shadowPass},
+    FramePass{"lit", &Renderer::litPass},
+    FramePass{"sky", &Renderer::skyPass},
+    FramePass{"void", &Renderer::voidPass},
+    FramePass{"force field", &Renderer::forceFieldPass},
+    FramePass{"particles", &Renderer::particlePass},
+    FramePass{"resolve", &Renderer::resolvePass},
+    FramePass{"volumetric", &Renderer::volumetricPass},
+    FramePass{"compositor 1", &Renderer::shaftsCompositePass},
+    FramePass{"bloom", &Renderer::bloomPass},
+    FramePass{"compositor 2", &Renderer::screenCompositePass},
+};
+
+glm::mat4 placedAt(const glm::vec3& position)
+{
+    return glm::translate(glm::mat4(1.0f), position);
+}
+
+}  // namespace
+
+Renderer::Renderer(int width, int height, const std::vector<glm::vec3>& standingBricks)
+    : bloom_(width, height),
+      volumetricLight_(width, height),
+      lightingPass_(static_cast<GLuint>(width), static_cast<GLuint>(height)),
+      sceneModels_(standingBricks),
+      sceneTarget_(static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT, false),
+      compositeTarget_(static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT, false)
+{
+}
+
+void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
+{
+    uploadBrickInstances(sceneModels_.brickInstanceBuffer, standingBricks);
+}
+
+void Renderer::spawnParticles(int fountainBursts, const std::vector<ParticleSpawn>& spawns)
+{
+    for (int burst = 0; burst < fountainBursts; ++burst) {
+        // Four fountains rise outside the arena's corners.
+        for (const Fountain& fountain : fountains) {
+            particleSystems_.push_back(std::make_unique<ParticleSystem>(
+                fountain.position, fountainParticleCount, fountainColour, fountainMode, fountain.velocityOffset));
+        }
+    }
+    for (const ParticleSpawn& spawn : spawns) {
+        particleSystems_.push_back(std::make_unique<ParticleSystem>(
+            spawn.position, static_cast<std::uint32_t>(spawn.count), spawn.colour, burstMode, glm::vec3{0.0f}));
+    }
+}
+
+void Renderer::advanceParticles(float deltaTime)
+{
+    advanceParticleSystems(particleSystems_, deltaTime);
+}
+
+void Renderer::update(const SimulationTake& take, int fountainBursts, float deltaTime)
+{
+    if (take.standingBricks) {
+        uploadBricks(*take.standingBricks);
+    }
+    spawnParticles(fountainBursts, take.spawns);
+    advanceParticles(deltaTime);
+}
+
+std::span<const FramePass> Renderer::passes()
+{
+    return framePasses;
+}
+
+void Renderer::render(const FrameInputs& frame)
+{
+    for (const FramePass& pass : framePasses) {
+        (this->*pass.run)(frame);
+    }
+}
+
+void Renderer::shadowPass(const FrameInputs& frame)
+{
+    // The map always, the bricks once they appear, the ball and the paddle
+    // once they move.
+    shadowMap_.begin(frame);
+    shadowMap_.drawModel(*sceneModels_.map);
+    if (frame.bricksVisible) {
+        shadowMap_.drawInstanced(*sceneModels_.brick, frame.brickCount);
+        if (frame.ballAndPaddleVisible) {
+            sceneModels_.ball->modelMatrix = placedAt(frame.ballPosition);
+            sceneModels_.paddle->modelMatrix = placedAt(frame.paddlePosition);
+            shadowMap_.drawModel(*sceneModels_.ball);
+            shadowMap_.drawModel(*sceneModels_.paddle);
+        }
+    }
+}
+
+void Renderer::litPass(const FrameInputs& frame)
+{
+    lightingPass_.begin(frame, shadowMap_.depthTexture());
+    lightingPass_.drawModel(*sceneModels_.map, false);
+    if (frame.bricksVisible) {
+        if (frame.ballAndPaddleVisible) {
+            sceneModels_.ball->modelMatrix = placedAt(frame.ballPosition);
+            sceneModels_.paddle->modelMatrix = placedAt(frame.paddlePosition);
+            lightingPass_.drawModel(*sceneModels_.ball, true);
+            lightingPass_.drawModel(*sceneModels_.paddle, false);
+        }
+        lightingPass_.drawInstanced(*sceneModels_.brick, frame.brickCount);
+    }
+}
+
+// The sky, the void, the force field and the particles draw into the lit
+// pass's target, each with its own variation of the lit pass's state.
+void Renderer::skyPass(const FrameInputs& frame)
+{
+    skybox_.draw(frame, lightingPass_.passState());
+}
+
+void Renderer::voidPass(const FrameInputs& frame)
+{
+    voidSphere_.draw(frame, lightingPass_.passState());
+}
+
+void Renderer::forceFieldPass(const FrameInputs& frame)
+{
+    forceField_.draw(frame, lightingPass_.passState());
+}
+
+void Renderer::particlePass(const FrameInputs& frame)
+{
+    for (const auto& system : particleSystems_) {
+        system->draw(frame, lightingPass_.passState());
+    }
+}
+
+void Renderer::resolvePass(const FrameInputs& frame)
+{
+    // The four samples become one, colour and depth. A blit ignores depth
+    // test, culling and blending; it copies the window's rectangle whole.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, lightingPass_.target().framebuffer());
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+}
+
+void Renderer::volumetricPass(const FrameInputs& frame)
+{
+    volumetricLight_.apply(frame, shadowMap_.depthTexture(), sceneTarget_.depthTexture());
+}
+
+void Renderer::shaftsCompositePass(const FrameInputs& frame)
+{
+    compositor_.apply(frame, volumetricLight_.resultTexture(), sceneTarget_.colorTexture(),
+                      compositeTarget_.framebuffer(), 1);
+}
+
+void Renderer::bloomPass(const FrameInputs& /*frame*/)
+{
+    bloom_.apply(sceneTarget_.colorTexture());
+}
+
+void Renderer::screenCompositePass(const FrameInputs& frame)
+{
+    compositor_.apply(frame, compositeTarget_.colorTexture(), bloom_.resultTexture(), 0, 2);
+}
+
+}  // namespace velmora

@@ -1,0 +1,98 @@
+// The frame as one object: every pass and target of the frame, owned by value,
+// made in the start-up order and destroyed in reverse by the language; the
+// frame's update steps; and the one table of the frame's passes that the
+// demo, the stills renderer and the pass benchmark all run.
+//
+// A Renderer needs a current OpenGL context for its whole life, and reads
+// nothing of the program's state but the FrameInputs it is given.
+#pragma once
+
+#include "core/FrameInputs.h"
+#include "effects/Bloom.h"
+#include "effects/Compositor.h"
+#include "effects/ForceField.h"
+#include "effects/ParticleSystem.h"
+#include "effects/Skybox.h"
+#include "effects/VoidSphere.h"
+#include "frame/SimulationExchange.h"
+#include "lighting/LightingPass.h"
+#include "lighting/ShadowMap.h"
+#include "lighting/VolumetricLight.h"
+#include "render/RenderTarget.h"
+#include "render/SceneModels.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace velmora {
+
+class Renderer;
+
+// One pass of the frame, by name, for the table below.
+struct FramePass {
+    const char* name;
+    void (Renderer::*run)(const FrameInputs&);
+};
+
+class Renderer {
+public:
+    // Every target has the window's size at start-up and keeps it; the brick
+    // instances start as `standingBricks`.
+    Renderer(int width, int height, const std::vector<glm::vec3>& standingBricks);
+
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The frame's update, the work that is not drawing, in its order.
+    // 1. The standing bricks become the instance buffer, when they changed.
+    void uploadBricks(const std::vector<glm::vec3>& standingBricks);
+    // 2. New particle systems: `fountainBursts` times the four fountains, then
+    //    one burst per simulation request, in order.
+    void spawnParticles(int fountainBursts, const std::vector<ParticleSpawn>& spawns);
+    // 3. Systems whose particles all died go; the others advance `deltaTime`.
+    void advanceParticles(float deltaTime);
+    // All three from one take of the simulation's state.
+    void update(const SimulationTake& take, int fountainBursts, float deltaTime);
+
+    // The frame's passes, in their order.
+    static std::span<const FramePass> passes();
+    // Runs every pass of the table into the window's back buffer.
+    void render(const FrameInputs& frame);
+
+    void shadowPass(const FrameInputs& frame);
+    void litPass(const FrameInputs& frame);
+    void skyPass(const FrameInputs& frame);
+    void voidPass(const FrameInputs& frame);
+    void forceFieldPass(const FrameInputs& frame);
+    void particlePass(const FrameInputs& frame);
+    void resolvePass(const FrameInputs& frame);
+    void volumetricPass(const FrameInputs& frame);
+    void shaftsCompositePass(const FrameInputs& frame);
+    void bloomPass(const FrameInputs& frame);
+    void screenCompositePass(const FrameInputs& frame);
+
+    const std::vector<std::unique_ptr<ParticleSystem>>& particleSystems() const { return particleSystems_; }
+    const LightingPass& lightingPass() const { return lightingPass_; }
+    const ShadowMap& shadowMap() const { return shadowMap_; }
+    const RenderTarget& sceneTarget() const { return sceneTarget_; }
+    const RenderTarget& compositeTarget() const { return compositeTarget_; }
+
+private:
+    // In the start-up order; destroyed in reverse.
+    Skybox skybox_;
+    VoidSphere voidSphere_;
+    ForceField forceField_;
+    Compositor compositor_;
+    Bloom bloom_;
+    VolumetricLight volumetricLight_;
+    LightingPass lightingPass_;
+    ShadowMap shadowMap_;
+    SceneModels sceneModels_;
+    RenderTarget sceneTarget_;      // the resolved lit scene
+    RenderTarget compositeTarget_;  // the scene with light shafts
+    std::vector<std::unique_ptr<ParticleSystem>> particleSystems_;
+};
+
+}  // namespace velmora

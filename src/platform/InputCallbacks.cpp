@@ -1,0 +1,71 @@
+#include "platform/InputCallbacks.h"
+
+#include "camera/KeyframeListing.h"
+#include "core/Settings.h"
+
+#include <GLFW/glfw3.h>
+
+#include <iostream>
+
+namespace velmora {
+namespace {
+
+KeyframeListing keyframeListing(std::cout);
+MouseTracker mouse;
+
+Camera* steered(GLFWwindow* window)
+{
+    return static_cast<Camera*>(glfwGetWindowUserPointer(window));
+}
+
+}  // namespace
+
+void registerInputCallbacks(GLFWwindow* target, Camera& camera)
+{
+    glfwSetWindowUserPointer(target, &camera);
+    glfwSetFramebufferSizeCallback(target, framebufferSizeCallback);
+    glfwSetKeyCallback(target, keyCallback);
+    glfwSetCursorPosCallback(target, cursorPositionCallback);
+}
+
+MovementKeys pollMovementKeys(GLFWwindow* window)
+{
+    const auto held = [window](int key) { return glfwGetKey(window, key) == GLFW_PRESS; };
+    MovementKeys keys;
+    keys.forward = held(GLFW_KEY_W);
+    keys.backward = held(GLFW_KEY_S);
+    keys.left = held(GLFW_KEY_A);
+    keys.right = held(GLFW_KEY_D);
+    keys.rollLeft = held(GLFW_KEY_Q);
+    keys.rollRight = held(GLFW_KEY_E);
+    return keys;
+}
+
+void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height)
+{
+    settings.width = width;
+    settings.height = height;
+}
+
+void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)
+{
+    Camera* camera = steered(window);
+    if (action != GLFW_RELEASE || camera == nullptr) {
+        return;
+    }
+    if (key == GLFW_KEY_SPACE) {
+        keyframeListing.keyframe(*camera);
+    } else if (key == GLFW_KEY_C) {
+        keyframeListing.nextPath();
+    }
+}
+
+void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos)
+{
+    const MouseTracker::Offsets offsets = mouse.move(xpos, ypos);
+    if (Camera* camera = steered(window)) {
+        camera->processMouseMovement(offsets.x, offsets.y);
+    }
+}
+
+}  // namespace velmora

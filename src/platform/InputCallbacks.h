@@ -1,0 +1,29 @@
+// GLFW input callbacks. They run on the render thread, inside the event polling
+// at the end of each frame. Keyboard steering of the free camera and Escape are
+// polled per frame instead.
+#pragma once
+
+#include "camera/Camera.h"
+
+struct GLFWwindow;
+
+namespace velmora {
+
+// Hooks the callbacks to `window`: framebuffer size, key, cursor position.
+// They steer `camera`, which must outlive the window's event polling.
+void registerInputCallbacks(GLFWwindow* target, Camera& camera);
+
+// W, A, S, D, Q, E as held on `window` now.
+MovementKeys pollMovementKeys(GLFWwindow* window);
+
+// A resized framebuffer: the stored window size follows it (each pass sets
+// its own viewport from it).
+void framebufferSizeCallback(GLFWwindow* window, int width, int height);
+
+// Releases only: SPACE prints a keyframe row, C starts a new path.
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+
+// Mouse movement as offsets for the camera (only the free camera reacts).
+void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos);
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+// What the glow and the light shafts have in common: a full-screen pass at a
+// fraction of the window's size into a target of its own, softened by the
+// ping-pong blur.
+#pragma once
+
+#include "render/PingPongBlur.h"
+#include "render/PassState.h"
+#include "render/RenderTarget.h"
+
+
+namespace velmora {
+
+class BlurredPass {
+public:
+    // Sized from the window's size at start-up: width / scale, height / scale.
+    BlurredPass(int windowWidth, int windowHeight, float scale);
+
+    // The full-screen pass into the whole target.
+    PassState passState() const;
+
+    // Applies the pass state; the full-screen draw that follows covers every
+    // pixel, so nothing is cleared.
+    void begin();
+    // Blurs what was drawn since begin; unbinds unit 0's texture.
+    void finish();
+
+    GLuint resultTexture() const { return blur_.resultTexture(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_;
+    int height_;
+    RenderTarget target_;
+    PingPongBlur blur_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,51 @@
+#include "render/PingPongBlur.h"
+
+#include "render/PassState.h"
+#include "render/ScreenQuad.h"
+
+namespace velmora {
+
+PingPongBlur::PingPongBlur(int width, int height)
+    : program_("../shader/blur.vert", "../shader/blur.frag"),
+      width_(width),
+      height_(height)
+{
+    for (std::size_t k = 0; k < 2; ++k) {
+        framebuffers_[k] = makeFramebuffer();
+        textures_[k] = makeTexture();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[k].id());
+        glBindTexture(GL_TEXTURE_2D, textures_[k].id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16F, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[k].id(), 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void PingPongBlur::apply(GLuint inputTexture)
+{
+    program_.use();
+    glActiveTexture(GL_TEXTURE0);
+    program_.uniformInt("image", 0);
+    bool horizontal = true;
+    GLuint source = inputTexture;
+    for (int pass = 0; pass < 4; ++pass) {
+        // Every pass overwrites every pixel of its half: nothing of the
+        // previous frame can leak in.
+        const std::size_t target = horizontal ? 1 : 0;
+        applyPassState(fullScreenPass(framebuffers_[target].id(), {0, 0, width_, height_}));
+        program_.uniformInt("horizontal", horizontal ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        drawScreenQuad();
+        source = textures_[target].id();
+        horizontal = !horizontal;
+    }
+    resultFramebuffer_ = framebuffers_[0].id();
+    resultTexture_ = textures_[0].id();
+}
+
+}  // namespace velmora

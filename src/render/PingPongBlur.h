@@ -1,0 +1,37 @@
+// A separable blur in four full-screen passes that alternate between two
+// framebuffers: horizontal, vertical, horizontal, vertical. Only the first
+// pass reads the input; the result ends in texture 0 of the pair.
+#pragma once
+
+#include "render/GlHandle.h"
+#include "render/ShaderProgram.h"
+
+#include <array>
+
+namespace velmora {
+
+class PingPongBlur {
+public:
+    PingPongBlur(int width, int height);
+
+    // Each of the four passes is a full-screen pass into one half of the pair.
+    void apply(GLuint inputTexture);
+
+    GLuint resultTexture() const { return resultTexture_; }
+    GLuint resultFramebuffer() const { return resultFramebuffer_; }
+    GLuint texture(int k) const { return textures_[static_cast<std::size_t>(k)].id(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    GLuint resultFramebuffer_ = 0;
+    GLuint resultTexture_ = 0;
+    ShaderProgram program_;
+    std::array<GlFramebuffer, 2> framebuffers_;
+    std::array<GlTexture, 2> textures_;
+    int width_;
+    int height_;
+};
+
+
+}  // namespace velmora
