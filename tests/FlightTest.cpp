@@ -1,10 +1,13 @@
-// The automatic camera's flight: the prepared table against the choreography's
-// fixed points, the gray fades, the spline, and the cuts between shots.
+// The automatic camera's flight: the prepared table against the song's staged
+// moments, the gray fades, the spline, and the cuts between shots.
 #include "CaseName.h"
 #include "SimulationFixture.h"
 #include "camera/AutomaticCamera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -13,73 +16,108 @@ namespace {
 using testing::PrintTo;
 using testing::SharedStateTest;
 
-struct ShotCase {
-    int keyframes;
-    float starts;
-    float ends;
-    glm::vec3 firstPosition;
-    glm::vec3 firstAngles;
-    glm::vec3 lastPosition;
-    glm::vec3 lastAngles;
-};
+// How far apart two single-precision song positions may lie and still be the
+// same moment: the drift of the running sums over the whole table, well under
+// a millisecond of any song.
+constexpr float sameMoment = 2e-6f;
 
-// The seventeen shots' fixed points: everything between them is authored.
-const ShotCase shots[17] = {
-    {8, 0.000f, 0.063f, {-42.887f, 6.913f, 420.643f}, {-11.84f, -4.8f, 0}, {-58.224f, -18.234f, -78.39f}, {205.36f, -0.56f, 0}},
-    {7, 0.063f, 0.111f, {-129.045f, 16.904f, -123.879f}, {-150.64f, -22.8f, 0}, {159.231f, -1.648f, 45.038f}, {75.28f, -13.52f, 0}},
-    {14, 0.111f, 0.215f, {7.107f, 11.618f, 92.165f}, {2.16f, -0.88f, 0}, {43.251f, -17.895f, -93.723f}, {-213.68f, -0.88f, 0}},
-    {12, 0.215f, 0.297f, {70.704f, -21.144f, -109.557f}, {-206.081f, -4, 0}, {-14.923f, -11.37f, -19.461f}, {-489.759f, -2.56f, 0}},
-    {16, 0.297f, 0.342f, {117.778f, 45.621f, -83.335f}, {-241.2f, -41.68f, 0}, {-3.199f, -0.324f, 93.491f}, {345.041f, -9.52f, 0}},
-    {9, 0.342f, 0.374f, {-128.188f, 87.116f, 172.014f}, {316.48f, -33.12f, 0}, {59.347f, 77.026f, 208.664f}, {5.361f, -27.36f, 0}},
-    {5, 0.374f, 0.394f, {-35.579f, 34.244f, 162.145f}, {-22.08f, -18.32f, 0}, {23.255f, 79.325f, -199.057f}, {-187.201f, -26.16f, 0}},
-    {10, 0.394f, 0.430f, {39.446f, -11.39f, 154.08f}, {1.12f, -2.48f, 0}, {44.254f, 101.76f, -369.833f}, {-215.2f, -51.36f, 352.428f}},
-    {16, 0.430f, 0.497f, {-58.084f, 28.369f, 179.801f}, {-27.36f, -20.56f, 0}, {194.612f, 71.737f, -39.42f}, {91.28f, -29.2f, 0}},
-    {9, 0.497f, 0.561f, {10.795f, -15.886f, 153.157f}, {-4.959f, -4.16f, 0}, {136.662f, 81.444f, 92.284f}, {-314.159f, -32.56f, 0}},
-    {9, 0.561f, 0.625f, {8.609f, 65.149f, 77.632f}, {-363.679f, -54.8f, 0}, {58.28f, 266.48f, -23.168f}, {-380.239f, -95.84f, -12.201f}},
-    {14, 0.625f, 0.716f, {9.417f, -11.829f, 89.215f}, {11.6f, 356.88f, 0}, {-136.204f, 41.603f, 114.978f}, {307.681f, 337.361f, 0}},
-    {8, 0.716f, 0.745f, {26.54f, -9.09f, 42.46f}, {16, -10.96f, 0}, {-19.238f, -8.973f, 118.329f}, {348.08f, -7.6f, 0}},
-    {7, 0.745f, 0.775f, {-94.293f, 23.921f, 57.275f}, {299.28f, -18.88f, 0}, {-53.029f, 40.837f, -101.687f}, {570.477f, -25.2f, 0}},
-    {16, 0.775f, 0.825f, {-35.598f, -16.355f, -11.161f}, {-45.6f, -0.56f, 0}, {119.741f, 101.78f, 220.063f}, {620.88f, -18.24f, -121.587f}},
-    {14, 0.825f, 0.877f, {-88.444f, -10.089f, 29.536f}, {-64.48f, -6.48f, 0}, {109.572f, 44.824f, 31.546f}, {-846.079f, 10.64f, 203.673f}},
-    {21, 0.877f, 1.0f, {-60.52f, 26.922f, 129.392f}, {-37.28f, -17.12f, 0}, {0.404f, 426.816f, -3.683f}, {-962.48f, -92.8f, 0}},
-};
-
-TEST(FlightTable, PreparedShotsSitWhereTheSongNeedsThem)
+// Where the picture may jump: every shot's start, and the flight's end.
+std::vector<float> cutPositions(const std::vector<CameraPath>& prepared)
 {
-    ASSERT_EQ(flightTable.size(), 17u);
+    std::vector<float> cuts;
+    for (const CameraPath& path : prepared) {
+        cuts.push_back(path.front().time);
+    }
+    cuts.push_back(prepared.back().back().time);
+    return cuts;
+}
+
+float distanceToNearestCut(const std::vector<float>& cuts, float p)
+{
+    float nearest = 1.0f;
+    for (const float cut : cuts) {
+        nearest = std::min(nearest, std::fabs(cut - p));
+    }
+    return nearest;
+}
+
+TEST(FlightTable, ShotsTileTheSongWithoutGapsOrOverlaps)
+{
+    ASSERT_EQ(flightTable.size(), 17u) << "the choreography's seventeen shots";
     const std::vector<CameraPath> prepared = prepareFlight(flightTable);
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < 17; ++i) {
-        const ShotCase& shot = shots[i];
+    ASSERT_EQ(prepared.size(), flightTable.size());
+    EXPECT_EQ(prepared.front().front().time, 0.0f) << "the flight starts with the song";
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
         const CameraPath& written = flightTable[i];
         const CameraPath& path = prepared[i];
         SCOPED_TRACE("path " + std::to_string(i));
-        ASSERT_EQ(static_cast<int>(written.size()), shot.keyframes);
-        total += written.size();
-        EXPECT_EQ(written.front().position, shot.firstPosition);
-        EXPECT_EQ(written.front().angles, shot.firstAngles);
-        EXPECT_EQ(written.back().position, shot.lastPosition);
-        EXPECT_EQ(written.back().angles, shot.lastAngles);
+        ASSERT_GE(written.size(), 2u) << "the spline needs a start and an end keyframe";
         for (const Keyframe& keyframe : written) {
             EXPECT_GT(keyframe.time, 0.0f) << "steps are positive";
         }
         // Duplicated ends: the spline starts and stops exactly on them.
         ASSERT_EQ(path.size(), written.size() + 2);
-        EXPECT_EQ(path[0].position, path[1].position);
-        EXPECT_EQ(path[path.size() - 1].position, path[path.size() - 2].position);
-        EXPECT_NEAR(path.front().time, shot.starts, 2e-6f);
-        EXPECT_NEAR(path.back().time, shot.ends, 2e-6f);
-        for (std::size_t k = 1; k < path.size(); ++k) {
-            EXPECT_GE(path[k].time, path[k - 1].time);
+        const std::size_t last = path.size() - 1;
+        for (const auto& [outer, inner] : {std::pair{path[0], path[1]}, std::pair{path[last], path[last - 1]}}) {
+            EXPECT_EQ(outer.position, inner.position);
+            EXPECT_EQ(outer.angles, inner.angles);
+            EXPECT_EQ(outer.time, inner.time);
+        }
+        for (std::size_t k = 2; k + 1 < path.size(); ++k) {
+            EXPECT_GT(path[k].time, path[k - 1].time) << "segment " << k - 2 << " takes no time";
         }
         if (i > 0) {
             EXPECT_EQ(path.front().time, prepared[i - 1].back().time) << "a shot ends where the next begins";
         }
     }
-    EXPECT_EQ(total, 195u);
     EXPECT_EQ(prepared.back().back().time, 1.0f) << "the flight ends exactly with the song";
-    // The sums run in single precision: the first drop's cut is 0.29700002.
-    EXPECT_EQ(prepared[4].front().time, 0.29700002f);
+    // The end is forced onto 1: the table's own steps must get there too, or
+    // the last segment is stretched or squashed to fit.
+    const CameraPath& lastShot = prepared.back();
+    const CameraPath& lastWritten = flightTable.back();
+    EXPECT_NEAR(lastShot[lastShot.size() - 2].time - lastShot[lastShot.size() - 3].time,
+                lastWritten[lastWritten.size() - 2].time, sameMoment);
+}
+
+TEST(FlightTable, TheDropsAreCutsOutOfFullGray)
+{
+    const std::vector<CameraPath> prepared = prepareFlight(flightTable);
+    struct Drop {
+        const char* name;
+        double moment;  // where the song stages it
+        float cut;      // the shot's start, as the running sums reach it
+    };
+    const Drop drops[] = {
+        {"first drop", 0.297, 0.29700002f},
+        {"big drop", 0.745, 0.74500072f},
+    };
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        EXPECT_NEAR(static_cast<double>(drop.cut), drop.moment, static_cast<double>(sameMoment));
+        EXPECT_TRUE(std::any_of(prepared.begin(), prepared.end(),
+                                [&](const CameraPath& path) { return path.front().time == drop.cut; }))
+            << "no shot starts on the drop";
+        EXPECT_TRUE(std::any_of(fadeWindows.begin(), fadeWindows.end(),
+                                [&](const FadeWindow& fade) {
+                                    return !fade.reverse && fade.end == static_cast<float>(drop.moment);
+                                }))
+            << "the picture is not fully gray on the drop";
+    }
+}
+
+TEST(FlightTable, EveryFadeIsFullyGrayOnACut)
+{
+    const std::vector<float> cuts = cutPositions(prepareFlight(flightTable));
+    for (std::size_t i = 0; i < fadeWindows.size(); ++i) {
+        const FadeWindow& fade = fadeWindows[i];
+        SCOPED_TRACE("fade " + std::to_string(i));
+        EXPECT_LT(fade.start, fade.end);
+        if (i > 0) {
+            EXPECT_GE(fade.start, fadeWindows[i - 1].end) << "the camera takes the fades one after another";
+        }
+        const float fullyGray = fade.reverse ? fade.start : fade.end;
+        EXPECT_LE(distanceToNearestCut(cuts, fullyGray), sameMoment) << "fully gray at " << fullyGray;
+    }
 }
 
 class Flight : public SharedStateTest {
@@ -193,6 +231,66 @@ TEST_F(Flight, WholeSongFliesEveryShotWithAnglesUnwrapped)
     EXPECT_NEAR(camera.pitch, -92.8f, 1e-2f);
     EXPECT_NEAR(camera.position.y, 426.816f, 1e-2f);
     EXPECT_EQ(transitionGrayness, 1.0f);
+}
+
+// Sampled every 1/100000 of the song (under 2 ms of a 180 s song), the camera
+// never leaps within a shot: the bounds are far beyond the fastest move a shot
+// makes (about 0.9 units and half a degree a sample), far below the smallest
+// cut (about 30 units and 7 degrees). At a cut it jumps onto the next shot's
+// first keyframe, having flown the one before to its last.
+TEST_F(Flight, FliesSmoothlyWithinEachShotAndJumpsOnlyAtCuts)
+{
+    constexpr int samples = 100000;
+    constexpr float farthest = 4.0f;  // units between neighbouring samples
+    constexpr float widest = 2.0f;    // degrees of each angle, and of the view's turn
+    const float leastAlignment = std::cos(widest * degreesToRadians);
+
+    struct Sample {
+        glm::vec3 position;
+        glm::vec3 angles;
+        glm::vec3 front;  // zero at a keyframe: the turn is only compared between frames
+        glm::vec3 up;
+    };
+    const auto expectNear = [&](const Sample& from, const Sample& to, const char* what) {
+        EXPECT_LE(glm::length(to.position - from.position), farthest) << what;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_LE(std::fabs(to.angles[axis] - from.angles[axis]), widest) << what << ", angle " << axis;
+        }
+        if (from.front != glm::vec3(0.0f) && to.front != glm::vec3(0.0f)) {
+            EXPECT_GE(glm::dot(glm::normalize(from.front), glm::normalize(to.front)), leastAlignment) << what;
+            EXPECT_GE(glm::dot(glm::normalize(from.up), glm::normalize(to.up)), leastAlignment) << what;
+        }
+    };
+    const auto keyframe = [](const Keyframe& k) {
+        return Sample{k.position, k.angles, glm::vec3(0.0f), glm::vec3(0.0f)};
+    };
+
+    const std::vector<CameraPath> shots = prepareFlight(flightTable);
+    AutomaticCamera camera;
+    std::size_t shot = 0;
+    Sample previous = keyframe(shots[0][1]);
+    for (int i = 0; i <= samples; ++i) {
+        const double p = static_cast<double>(i) / samples;
+        fly(camera, p);
+        const std::size_t before = shot;
+        while (p > static_cast<double>(shots[shot].back().time)) {
+            ++shot;
+        }
+        SCOPED_TRACE("at " + std::to_string(p) + " in shot " + std::to_string(shot));
+        ASSERT_EQ(AutomaticCamera::flightState().pathIndex, static_cast<int>(shot)) << "the cut is elsewhere";
+        if (shot != before) {
+            expectNear(previous, keyframe(shots[before][shots[before].size() - 2]), "short of the shot's end");
+            previous = keyframe(shots[shot][1]);
+        }
+        const Sample current{camera.position, {camera.yaw, camera.pitch, camera.roll}, camera.front, camera.up};
+        expectNear(previous, current, "a leap");
+        if (HasFailure()) {
+            return;  // one leap is enough to tell
+        }
+        previous = current;
+    }
+    EXPECT_EQ(shot, shots.size() - 1);
+    expectNear(previous, keyframe(shots.back()[shots.back().size() - 2]), "short of the flight's end");
 }
 
 // The track the landscape is shaped around is the flight itself: flown to a

@@ -5,10 +5,13 @@
 
 #include "simulation/WallPlanes.h"
 
+#include <glm/ext/vector_int3.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -144,114 +147,126 @@ TEST(WallHitCoordinates, MapEachWallOntoTheUnitSquare)
 
 // Bricks
 
-TEST_F(SharedStateTest, BrickBelowTheFieldIsNeverTested)
+using Cell = glm::ivec3;
+
+struct BrickCase {
+    const char* name;
+    glm::vec3 ball;
+    glm::vec3 direction;
+    std::vector<Cell> bricks;  // the only cells holding a brick
+    std::optional<Cell> breaks;
+    glm::vec3 ballAfter;
+    glm::vec3 directionAfter;
+    // What a second collision straight after breaks: the emptied cell no
+    // longer counts, but another brick the cube still reaches does.
+    std::optional<Cell> thenBreaks;
+};
+
+class BrickCollisions : public SharedStateTest, public ::testing::WithParamInterface<BrickCase> {};
+
+std::size_t layoutIndex(Cell cell)
 {
-    Simulation game;
-    game.ball = {-22.5f, -1.01f, -22.5f};
-    game.direction = {0, 1, 0};
-    game.collideBricks();
-    EXPECT_TRUE(brokenBricks.empty());
-    EXPECT_FALSE(bricksChanged);
+    return static_cast<std::size_t>(brickCellIndex(cell.x, cell.y, cell.z));
 }
 
-TEST_F(SharedStateTest, BrickHitMovesBendsAndBreaks)
+glm::vec3 centreOf(Cell cell)
 {
-    Simulation game;
-    const glm::vec3 before = glm::normalize(glm::vec3{0.3f, 0.8f, 0.2f});
-    game.ball = {-22.5f, -0.5f, -22.5f};
-    game.direction = before;
-    game.collideBricks();
-
-    // Corner 2 lies in cell (0, 0, 0); closest point (-22.5, 0, -22.5), offset
-    // (0, 0.5, 0), r = 0.5: the ball moves by (r - 1) * offset.
-    EXPECT_VEC3_NEAR(game.ball, glm::vec3(-22.5f, -0.75f, -22.5f), tolerance);
-    // The y component is scaled by 1 - 2 * 0.5 * 0.5 before normalising.
-    const glm::vec3 expected = glm::normalize(glm::vec3{before.x, before.y * 0.5f, before.z});
-    EXPECT_VEC3_NEAR(game.direction, expected, tolerance);
-    EXPECT_GT(game.direction.y, 0.0f);
-
-    EXPECT_EQ(brickLayout[brickCellIndex(0, 0, 0)], 0);
-    ASSERT_EQ(brokenBricks.size(), 1u);
-    EXPECT_EQ(brokenBricks[0], glm::vec3(-22.5f, 1.25f, -22.5f));
-    EXPECT_EQ(brokenBricks[0], brickPositions[0]) << "the broken centre must be bit-identical to the laid-out one";
-    EXPECT_TRUE(bricksChanged);
-    ASSERT_EQ(particleSpawns.size(), 1u);
-    EXPECT_EQ(particleSpawns[0].position, game.ball);
-    EXPECT_EQ(particleSpawns[0].count, 256);
-    EXPECT_EQ(particleSpawns[0].colour, glm::vec3(10.0f));
-
-    // The emptied cell no longer counts: no second bounce off the same brick.
-    const glm::vec3 afterFirst = game.direction;
-    game.collideBricks();
-    EXPECT_EQ(game.direction, afterFirst);
-    EXPECT_EQ(brokenBricks.size(), 1u);
+    return brickCentre(cell.x, cell.y, cell.z);
 }
 
-TEST_F(SharedStateTest, LongOffsetReversesTheBall)
+TEST_P(BrickCollisions, BreakTheFirstReachedBrickAndBounceOffIt)
 {
-    Simulation game;
-    // 0.9 below brick (0, 0, 4), whose box spans x [-25, -20], y [0, 2.5], z [-5, 0].
-    game.ball = {-22.5f, -0.9f, -2.5f};
-    game.direction = {0, 1, 0};
+    const BrickCase& c = GetParam();
+    brickLayout.fill(0);
+    for (const Cell cell : c.bricks) {
+        brickLayout[layoutIndex(cell)] = 1;
+    }
+    Simulation game;  // lays out exactly the case's bricks
+    game.ball = c.ball;
+    game.direction = c.direction;
     game.collideBricks();
+
+    EXPECT_VEC3_NEAR(game.ball, c.ballAfter, tolerance);
+    if (c.ballAfter == c.ball) {
+        EXPECT_EQ(game.ball, c.ball) << "a ball with nothing to push it out of is left as it was";
+    }
+    EXPECT_VEC3_NEAR(game.direction, c.directionAfter, tolerance);
+    ASSERT_TRUE(std::isfinite(game.direction.x) && std::isfinite(game.direction.y) &&
+                std::isfinite(game.direction.z));
+    EXPECT_NEAR(glm::length(game.direction), 1.0f, tolerance);
+
+    for (const Cell cell : c.bricks) {
+        const bool broken = c.breaks && cell == *c.breaks;
+        EXPECT_EQ(static_cast<int>(brickLayout[layoutIndex(cell)]), broken ? 0 : 1)
+            << "cell " << cell.x << ", " << cell.y << ", " << cell.z;
+    }
+    if (!c.breaks) {
+        EXPECT_TRUE(brokenBricks.empty());
+        EXPECT_FALSE(bricksChanged);
+        EXPECT_TRUE(particleSpawns.empty());
+    } else {
+        ASSERT_EQ(brokenBricks.size(), 1u);
+        EXPECT_EQ(brokenBricks[0], centreOf(*c.breaks));
+        EXPECT_NE(std::find(brickPositions.begin(), brickPositions.end(), brokenBricks[0]), brickPositions.end())
+            << "the broken centre must be bit-identical to the laid-out one";
+        EXPECT_TRUE(bricksChanged);
+        ASSERT_EQ(particleSpawns.size(), 1u);
+        EXPECT_EQ(particleSpawns[0].position, game.ball);
+        EXPECT_EQ(particleSpawns[0].count, 256);
+        EXPECT_EQ(particleSpawns[0].colour, glm::vec3(10.0f));
+    }
+
+    const glm::vec3 ball = game.ball;
+    const glm::vec3 direction = game.direction;
+    const std::size_t broken = brokenBricks.size();
+    game.collideBricks();
+    if (!c.thenBreaks) {
+        EXPECT_EQ(game.ball, ball) << "no second bounce";
+        EXPECT_EQ(game.direction, direction) << "no second bounce";
+        EXPECT_EQ(brokenBricks.size(), broken);
+    } else {
+        ASSERT_EQ(brokenBricks.size(), broken + 1);
+        EXPECT_EQ(brokenBricks.back(), centreOf(*c.thenBreaks));
+    }
+}
+
+// Cell (x, y, z) is the box x [5x - 25, 5x - 20], y [2.5y, 2.5y + 2.5],
+// z [5z - 25, 5z - 20]; the cube's corners are tried x fastest, then y, then z,
+// each -1 before +1. Each case's bricks are the field's own within reach.
+const BrickCase brickCases[] = {
+    // The top corners sit at y = -0.01, just below the field's floor.
+    {"BelowTheFieldIsNeverTested", {-22.5f, -1.01f, -22.5f}, {0, 1, 0}, {{0, 0, 0}}, std::nullopt,
+     {-22.5f, -1.01f, -22.5f}, {0, 1, 0}, std::nullopt},
+    // Closest point (-22.5, 0, -22.5), offset (0, 0.5, 0), r = 0.5: the ball
+    // moves by (r - 1) * offset, and the y component is scaled by
+    // 1 - 2 * 0.5 * 0.5 before normalising.
+    {"ShortOffsetMovesBendsAndBreaks", {-22.5f, -0.5f, -22.5f}, glm::normalize(glm::vec3{0.3f, 0.8f, 0.2f}),
+     {{0, 0, 0}}, Cell{0, 0, 0}, {-22.5f, -0.75f, -22.5f}, glm::normalize(glm::vec3{0.3f, 0.4f, 0.2f}),
+     std::nullopt},
     // r = 0.9: the component along the offset is scaled by 1 - 2 * 0.81 < 0.
-    EXPECT_VEC3_NEAR(game.direction, glm::vec3(0, -1, 0), tolerance);
-    EXPECT_EQ(brickLayout[brickCellIndex(0, 0, 4)], 0);
-}
-
-TEST_F(SharedStateTest, OnlyTheFirstCornerInOrderBreaks)
-{
-    Simulation game;
-    // The bounding cube straddles cells (0, 0, 4) and (0, 0, 5) (boundary z = 0):
-    // corners with z - 1 come first, so (0, 0, 4) breaks, (0, 0, 5) stays.
-    game.ball = {-22.5f, 0.5f, 0.0f};
-    game.direction = {0, 1, 0};
-    game.collideBricks();
-    EXPECT_EQ(brickLayout[brickCellIndex(0, 0, 4)], 0);
-    EXPECT_EQ(brickLayout[brickCellIndex(0, 0, 5)], 1);
-    EXPECT_EQ(brokenBricks.size(), 1u);
-}
-
-TEST_F(SharedStateTest, CornerOnACellBoundaryBelongsToTheHigherCell)
-{
-    Simulation game;
-    // Corner x = ball.x - 1 = -20 exactly gives cx = 1, not 0: both cells hold
-    // a brick, so the one that breaks shows where the corner landed.
-    game.ball = {-19.0f, 0.5f, -24.0f};
-    game.direction = {0, 1, 0};
-    game.collideBricks();
-    ASSERT_EQ(brokenBricks.size(), 1u);
-    EXPECT_EQ(brokenBricks[0], brickCentre(1, 0, 0));
-}
-
-TEST_F(SharedStateTest, BallInsideABrickStillBreaksIt)
-{
-    Simulation game;
-    const glm::vec3 inside{-22.5f, 1.0f, -22.5f};
-    const glm::vec3 dir = glm::normalize(glm::vec3{1, 2, 3});
-    game.ball = inside;
-    game.direction = dir;
-    game.collideBricks();
-    EXPECT_EQ(game.ball, inside);
-    EXPECT_VEC3_NEAR(game.direction, dir, tolerance);
-    EXPECT_EQ(brokenBricks.size(), 1u);
-}
-
-TEST_F(SharedStateTest, BendThatCancelsTheDirectionSendsTheBallBack)
-{
-    Simulation game;
-    // Offset (0.5, 0.5, 0) has r^2 = 1/2 exactly; flying along it, the bend
-    // removes the whole direction. The ball must not turn into NaNs.
-    // Beside and below brick (0, 0, 0) (box x [-25, -20], y [0, 2.5]): the
-    // closest point (-20, 0, -22.5) is offset (-0.5, 0.5, 0).
-    game.ball = {-19.5f, -0.5f, -22.5f};
-    const glm::vec3 along = glm::vec3{-s, s, 0.0f};
-    game.direction = along;
-    game.collideBricks();
-    ASSERT_EQ(brokenBricks.size(), 1u);
-    EXPECT_TRUE(std::isfinite(game.direction.x) && std::isfinite(game.direction.y));
-    EXPECT_VEC3_NEAR(game.direction, -along, tolerance);
-}
+    {"LongOffsetReversesTheBall", {-22.5f, -0.9f, -2.5f}, {0, 1, 0}, {{0, 0, 4}}, Cell{0, 0, 4},
+     {-22.5f, -0.99f, -2.5f}, {0, -1, 0}, std::nullopt},
+    // The cube straddles cells (0, 0, 4) and (0, 0, 5) (boundary z = 0):
+    // corners with z - 1 come first. The ball lies on both boxes' faces, so
+    // neither bounce moves or turns it.
+    {"OnlyTheFirstCornerInOrderBreaks", {-22.5f, 0.5f, 0.0f}, {0, 1, 0}, {{0, 0, 4}, {0, 0, 5}}, Cell{0, 0, 4},
+     {-22.5f, 0.5f, 0.0f}, {0, 1, 0}, Cell{0, 0, 5}},
+    // Corner x = ball.x - 1 = -20 exactly gives cell x 1, not 0: both cells
+    // hold a brick, so the one that breaks shows where the corner landed, and
+    // cell (0, 0, 0) stays out of reach afterwards too.
+    {"CornerOnACellBoundaryBelongsToTheHigherCell", {-19.0f, 0.5f, -24.0f}, {0, 1, 0}, {{0, 0, 0}, {1, 0, 0}},
+     Cell{1, 0, 0}, {-19.0f, 0.5f, -24.0f}, {0, 1, 0}, std::nullopt},
+    // The closest point is the ball's centre: a zero offset, no push, no bend.
+    {"BallInsideABrickStillBreaksIt", {-22.5f, 1.0f, -22.5f}, glm::normalize(glm::vec3{1, 2, 3}), {{0, 0, 0}},
+     Cell{0, 0, 0}, {-22.5f, 1.0f, -22.5f}, glm::normalize(glm::vec3{1, 2, 3}), std::nullopt},
+    // Beside and below brick (0, 0, 0): the closest point (-20, 0, -22.5) is
+    // offset (-0.5, 0.5, 0), r^2 = 1/2 exactly; flying along it, the bend
+    // removes the whole direction. The ball must not turn into NaNs. Pushed
+    // out by (r - 1) * offset, the cube then reaches brick (1, 0, 0).
+    {"BendThatCancelsTheDirectionSendsTheBallBack", {-19.5f, -0.5f, -22.5f}, {-s, s, 0}, {{0, 0, 0}, {1, 0, 0}},
+     Cell{0, 0, 0}, {-19.5f + 0.5f * (1.0f - s), -0.5f - 0.5f * (1.0f - s), -22.5f}, {s, -s, 0}, Cell{1, 0, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(, BrickCollisions, ::testing::ValuesIn(brickCases), testing::CaseName{});
 
 // Steps
 
