@@ -1,6 +1,7 @@
 #include "lighting/ShadowMap.h"
 
 #include "app/SharedState.h"
+#include "app/Timeline.h"
 #include "render/Model.h"
 
 #include <iostream>
@@ -56,6 +57,7 @@ void ShadowMap::drawModel(Model& model)
 
 void ShadowMap::drawInstanced(Model& model, GLsizei count)
 {
+    program_->uniformInt("level", brickLevel(progress.load()));
     program_->uniformMat4("model", model.modelMatrix);
     program_->uniformInt("isInstanced", 1);
     model.drawInstanced(*program_, count);
