@@ -1,10 +1,12 @@
 // The assembled shaders in the built stage, under the names the passes load
 // them by: every program builds without a word from the driver (which also
-// means each stage reads only what the one before it writes), and the lit pass
-// and the shadow pass place a falling brick alike.
+// means each stage reads only what the one before it writes) and reads the
+// staged moments the code gives it, and the lit pass and the shadow pass place
+// a falling brick alike.
 #include "CaseName.h"
 #include "GlContext.h"
 #include "app/Timeline.h"
+#include "core/StagedMoments.h"
 #include "render/GlHandle.h"
 #include "render/ShaderProgram.h"
 
@@ -28,20 +30,24 @@ struct StagedProgram {
     const char* fragment;
     const char* geometry;
     const char* compute;
+    // The staged moments the program reads: a name it lacked would be set
+    // into nothing, without a word.
+    std::vector<const char*> moments;
 };
 
 const StagedProgram stagedPrograms[] = {
-    {"Lit", "../shader/phong.vert", "../shader/phong.frag", nullptr, nullptr},
-    {"Shadow", "../shader/depth.vert", "../shader/depth.frag", nullptr, nullptr},
-    {"Sky", "../shader/skybox.vert", "../shader/skybox.frag", nullptr, nullptr},
-    {"ForceField", "../shader/forcefield.vert", "../shader/forcefield.frag", nullptr, nullptr},
-    {"Void", "../shader/void.vert", "../shader/void.frag", nullptr, nullptr},
-    {"BrightPass", "../shader/bloom.vert", "../shader/bloom.frag", nullptr, nullptr},
-    {"Blur", "../shader/blur.vert", "../shader/blur.frag", nullptr, nullptr},
-    {"Compositor", "../shader/combine.vert", "../shader/combine.frag", nullptr, nullptr},
-    {"LightShafts", "../shader/volumetriclight.vert", "../shader/volumetriclight.frag", nullptr, nullptr},
-    {"ParticleSprites", "../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom", nullptr},
-    {"ParticleSimulation", nullptr, nullptr, nullptr, "../shader/particle.comp"},
+    {"Lit", "../shader/phong.vert", "../shader/phong.frag", nullptr, nullptr, {"bricksAppear"}},
+    {"Shadow", "../shader/depth.vert", "../shader/depth.frag", nullptr, nullptr, {"bricksAppear"}},
+    {"Sky", "../shader/skybox.vert", "../shader/skybox.frag", nullptr, nullptr, {"nightFalls", "bigDrop"}},
+    {"ForceField", "../shader/forcefield.vert", "../shader/forcefield.frag", nullptr, nullptr, {}},
+    {"Void", "../shader/void.vert", "../shader/void.frag", nullptr, nullptr, {}},
+    {"BrightPass", "../shader/bloom.vert", "../shader/bloom.frag", nullptr, nullptr, {}},
+    {"Blur", "../shader/blur.vert", "../shader/blur.frag", nullptr, nullptr, {}},
+    {"Compositor", "../shader/combine.vert", "../shader/combine.frag", nullptr, nullptr,
+     {"creditsFrom", "creditsFull"}},
+    {"LightShafts", "../shader/volumetriclight.vert", "../shader/volumetriclight.frag", nullptr, nullptr, {}},
+    {"ParticleSprites", "../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom", nullptr, {}},
+    {"ParticleSimulation", nullptr, nullptr, nullptr, "../shader/particle.comp", {}},
 };
 
 class StagedShaders : public GlTest, public ::testing::WithParamInterface<StagedProgram> {
@@ -62,7 +68,7 @@ protected:
     std::optional<testing::InStageFolder> stage;
 };
 
-TEST_P(StagedShaders, BuildWithoutAWord)
+TEST_P(StagedShaders, BuildWithoutAWordAndReadTheirMoments)
 {
     const StagedProgram& p = GetParam();
     std::optional<ShaderProgram> program;
@@ -71,6 +77,9 @@ TEST_P(StagedShaders, BuildWithoutAWord)
     GLint linked = 0;
     glGetProgramiv(program->id(), GL_LINK_STATUS, &linked);
     EXPECT_TRUE(linked);
+    for (const char* moment : p.moments) {
+        EXPECT_NE(glGetUniformLocation(program->id(), moment), -1) << moment;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, StagedShaders, ::testing::ValuesIn(stagedPrograms), testing::CaseName{});
@@ -183,6 +192,7 @@ protected:
         program.uniformMat4("projection", glm::ortho(-30.0f, 30.0f, -35.0f, 35.0f, 1.0f, 200.0f));
         program.uniformInt("isInstanced", 1);
         program.uniformFloat("t", static_cast<float>(song));
+        program.uniformFloat("bricksAppear", static_cast<float>(moments::bricksAppear));
         program.uniformInt("level", brickLevel(song));
         glBindVertexArray(vertexArray.id());
         glDrawArraysInstanced(GL_TRIANGLES, 0, 36, instances);

@@ -4,13 +4,13 @@
 // Bricks arrive over the first levels after they appear: each falls from
 // above into its cell, growing as it lands, lower layers first with a little
 // per-brick jitter. "level" counts 1/450ths of the song since the bricks
-// appeared; "t" (the song position) supplies the fraction between two levels
-// so the fall is smooth.
+// appeared (at "bricksAppear"); "t" (the song position) supplies the fraction
+// between two levels so the fall is smooth.
 
 uniform int level;
 uniform float t;
+uniform float bricksAppear;
 
-const float bricksAppearAt = 0.11;
 const float levelsPerSong = 450.0;
 const float dropHeight = 28.0;  // how far above its cell a brick starts
 
@@ -25,7 +25,7 @@ float brickArrival(vec3 centre)
     if (level > 40) {
         return 1.0;  // the last bricks land before level 12
     }
-    float smoothLevel = float(level) + fract(max(t - bricksAppearAt, 0.0) * levelsPerSong);
+    float smoothLevel = float(level) + fract(max(t - bricksAppear, 0.0) * levelsPerSong);
     float layer = floor(centre.y / 2.5);             // 0 at the bottom, 9 at the top
     float start = layer * 0.7 + hash(centre) * 2.5;  // in levels
     return smoothstep(start, start + 3.0, smoothLevel);

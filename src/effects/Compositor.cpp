@@ -2,6 +2,7 @@
 
 #include "app/SharedState.h"
 #include "camera/AutomaticCamera.h"
+#include "core/StagedMoments.h"
 #include "effects/PingPongBlur.h"
 
 namespace velmora {
@@ -19,6 +20,8 @@ void Compositor::apply(GLuint firstImage, GLuint secondImage, GLuint target, int
     program_->uniformInt("mode", mode);
     program_->uniformFloat("currentTransitionGrayness", transitionGrayness);
     program_->uniformFloat("t", static_cast<float>(progress.load()));
+    program_->uniformFloat("creditsFrom", static_cast<float>(moments::creditsFrom));
+    program_->uniformFloat("creditsFull", static_cast<float>(moments::creditsFull));
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, credits_.id);
     program_->uniformInt("credit", 2);

@@ -1,6 +1,7 @@
 #include "effects/Skybox.h"
 
 #include "app/SharedState.h"
+#include "core/StagedMoments.h"
 #include "render/ImageFile.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -98,6 +99,8 @@ void Skybox::draw(const glm::mat4& view, const glm::mat4& projection)
     program_->uniformMat4("view", skyView(view, p));
     program_->uniformMat4("projection", projection);
     program_->uniformFloat("t", static_cast<float>(p));
+    program_->uniformFloat("nightFalls", static_cast<float>(moments::nightFalls));
+    program_->uniformFloat("bigDrop", static_cast<float>(moments::bigDrop));
     glBindVertexArray(vertexArray_.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, blueSky_.id());

@@ -3,6 +3,7 @@
 #include "app/SharedState.h"
 #include "app/Timeline.h"
 #include "camera/Camera.h"
+#include "core/StagedMoments.h"
 #include "lighting/Lights.h"
 #include "render/Model.h"
 
@@ -52,6 +53,7 @@ void LightingPass::begin(const glm::mat4& view, const glm::mat4& projection, GLu
     p.uniformMat4("lightView", sun.lightView);
     p.uniformMat4("lightProjection", sun.lightProjection);
     p.uniformFloat("t", static_cast<float>(progress.load()));
+    p.uniformFloat("bricksAppear", static_cast<float>(moments::bricksAppear));
     glActiveTexture(GL_TEXTURE2);
     p.uniformInt("shadowMap", 2);
     glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);

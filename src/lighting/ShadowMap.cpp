@@ -2,6 +2,7 @@
 
 #include "app/SharedState.h"
 #include "app/Timeline.h"
+#include "core/StagedMoments.h"
 #include "render/Model.h"
 
 #include <iostream>
@@ -46,6 +47,7 @@ void ShadowMap::begin(const glm::mat4& view, const glm::mat4& projection)
     program_->uniformMat4("projection", projection);
     // Falling bricks cast the shadow of where they are.
     program_->uniformFloat("t", static_cast<float>(progress.load()));
+    program_->uniformFloat("bricksAppear", static_cast<float>(moments::bricksAppear));
 }
 
 void ShadowMap::drawModel(Model& model)
