@@ -1,7 +1,8 @@
 #version 440 core
-// Lit pass, vertex stage: world-space position and normal, the position in the
-// sun's clip space for the shadow lookup, and the brick instances' arrival
-// (shared with the shadow pass: include/brick_arrival.glsl).
+// Lit pass, vertex stage: world-space position and normal, and the brick
+// instances' arrival (shared with the shadow pass: include/brick_arrival.glsl).
+// The fragment stage finds its own point in the sun's clip space, pushed out
+// along the normal.
 
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,8 +12,6 @@ layout(location = 3) in vec3 aOffset;  // brick centre, one per instance
 uniform mat4 model;
 uniform mat4 view;
 uniform mat4 projection;
-uniform mat4 lightView;
-uniform mat4 lightProjection;
 uniform int isInstanced;
 
 #include "brick_arrival.glsl"
@@ -21,7 +20,6 @@ out VertexOut {
     vec3 worldPosition;
     vec3 worldNormal;
     vec2 uv;
-    vec4 lightSpacePosition;
     float arrival;  // 0 while a brick is still falling in, 1 once it sits
     vec3 tint;      // the brick's candy colour; white for everything else
 } vo;
@@ -50,7 +48,6 @@ void main()
     vo.worldPosition = world.xyz;
     vo.worldNormal = normalize(mat3(transpose(inverse(model))) * localNormal);
     vo.uv = aUv;
-    vo.lightSpacePosition = lightProjection * lightView * world;
     vo.arrival = arrival;
     gl_Position = projection * view * world;
 }

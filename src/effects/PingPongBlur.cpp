@@ -49,7 +49,6 @@ void PingPongBlur::apply(GLuint inputTexture)
     GLuint source = inputTexture;
     for (int pass = 0; pass < 4; ++pass) {
         const std::size_t target = horizontal ? 1 : 0;
-        program_->uniformInt("bloom", 0);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[target].id());
         program_->uniformInt("horizontal", horizontal ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, source);
