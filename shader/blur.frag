@@ -7,7 +7,6 @@ in vec2 uv;
 
 uniform sampler2D image;
 uniform int horizontal;
-uniform int bloom;  // unused: both users want the same kernel
 
 out vec4 fragColor;
 

@@ -9,6 +9,8 @@ in vec2 uv;
 uniform int mode;
 uniform float currentTransitionGrayness;
 uniform float t;
+uniform float creditsFrom;  // the credits start to come up...
+uniform float creditsFull;  // ...and are fully there
 uniform sampler2D credit;    // unit 2
 uniform sampler2D texture1;  // unit 0
 uniform sampler2D texture2;  // unit 1
@@ -18,8 +20,6 @@ out vec4 fragColor;
 const float exposure = 1.1;
 const float glowStrength = 0.6;
 const vec3 fadeGray = vec3(0.5);
-const float creditsFrom = 0.955;
-const float creditsFull = 0.975;
 
 // A filmic curve (after Narkowicz's fit of the ACES reference transform).
 vec3 toneMap(vec3 x)

@@ -40,7 +40,6 @@ in VertexOut {
     vec3 worldPosition;
     vec3 worldNormal;
     vec2 uv;
-    vec4 lightSpacePosition;
     float arrival;
     vec3 tint;
 } vi;
