@@ -11,6 +11,7 @@
 #include "songgen/ScoreBuilder.h"
 #include "songgen/SongRenderer.h"
 #include "songgen/Songs.h"
+#include "core/StagedMoments.h"
 #include "songgen/StateVariableFilter.h"
 #include "songgen/SynthVoice.h"
 
@@ -403,7 +404,9 @@ TEST(Arrangement, FullSongIsExactlyThreeMinutesAndHitsItsStagedMoments)
     const double beats = song.lengthBeats;
     EXPECT_EQ(std::fmod(beats, song.beatsPerBar), 0.0) << "not a whole number of bars";
 
-    const double staged[] = {0.11, 0.135, 0.297, 0.375, 0.44, 0.725, 0.745, 0.825, 0.95};
+    using namespace velmora::moments;
+    const double staged[] = {bricksAppear, ballAppears, firstDrop, firstAccent, breakdown,
+                             riser,        bigDrop,     secondAccent, fadeOut};
     for (double fraction : staged) {
         const auto hit = std::find_if(song.sections.begin(), song.sections.end(),
                                       [&](const Section& s) { return s.stagedAt == fraction; });
@@ -411,8 +414,8 @@ TEST(Arrangement, FullSongIsExactlyThreeMinutesAndHitsItsStagedMoments)
         EXPECT_LE(std::abs(hit->startBeat - fraction * beats), 0.5) << hit->name << " is not on the nearest beat";
         EXPECT_EQ(hit->startBeat, std::floor(hit->startBeat)) << hit->name << " is not on a beat line";
     }
-    EXPECT_DOUBLE_EQ(song.fadeInBeats, 0.02 * beats);
-    EXPECT_DOUBLE_EQ(song.fadeOutStartBeat, 0.95 * beats);
+    EXPECT_DOUBLE_EQ(song.fadeInBeats, fadeInEnds * beats);
+    EXPECT_DOUBLE_EQ(song.fadeOutStartBeat, fadeOut * beats);
 }
 
 TEST(Arrangement, ShortSongIsFourSecondsAndAudibleFromTheFirstMillisecond)

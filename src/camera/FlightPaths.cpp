@@ -4,13 +4,15 @@
 // where the shot sits in the song; the rows between shape the move.
 #include "camera/FlightPaths.h"
 
+#include "core/StagedMoments.h"
+
 namespace velmora {
 
 const std::vector<FadeWindow> fadeWindows = {
-    {0.0f, 0.02f, true},
-    {0.277f, 0.297f, false},
-    {0.725f, 0.745f, false},
-    {0.95f, 1.0f, false},
+    {0.0f, static_cast<float>(moments::fadeInEnds), true},
+    {static_cast<float>(moments::firstDropFade), static_cast<float>(moments::firstDrop), false},
+    {static_cast<float>(moments::riser), static_cast<float>(moments::bigDrop), false},
+    {static_cast<float>(moments::fadeOut), 1.0f, false},
 };
 
 // clang-format off

@@ -1,5 +1,7 @@
 #include "core/Timeline.h"
 
+#include "core/StagedMoments.h"
+
 #include <cmath>
 
 namespace velmora {
@@ -16,30 +18,31 @@ bool crossed(float previous, double current, double threshold)
 TimelineStep runTimeline(float previous, double current, bool spotLightsOnBefore)
 {
     TimelineStep step{spotLightsOnBefore, 0};
-    if (crossed(previous, current, 0.297)) {  // first drop
+    using namespace moments;
+    if (crossed(previous, current, firstDrop)) {
         step.spotLightsOn = true;
         ++step.fountainBursts;
     }
-    if (crossed(previous, current, 0.44)) {  // breakdown
+    if (crossed(previous, current, breakdown)) {
         step.spotLightsOn = false;
     }
     // 0.375 is exact in both precisions: compared in single precision.
-    if (current > 0.375 && previous < 0.375f) {
+    if (current > firstAccent && previous < static_cast<float>(firstAccent)) {
         ++step.fountainBursts;
     }
-    if (crossed(previous, current, 0.745)) {  // the big drop
+    if (crossed(previous, current, bigDrop)) {
         step.spotLightsOn = true;
         ++step.fountainBursts;
     }
-    if (current > 0.745 && current < 0.97) {
+    if (current > bigDrop && current < finale) {
         // Blinking: on while the last digit of trunc(p * 25000) is 5 to 9.
         const auto tick = static_cast<long long>(std::trunc(current * 25000.0));
         step.spotLightsOn = tick % 10 >= 5;
     }
-    if (crossed(previous, current, 0.97)) {
+    if (crossed(previous, current, finale)) {
         step.spotLightsOn = false;
     }
-    if (crossed(previous, current, 0.825)) {
+    if (crossed(previous, current, secondAccent)) {
         ++step.fountainBursts;
     }
     return step;
@@ -47,11 +50,11 @@ TimelineStep runTimeline(float previous, double current, bool spotLightsOnBefore
 
 int brickLevel(double songPosition)
 {
-    if (songPosition < 0.11) {
+    if (songPosition < moments::bricksAppear) {
         return 0;
     }
-    // 0.11 narrowed to single precision, as the bricks' gate sees it.
-    return static_cast<int>((songPosition - static_cast<double>(0.11f)) * 450.0);
+    // The moment narrowed to single precision, as the bricks' gate sees it.
+    return static_cast<int>((songPosition - static_cast<double>(static_cast<float>(moments::bricksAppear))) * 450.0);
 }
 
 }  // namespace velmora

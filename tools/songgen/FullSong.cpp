@@ -7,6 +7,8 @@
 // nearest to their fraction; the others are placed in beats after them.
 #include "songgen/Songs.h"
 
+#include "core/StagedMoments.h"
+
 namespace velmora::songgen {
 
 namespace {
@@ -30,8 +32,8 @@ Song fullSong()
     song.secondsPerBeat = 0.45;
     song.beatsPerBar = 4;
     song.lengthBeats = kLengthBeats;
-    song.fadeInBeats = beatAt(0.02);
-    song.fadeOutStartBeat = beatAt(0.95);
+    song.fadeInBeats = beatAt(moments::fadeInEnds);
+    song.fadeOutStartBeat = beatAt(moments::fadeOut);
     song.sections = {
         // Chords fade in from silence; the arpeggio and a low bass hum join
         // behind a closed filter.
@@ -47,8 +49,8 @@ Song fullSong()
         // Bricks appear: a bell sparkle and a soft cymbal, the filters open,
         // a short riser and a fill lead into the beat.
         {.name = "bricks",
-         .startBeat = beatAt(0.11),
-         .stagedAt = 0.11,
+         .startBeat = beatAt(moments::bricksAppear),
+         .stagedAt = moments::bricksAppear,
          .clips = {{.track = T::Bell, .pattern = "bell.sparkle", .once = true},
                    {.track = T::Crash, .pattern = "hit.soft", .gainFrom = 0.7f, .gainTo = 0.7f, .once = true},
                    {.track = T::Pad, .pattern = "pad.prog"},
@@ -62,8 +64,8 @@ Song fullSong()
         // The ball launches: four-on-the-floor, off-beat bass, claps from the
         // fifth bar, driving hats from the ninth.
         {.name = "groove",
-         .startBeat = beatAt(0.135),
-         .stagedAt = 0.135,
+         .startBeat = beatAt(moments::ballAppears),
+         .stagedAt = moments::ballAppears,
          .clips = {{.track = T::Crash, .pattern = "hit", .once = true},
                    {.track = T::Boom, .pattern = "hit", .gainFrom = 0.7f, .gainTo = 0.7f, .once = true},
                    {.track = T::Kick, .pattern = "kick.four"},
@@ -78,7 +80,7 @@ Song fullSong()
         // First build: F and G under a snare roll that doubles its speed
         // every bar, filters opening, the kick dropping out for the last bar.
         {.name = "build",
-         .startBeat = beatAt(0.135) + 48,
+         .startBeat = beatAt(moments::ballAppears) + 48,
          .clips = {{.track = T::Kick, .pattern = "kick.build"},
                    {.track = T::Snare, .pattern = "snare.roll", .gainFrom = 0.2f, .gainTo = 0.8f},
                    {.track = T::ClosedHat, .pattern = "hat.off"},
@@ -91,12 +93,12 @@ Song fullSong()
          .sweeps = {{T::Pad, 1.0f, 1.8f}, {T::Arp, 1.0f, 2.2f}, {T::Bass, 1.0f, 1.5f}}},
 
         // One beat of held breath before the drop: only the tails ring.
-        {.name = "gap", .startBeat = beatAt(0.135) + 64, .clips = {}},
+        {.name = "gap", .startBeat = beatAt(moments::ballAppears) + 64, .clips = {}},
 
         // First drop: the hook over rolling bass and the full kit.
         {.name = "drop",
-         .startBeat = beatAt(0.297),
-         .stagedAt = 0.297,
+         .startBeat = beatAt(moments::firstDrop),
+         .stagedAt = moments::firstDrop,
          .clips = {{.track = T::Crash, .pattern = "hit", .once = true},
                    {.track = T::Boom, .pattern = "hit", .once = true},
                    {.track = T::Kick, .pattern = "kick.four"},
@@ -111,8 +113,8 @@ Song fullSong()
 
         // Accent: cymbal and sparkle, the hook gains its harmony line.
         {.name = "drop accent",
-         .startBeat = beatAt(0.375),
-         .stagedAt = 0.375,
+         .startBeat = beatAt(moments::firstAccent),
+         .stagedAt = moments::firstAccent,
          .clips = {{.track = T::Crash, .pattern = "hit", .once = true},
                    {.track = T::Boom, .pattern = "hit", .gainFrom = 0.8f, .gainTo = 0.8f, .once = true},
                    {.track = T::Bell, .pattern = "bell.sparkle", .gainFrom = 0.8f, .gainTo = 0.8f, .once = true},
@@ -131,8 +133,8 @@ Song fullSong()
         // Breakdown: no drums, open chords and the slow bell theme; the
         // arpeggio and a shimmer of hats return in the second half.
         {.name = "breakdown",
-         .startBeat = beatAt(0.44),
-         .stagedAt = 0.44,
+         .startBeat = beatAt(moments::breakdown),
+         .stagedAt = moments::breakdown,
          .clips = {{.track = T::Crash, .pattern = "hit.soft", .once = true},
                    {.track = T::Pad, .pattern = "pad.break", .gainFrom = 0.6f, .gainTo = 0.75f},
                    {.track = T::Bell, .pattern = "bell.theme", .gainFrom = 0.75f, .gainTo = 0.75f},
@@ -144,7 +146,7 @@ Song fullSong()
         // The groove rebuilds: half-time kick, then four-on-the-floor, and the
         // hook creeps in behind a closed filter.
         {.name = "rebuild",
-         .startBeat = beatAt(0.44) + 64,
+         .startBeat = beatAt(moments::breakdown) + 64,
          .clips = {{.track = T::Kick, .pattern = "kick.half", .length = 32},
                    {.track = T::Kick, .pattern = "kick.four", .offset = 32},
                    {.track = T::ClosedHat, .pattern = "hat.off"},
@@ -159,8 +161,8 @@ Song fullSong()
         // The riser: two bars of F and G, thirty-second-note snare, noise
         // sweep, everything opening up.
         {.name = "riser",
-         .startBeat = beatAt(0.725),
-         .stagedAt = 0.725,
+         .startBeat = beatAt(moments::riser),
+         .stagedAt = moments::riser,
          .clips = {{.track = T::Riser, .pattern = "riser"},
                    {.track = T::Snare, .pattern = "snare.roll.fast", .gainFrom = 0.3f, .gainTo = 1.0f},
                    {.track = T::Kick, .pattern = "kick.four", .length = 4},
@@ -172,8 +174,8 @@ Song fullSong()
 
         // The biggest drop: the hook doubled an octave up, brighter all round.
         {.name = "big drop",
-         .startBeat = beatAt(0.745),
-         .stagedAt = 0.745,
+         .startBeat = beatAt(moments::bigDrop),
+         .stagedAt = moments::bigDrop,
          .clips = {{.track = T::Crash, .pattern = "hit", .once = true},
                    {.track = T::Boom, .pattern = "hit", .once = true},
                    {.track = T::Kick, .pattern = "kick.four"},
@@ -190,8 +192,8 @@ Song fullSong()
 
         // Accent: all three hook lines together.
         {.name = "big drop accent",
-         .startBeat = beatAt(0.825),
-         .stagedAt = 0.825,
+         .startBeat = beatAt(moments::secondAccent),
+         .stagedAt = moments::secondAccent,
          .clips = {{.track = T::Crash, .pattern = "hit", .once = true},
                    {.track = T::Boom, .pattern = "hit", .once = true},
                    {.track = T::Bell, .pattern = "bell.sparkle", .gainFrom = 0.8f, .gainTo = 0.8f, .once = true},
@@ -211,8 +213,8 @@ Song fullSong()
         // Outro: instruments leave one by one, the filters close, and the
         // master fades to silence exactly on the last sample.
         {.name = "outro",
-         .startBeat = beatAt(0.95),
-         .stagedAt = 0.95,
+         .startBeat = beatAt(moments::fadeOut),
+         .stagedAt = moments::fadeOut,
          .clips = {{.track = T::Crash, .pattern = "hit", .once = true},
                    {.track = T::Kick, .pattern = "kick.four", .length = 16},
                    {.track = T::ClosedHat, .pattern = "hat.off", .length = 12},
