@@ -8,17 +8,13 @@
 in vec2 uv;
 
 struct DirectionalLight {
-    vec3 position;
     vec3 direction;
-    vec3 ambient;
     vec3 diffuse;
-    vec3 specular;
 };
 
 uniform sampler2D depthMap;       // the scene's depth
 uniform sampler2D lightDepthMap;  // the sun's shadow map
 uniform DirectionalLight directionalLight;
-uniform int spotLightsOn;
 uniform vec3 viewPos;
 uniform mat4 lightView;
 uniform mat4 lightProjection;

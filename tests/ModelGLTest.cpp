@@ -65,19 +65,11 @@ constexpr const char* samplerUniforms[] = {"texture_diffuse1", "texture_diffuse2
 // A unit no draw here uses: a sampler still holding it was not set.
 constexpr GLint untouchedUnit = 9;
 
-void deleteQuery(GLuint name)
-{
-    glDeleteQueries(1, &name);
-}
-using GlQuery = GlHandle<deleteQuery>;
-
 // Primitives the vertex stage handed on while `draw` ran (clipped or not).
 template <class Draw>
 GLuint primitivesDrawnBy(Draw&& draw)
 {
-    GLuint name = 0;
-    glGenQueries(1, &name);
-    const GlQuery query(name);
+    const GlQuery query = makeQuery();
     glBeginQuery(GL_PRIMITIVES_GENERATED, query.id());
     draw();
     glEndQuery(GL_PRIMITIVES_GENERATED);

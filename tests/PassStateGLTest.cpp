@@ -138,6 +138,10 @@ TEST_F(PassStateTest, AFrameComesOutTheSameWhateverStateWasLeftBeforeIt)
     frame.wallRipples[0] = {{0.5f, 0.5f, 0.2f}};
     renderer.spawnParticles(1, {});
     renderer.advanceParticles(0.5f);
+    // The light shafts march over a quarter of the pixels.
+    const Viewport shafts = VolumetricLight(frameWidth, frameHeight).passState().viewport;
+    EXPECT_EQ(shafts.width, frameWidth / 2);
+    EXPECT_EQ(shafts.height, frameHeight / 2);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer.render(frame);

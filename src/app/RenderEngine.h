@@ -62,7 +62,6 @@ public:
     GLFWwindow* window() const { return window_; }
     Camera& camera() { return *camera_; }
     Renderer& renderer() { return *renderer_; }
-    const FrameInputs& frameInputs() const { return frame_; }
     double songLength() const { return songLength_; }
 
 private:

@@ -20,8 +20,6 @@ public:
     PassState passState() const { return pass_.passState(); }
 
     GLuint resultTexture() const { return pass_.resultTexture(); }
-    int width() const { return pass_.width(); }
-    int height() const { return pass_.height(); }
 
 private:
     ShaderProgram program_;

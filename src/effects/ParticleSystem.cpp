@@ -128,7 +128,6 @@ void ParticleSystem::draw(const FrameInputs& frame, const PassState& scene)
     applyPassState(passState(scene));
     const glm::mat4& view = frame.view;
     renderProgram_.use();
-    renderProgram_.uniformMat4("V", view);
     renderProgram_.uniformMat4("VP", frame.projection * view);
     renderProgram_.uniformVec3("CameraRight_worldspace", {view[0][0], view[1][0], view[2][0]});
     renderProgram_.uniformVec3("CameraUp_worldspace", {view[0][1], view[1][1], view[2][1]});

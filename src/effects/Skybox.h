@@ -24,8 +24,6 @@ public:
     // Into the scene's target, behind everything drawn before.
     void draw(const FrameInputs& frame, const PassState& scene);
 
-    GLuint firstCubeMap() const { return blueSky_.id(); }
-    GLuint secondCubeMap() const { return nebula_.id(); }
 
 private:
     ShaderProgram program_;

@@ -73,11 +73,7 @@ public:
     void bloomPass(const FrameInputs& frame);
     void screenCompositePass(const FrameInputs& frame);
 
-    const std::vector<std::unique_ptr<ParticleSystem>>& particleSystems() const { return particleSystems_; }
     const LightingPass& lightingPass() const { return lightingPass_; }
-    const ShadowMap& shadowMap() const { return shadowMap_; }
-    const RenderTarget& sceneTarget() const { return sceneTarget_; }
-    const RenderTarget& compositeTarget() const { return compositeTarget_; }
 
 private:
     // In the start-up order; destroyed in reverse.

@@ -24,19 +24,14 @@ void VolumetricLight::apply(const FrameInputs& frame, GLuint lightDepthTexture, 
     glBindTexture(GL_TEXTURE_2D, lightDepthTexture);
 
     const DirectionalLight& sun = frame.sun;
-    program_.uniformInt("spotLightsOn", frame.spotLightsOn ? 1 : 0);
-    program_.uniformVec3("directionalLight.position", sun.position);
     program_.uniformVec3("directionalLight.direction", sun.direction);
-    program_.uniformVec3("directionalLight.ambient", sun.ambient);
     program_.uniformVec3("directionalLight.diffuse", sun.diffuse);
-    program_.uniformVec3("directionalLight.specular", sun.specular);
     program_.uniformVec3("viewPos", frame.cameraPosition);
     program_.uniformMat4("lightView", sun.lightView);
     program_.uniformMat4("lightProjection", sun.lightProjection);
     // Inverted once per frame here rather than per pixel.
     program_.uniformMat4("viewInv", glm::inverse(frame.view));
     program_.uniformMat4("projectionInv", glm::inverse(frame.projection));
-    program_.uniformFloat("t", static_cast<float>(frame.songPosition));
     drawScreenQuad();
     pass_.finish();
 }

@@ -25,8 +25,6 @@ public:
     void finish();
 
     GLuint resultTexture() const { return blur_.resultTexture(); }
-    int width() const { return width_; }
-    int height() const { return height_; }
 
 private:
     int width_;

@@ -52,6 +52,8 @@ inline void buffer(GLuint name) { glDeleteBuffers(1, &name); }
 inline void vertexArray(GLuint name) { glDeleteVertexArrays(1, &name); }
 inline void framebuffer(GLuint name) { glDeleteFramebuffers(1, &name); }
 inline void program(GLuint name) { glDeleteProgram(name); }
+inline void shader(GLuint name) { glDeleteShader(name); }
+inline void query(GLuint name) { glDeleteQueries(1, &name); }
 }  // namespace gl_delete
 
 using GlTexture = GlHandle<gl_delete::texture>;
@@ -59,6 +61,8 @@ using GlBuffer = GlHandle<gl_delete::buffer>;
 using GlVertexArray = GlHandle<gl_delete::vertexArray>;
 using GlFramebuffer = GlHandle<gl_delete::framebuffer>;
 using GlProgram = GlHandle<gl_delete::program>;
+using GlShader = GlHandle<gl_delete::shader>;
+using GlQuery = GlHandle<gl_delete::query>;
 
 // Fresh names, one at a time.
 inline GlTexture makeTexture()
@@ -84,6 +88,12 @@ inline GlFramebuffer makeFramebuffer()
     GLuint name = 0;
     glGenFramebuffers(1, &name);
     return GlFramebuffer(name);
+}
+inline GlQuery makeQuery()
+{
+    GLuint name = 0;
+    glGenQueries(1, &name);
+    return GlQuery(name);
 }
 
 }  // namespace velmora

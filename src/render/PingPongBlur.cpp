@@ -44,7 +44,6 @@ void PingPongBlur::apply(GLuint inputTexture)
         source = textures_[target].id();
         horizontal = !horizontal;
     }
-    resultFramebuffer_ = framebuffers_[0].id();
     resultTexture_ = textures_[0].id();
 }
 

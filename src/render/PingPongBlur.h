@@ -18,13 +18,9 @@ public:
     void apply(GLuint inputTexture);
 
     GLuint resultTexture() const { return resultTexture_; }
-    GLuint resultFramebuffer() const { return resultFramebuffer_; }
     GLuint texture(int k) const { return textures_[static_cast<std::size_t>(k)].id(); }
-    int width() const { return width_; }
-    int height() const { return height_; }
 
 private:
-    GLuint resultFramebuffer_ = 0;
     GLuint resultTexture_ = 0;
     ShaderProgram program_;
     std::array<GlFramebuffer, 2> framebuffers_;

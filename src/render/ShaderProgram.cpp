@@ -63,13 +63,13 @@ void reportBuildErrors(GLuint object, const std::string& kind)
     }
 }
 
-GLuint compileStage(const std::string& source, GLenum type)
+GlShader compileStage(const std::string& source, GLenum type)
 {
-    const GLuint shader = glCreateShader(type);
+    GlShader shader(glCreateShader(type));
     const GLchar* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    reportBuildErrors(shader, std::to_string(type));
+    glShaderSource(shader.id(), 1, &text, nullptr);
+    glCompileShader(shader.id());
+    reportBuildErrors(shader.id(), std::to_string(type));
     return shader;
 }
 
@@ -86,23 +86,19 @@ ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, c
         {computePath, GL_COMPUTE_SHADER},
     }};
 
-    std::vector<GLuint> shaders;
+    // The stages are only flagged for deletion when their handles go at the
+    // end: they stay attached and go with the program.
+    std::vector<GlShader> shaders;
     for (const Stage& stage : stages) {
         if (stage.path == nullptr) {
             continue;
         }
-        const GLuint shader = compileStage(readShaderFile(stage.path), stage.type);
-        glAttachShader(program_.id(), shader);
-        shaders.push_back(shader);
+        shaders.push_back(compileStage(readShaderFile(stage.path), stage.type));
+        glAttachShader(program_.id(), shaders.back().id());
     }
 
     glLinkProgram(program_.id());
     reportBuildErrors(program_.id(), "PROGRAM");
-
-    // Only flagged for deletion: they stay attached and go with the program.
-    for (const GLuint shader : shaders) {
-        glDeleteShader(shader);
-    }
 }
 
 void ShaderProgram::use() const
