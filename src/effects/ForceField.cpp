@@ -1,5 +1,7 @@
 #include "effects/ForceField.h"
 
+#include "core/Arena.h"
+
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -16,7 +18,11 @@ constexpr std::array<glm::vec3, 5> wallAxes{{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0
 ForceField::ForceField()
     : program_("../shader/forcefield.vert", "../shader/forcefield.frag"),
       model_("../assets/Forcefield/forcefield.obj"),
-      wallPositions_{{{0, 0, 25}, {-25, 0, 0}, {0, 0, -25}, {25, 0, 0}, {0, 25, 0}}},
+      wallPositions_{{{0, 0, arenaHalfSide},
+                      {-arenaHalfSide, 0, 0},
+                      {0, 0, -arenaHalfSide},
+                      {arenaHalfSide, 0, 0},
+                      {0, arenaHalfSide, 0}}},
       wallAngles_{{0.0f, 90.0f, 180.0f, 270.0f, 90.0f}}
 {
 }

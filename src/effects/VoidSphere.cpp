@@ -1,5 +1,7 @@
 #include "effects/VoidSphere.h"
 
+#include "core/Arena.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace velmora {
@@ -8,7 +10,7 @@ VoidSphere::VoidSphere()
     : model_("../assets/Void/void.obj"), program_("../shader/void.vert", "../shader/void.frag")
 {
     // Its origin sits at the centre of the arena's floor.
-    model_.modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3{0.0f, -25.0f, 0.0f});
+    model_.modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3{0.0f, -arenaHalfSide, 0.0f});
 }
 
 void VoidSphere::draw(const FrameInputs& frame, const PassState& scene)

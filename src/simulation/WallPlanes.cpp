@@ -7,17 +7,19 @@ glm::vec2 wallHitCoordinates(int wall, const glm::vec3& ballCentre)
     const double x = ballCentre.x;
     const double y = ballCentre.y;
     const double z = ballCentre.z;
-    const double fromTop = (25.0 - y) / 50.0;
+    constexpr auto half = static_cast<double>(arenaHalfSide);
+    constexpr auto side = static_cast<double>(arenaSide);
+    const double fromTop = (half - y) / side;
     double u = 0.0;
     double v = fromTop;
     switch (wall) {
-    case 0: u = (x + 25.0) / 50.0; break;
-    case 1: u = (25.0 - z) / 50.0; break;
-    case 2: u = (25.0 - x) / 50.0; break;
-    case 3: u = (z + 25.0) / 50.0; break;
+    case 0: u = (x + half) / side; break;
+    case 1: u = (half - z) / side; break;
+    case 2: u = (half - x) / side; break;
+    case 3: u = (z + half) / side; break;
     case 4:
-        u = (x + 25.0) / 50.0;
-        v = (25.0 - z) / 50.0;
+        u = (x + half) / side;
+        v = (half - z) / side;
         break;
     default: break;
     }

@@ -3,6 +3,8 @@
 // only reflects.
 #pragma once
 
+#include "core/Arena.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -16,12 +18,12 @@ struct WallPlane {
 };
 
 inline constexpr std::array<WallPlane, 6> wallPlanes{{
-    {{0.0f, 0.0f, -1.0f}, 25.0f},  // 0: z = +25
-    {{1.0f, 0.0f, 0.0f}, 25.0f},   // 1: x = -25
-    {{0.0f, 0.0f, 1.0f}, 25.0f},   // 2: z = -25
-    {{-1.0f, 0.0f, 0.0f}, 25.0f},  // 3: x = +25
-    {{0.0f, -1.0f, 0.0f}, 25.0f},  // 4: y = +25, the ceiling
-    {{0.0f, 1.0f, 0.0f}, 25.0f},   // 5: y = -25, the floor (not recorded)
+    {{0.0f, 0.0f, -1.0f}, arenaHalfSide},  // 0: z = +25
+    {{1.0f, 0.0f, 0.0f}, arenaHalfSide},   // 1: x = -25
+    {{0.0f, 0.0f, 1.0f}, arenaHalfSide},   // 2: z = -25
+    {{-1.0f, 0.0f, 0.0f}, arenaHalfSide},  // 3: x = +25
+    {{0.0f, -1.0f, 0.0f}, arenaHalfSide},  // 4: y = +25, the ceiling
+    {{0.0f, 1.0f, 0.0f}, arenaHalfSide},   // 5: y = -25, the floor (not recorded)
 }};
 
 inline constexpr int floorPlaneIndex = 5;
