@@ -3,8 +3,8 @@
 // for a few seconds of a song in play and prints the thread's CPU time over the
 // wall-clock time.
 #include "core/Clock.h"
-#include "simulation/LogicEngine.h"
 #include "core/SharedState.h"
+#include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
 #include <pthread.h>

@@ -60,14 +60,16 @@ int main()
         std::unique_ptr<ParticleSystem> system;
         builds.push_back(timed([&] { system = brickBurst(); }));
     }
-    std::printf("%s, %d x %d\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), settings.width, settings.height);
+    std::printf("%s, %d x %d\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), settings.width,
+                settings.height);
     std::printf("  build one system (256 particles, 2 programs)   median %8.2f ms\n", median(builds));
 
     for (const int live : {1, 10, 50}) {
         std::vector<std::unique_ptr<ParticleSystem>> systems;
         for (int i = 0; i < live; ++i) {
             const Fountain& f = fountains[static_cast<std::size_t>(i % 4)];
-            systems.push_back(std::make_unique<ParticleSystem>(f.position, 1024u, fountainColour, fountainMode, f.velocityOffset));
+            systems.push_back(
+                std::make_unique<ParticleSystem>(f.position, 1024u, fountainColour, fountainMode, f.velocityOffset));
             systems.back()->update(0.5f);  // mid-flight
         }
         std::vector<double> updates;
@@ -93,7 +95,8 @@ int main()
     std::vector<std::unique_ptr<ParticleSystem>> systems;
     for (int i = 0; i < 40; ++i) {
         systems.push_back(i % 3 == 0 ? brickBurst()
-                                     : std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
+                                     : std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3},
+                                                                        burstMode, glm::vec3{0}));
     }
     std::vector<double> frames;
     for (int sample = 0; sample < 10; ++sample) {
@@ -102,7 +105,8 @@ int main()
                 systems.push_back(brickBurst());
             }
             for (int i = 0; i < 8; ++i) {
-                systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
+                systems.push_back(
+                    std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
             }
             advanceParticleSystems(systems, 0.2f);
             for (auto& s : systems) {

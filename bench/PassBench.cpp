@@ -41,8 +41,8 @@ struct Series {
             return;
         }
         const auto [least, most] = std::minmax_element(samples.begin(), samples.end());
-        std::printf("  %-14s median %8.2f ms   min %8.2f   max %8.2f\n", name.c_str(), velmora::bench::median(samples), *least,
-                    *most);
+        std::printf("  %-14s median %8.2f ms   min %8.2f   max %8.2f\n", name.c_str(), velmora::bench::median(samples),
+                    *least, *most);
     }
 };
 

@@ -1,8 +1,8 @@
 // Cost of one game step, with the ball flying in the open lower half of the
 // arena and with the ball breaking its way through the brick field.
+#include "core/BrickField.h"
 #include "core/Clock.h"
 #include "core/SharedState.h"
-#include "core/BrickField.h"
 #include "simulation/Simulation.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +12,10 @@
 namespace velmora {
 namespace {
 
-double fixedClock() { return 42.0; }
+double fixedClock()
+{
+    return 42.0;
+}
 
 void resetGame(Simulation& game, const glm::vec3& start)
 {

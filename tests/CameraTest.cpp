@@ -142,13 +142,12 @@ TEST(Keyframes, LinesAsTheTableTakesThem)
     listing.keyframe(camera);
     listing.nextPath();
     listing.keyframe(camera);
-    EXPECT_EQ(out.str(),
-              "},\n{\n"
-              "\t{\n"
-              "\t{ glm::vec3(0.000f, 0.000f, 100.000f), glm::vec3(0.000f, 0.000f, 0.000f), 0.005 },\n"
-              "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n"
-              "},\n{\n"
-              "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n");
+    EXPECT_EQ(out.str(), "},\n{\n"
+                         "\t{\n"
+                         "\t{ glm::vec3(0.000f, 0.000f, 100.000f), glm::vec3(0.000f, 0.000f, 0.000f), 0.005 },\n"
+                         "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n"
+                         "},\n{\n"
+                         "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n");
     out << 1.5;
     EXPECT_TRUE(out.str().ends_with("1.500")) << "the stream keeps the fixed format";
 }

@@ -19,7 +19,10 @@ struct CaseName {
 
 // Bring into a test's namespace with `using testing::PrintTo;`.
 template <class Case>
-    requires requires(const Case& c) { std::string(c.name); }
+requires requires(const Case& c)
+{
+    std::string(c.name);
+}
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;

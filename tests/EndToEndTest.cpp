@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -17,9 +17,9 @@ namespace {
 using testing::PrintTo;
 
 using namespace std::chrono_literals;
+using testing::haveDisplay;
 using testing::RunResult;
 using testing::Stage;
-using testing::haveDisplay;
 
 const std::filesystem::path stageSource = VELMORA_STAGE_DIR;
 const std::filesystem::path shortSong = VELMORA_TEST_SONG;
@@ -45,8 +45,8 @@ std::vector<std::string> linesWithoutSoundNotice(const RunResult& run)
 
 std::string describe(const RunResult& run)
 {
-    return "exit " + std::to_string(run.exitCode) + " after " + std::to_string(run.seconds) +
-           " s\n--- stdout ---\n" + run.out + "--- stderr ---\n" + run.err;
+    return "exit " + std::to_string(run.exitCode) + " after " + std::to_string(run.seconds) + " s\n--- stdout ---\n" +
+           run.out + "--- stderr ---\n" + run.err;
 }
 
 enum class Song { Short, Missing, Empty, Garbage, Directory };
@@ -57,8 +57,8 @@ struct RunCase {
     Song song;
     Stage::Environment environment;
     bool needsDisplay;
-    int exitCode;                          // as the shell sees it
-    std::vector<std::string> lines;        // stdout, apart from the sound notice
+    int exitCode;                    // as the shell sees it
+    std::vector<std::string> lines;  // stdout, apart from the sound notice
     bool playsWholeSong;
     std::vector<std::string> removedAssets = {};  // deleted from the stage before the run
 };
@@ -113,30 +113,74 @@ const std::string songFailure = "Failed to play the song '../assets/Gumdrop-Ravi
 const RunCase runCases[] = {
     {"NormalEnd", defaults, Song::Short, {}, true, 0, {}, true},
     {"EmptySettingsFile", "", Song::Short, {}, true, 0, {}, true},
-    {"ValueRules", "[Window]\nWidth=800\nheight=0x258\nfullscreen=maybe\n[camera]\nmode=Auto\n", Song::Short, {},
-     true, 0, {}, true},
+    {"ValueRules",
+     "[Window]\nWidth=800\nheight=0x258\nfullscreen=maybe\n[camera]\nmode=Auto\n",
+     Song::Short,
+     {},
+     true,
+     0,
+     {},
+     true},
     {"AutomaticCamera", "[camera]\nmode=auto\n", Song::Short, {}, true, 0, {}, true},
     {"FullScreen", "[window]\nfullscreen=Yes\nwidth=800\nheight=600\n", Song::Short, {}, true, 0, {}, true},
     {"MusicMuted", "[music]\ntheme=off\n", Song::Short, {}, true, 0, {}, true},
-    {"MissingSettingsFile", std::nullopt, Song::Short, {}, false, 255,
-     {"WARNING: ../assets/settings.ini not found! Using defaults instead.", "Failed to load 'settings.ini'"}, false},
-    {"NoDisplay", defaults, Song::Short, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, false, 255,
-     {"Failed to create GLFW window"}, false},
+    {"MissingSettingsFile",
+     std::nullopt,
+     Song::Short,
+     {},
+     false,
+     255,
+     {"WARNING: ../assets/settings.ini not found! Using defaults instead.", "Failed to load 'settings.ini'"},
+     false},
+    {"NoDisplay",
+     defaults,
+     Song::Short,
+     {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+     false,
+     255,
+     {"Failed to create GLFW window"},
+     false},
     {"MissingSong", defaults, Song::Missing, {}, true, 255, {songFailure}, false},
     {"EmptySong", defaults, Song::Empty, {}, true, 255, {songFailure}, false},
     {"GarbageSong", defaults, Song::Garbage, {}, true, 255, {songFailure}, false},
     {"SongPathIsAFolder", defaults, Song::Directory, {}, true, 255, {songFailure}, false},
     // Missing assets are reported and the run goes on to the end.
-    {"MissingSkyFace", defaults, Song::Short, {}, true, 0,
-     {"Skybox texture failed to load: ../assets/Skybox/Nebula/nebula_top3.png"}, true,
+    {"MissingSkyFace",
+     defaults,
+     Song::Short,
+     {},
+     true,
+     0,
+     {"Skybox texture failed to load: ../assets/Skybox/Nebula/nebula_top3.png"},
+     true,
      {"Skybox/Nebula/nebula_top3.png"}},
-    {"MissingCreditsImage", defaults, Song::Short, {}, true, 0, {"Texture failed to load at path: credit_.png"}, true,
+    {"MissingCreditsImage",
+     defaults,
+     Song::Short,
+     {},
+     true,
+     0,
+     {"Texture failed to load at path: credit_.png"},
+     true,
      {"textures/credit_.png"}},
-    {"MissingForceFieldModel", defaults, Song::Short, {}, true, 0,
-     {"ERROR::ASSIMP:: Unable to open file \"../assets/Forcefield/forcefield.obj\"."}, true,
+    {"MissingForceFieldModel",
+     defaults,
+     Song::Short,
+     {},
+     true,
+     0,
+     {"ERROR::ASSIMP:: Unable to open file \"../assets/Forcefield/forcefield.obj\"."},
+     true,
      {"Forcefield/forcefield.obj"}},
-    {"MissingVoidModel", defaults, Song::Short, {}, true, 0,
-     {"ERROR::ASSIMP:: Unable to open file \"../assets/Void/void.obj\"."}, true, {"Void/void.obj"}},
+    {"MissingVoidModel",
+     defaults,
+     Song::Short,
+     {},
+     true,
+     0,
+     {"ERROR::ASSIMP:: Unable to open file \"../assets/Void/void.obj\"."},
+     true,
+     {"Void/void.obj"}},
 };
 INSTANTIATE_TEST_SUITE_P(, ProgramRuns, ::testing::ValuesIn(runCases), testing::CaseName{});
 

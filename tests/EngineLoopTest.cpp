@@ -2,8 +2,8 @@
 // hand-over of positions between threads.
 #include "SimulationFixture.h"
 
-#include "simulation/LogicEngine.h"
 #include "core/SongClock.h"
+#include "simulation/LogicEngine.h"
 
 #include <chrono>
 #include <thread>
@@ -20,14 +20,15 @@ TEST(LogicPeriod, SleepsTheRestOfOnePeriodAndNeverMore)
         long expected;
     };
     const Case cases[] = {
-        {0.0, 1'953'125},            // an instant step sleeps the whole 1/512 s
-        {0.001, 953'125},            // the rest of the period, truncated to nanoseconds
-        {1.0 / 512.0, 0},            // exactly one period: straight on
-        {0.5, 0},                    // a slow step: straight on
-        {-180.0, 1'953'125},         // a clock that stepped back: at most one period
+        {0.0, 1'953'125},     // an instant step sleeps the whole 1/512 s
+        {0.001, 953'125},     // the rest of the period, truncated to nanoseconds
+        {1.0 / 512.0, 0},     // exactly one period: straight on
+        {0.5, 0},             // a slow step: straight on
+        {-180.0, 1'953'125},  // a clock that stepped back: at most one period
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(static_cast<double>(restOfPeriodNanoseconds(c.elapsed)), static_cast<double>(c.expected), 1.0) << "elapsed " << c.elapsed;
+        EXPECT_NEAR(static_cast<double>(restOfPeriodNanoseconds(c.elapsed)), static_cast<double>(c.expected), 1.0)
+            << "elapsed " << c.elapsed;
     }
 }
 
@@ -87,11 +88,8 @@ TEST(SongClock, ProgressIsElapsedOverLengthClampedToOne)
     const double start = 100.0;
     const double length = 180.0;
     const Case cases[] = {
-        {100.0, 0.0},
-        {100.018, 0.0001},
-        {190.0, 0.5},
-        {280.0, 1.0},
-        {400.0, 1.0},  // an update after the end stores 1, never more
+        {100.0, 0.0}, {100.018, 0.0001}, {190.0, 0.5},
+        {280.0, 1.0}, {400.0, 1.0},  // an update after the end stores 1, never more
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(songProgress(c.now, start, length), c.expected, 1e-12) << "at " << c.now;

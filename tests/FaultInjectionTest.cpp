@@ -21,8 +21,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <iterator>
@@ -37,9 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::haveDisplay;
 using testing::RunResult;
 using testing::Stage;
-using testing::haveDisplay;
 
 const fs::path stageSource = VELMORA_STAGE_DIR;
 const fs::path shortSong = VELMORA_TEST_SONG;
@@ -136,9 +136,10 @@ Expectation expectationFor(const std::string& file, Damage how)
     if (file == settingsFile) {
         // A damaged settings file is read as far as it makes sense; the rest
         // takes the defaults, silently.
-        return how == Damage::Missing ? failedStart({"WARNING: ../assets/settings.ini not found! Using defaults instead.",
-                                                     "Failed to load 'settings.ini'"})
-                                      : e;
+        return how == Damage::Missing
+                   ? failedStart({"WARNING: ../assets/settings.ini not found! Using defaults instead.",
+                                  "Failed to load 'settings.ini'"})
+                   : e;
     }
     if (file == songFile) {
         if (how != Damage::Truncated) {
@@ -241,16 +242,15 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
             problems.push_back("did not print \"" + required + "\"");
         }
     }
-    if (e.mustReport && std::none_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return anyStartsWith(line, e.prefixes);
-        })) {
+    if (e.mustReport && std::none_of(lines.begin(), lines.end(),
+                                     [&](const std::string& line) { return anyStartsWith(line, e.prefixes); })) {
         problems.push_back("reported nothing");
     }
     std::vector<std::string> allowed = e.prefixes;
     allowed.push_back(soundOff);
     for (const std::string& line : lines) {
-        const bool expected = std::find(e.required.begin(), e.required.end(), line) != e.required.end() ||
-                              anyStartsWith(line, allowed);
+        const bool expected =
+            std::find(e.required.begin(), e.required.end(), line) != e.required.end() || anyStartsWith(line, allowed);
         if (!expected && (anyStartsWith(line, messagePrefixes) || !e.driverText)) {
             problems.push_back("printed \"" + line + "\"");
         }
@@ -326,7 +326,10 @@ std::vector<Fault> allFaults()
     silent.prefixes = {soundOff};
     silent.mustReport = true;
     faults.push_back({"audio device", "none", [](Stage&) {}, silent, {{"SDL_AUDIODRIVER", "no-such-driver"}}});
-    faults.push_back({"display", "none", [](Stage&) {}, failedStart({"Failed to create GLFW window"}),
+    faults.push_back({"display",
+                      "none",
+                      [](Stage&) {},
+                      failedStart({"Failed to create GLFW window"}),
                       {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}});
     return faults;
 }
@@ -459,10 +462,10 @@ std::vector<Fault> wellFormedFaults()
     // A normal run peaks at about 600 MiB, 1000 under AddressSanitizer;
     // decoding the 30000 x 30000 image took 2170.
     tooLarge.maxPeakMiB = 1600.0;
-    faults.push_back({texture, "40000 x 40000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(40000))),
-                      tooLarge});
-    faults.push_back({texture, "30000 x 30000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(30000))),
-                      tooLarge});
+    faults.push_back(
+        {texture, "40000 x 40000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(40000))), tooLarge});
+    faults.push_back(
+        {texture, "30000 x 30000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(30000))), tooLarge});
 
     // Settings whose values parse but cannot make a window: the window size
     // is said and the start fails as for any window that cannot be made.
@@ -475,10 +478,10 @@ std::vector<Fault> wellFormedFaults()
                             "Failed to create GLFW window"});
     };
     const std::string rest = "[camera]\nmode=auto\n";
-    faults.push_back({settingsFile, "width 0", settingsWith("[window]\nwidth=0\nheight=240\n" + rest),
-                      sizeRefused("0 x 240")});
-    faults.push_back({settingsFile, "width -5", settingsWith("[window]\nwidth=-5\nheight=240\n" + rest),
-                      sizeRefused("-5 x 240")});
+    faults.push_back(
+        {settingsFile, "width 0", settingsWith("[window]\nwidth=0\nheight=240\n" + rest), sizeRefused("0 x 240")});
+    faults.push_back(
+        {settingsFile, "width -5", settingsWith("[window]\nwidth=-5\nheight=240\n" + rest), sizeRefused("-5 x 240")});
     faults.push_back({settingsFile, "height 99999999", settingsWith("[window]\nwidth=320\nheight=99999999\n" + rest),
                       sizeRefused("320 x 99999999")});
     faults.push_back({settingsFile, "width 0x100000400 (1024 if it wrapped)",
@@ -491,7 +494,9 @@ std::vector<Fault> wellFormedFaults()
                       settingsWith("[window]\nwidth=320\nheight=240\ntitle=" + std::string(10000, 'T') + "\n" + rest),
                       plays});
     faults.push_back({settingsFile, "title with control characters and bad UTF-8",
-                      settingsWith("[window]\nwidth=320\nheight=240\ntitle=a\x01" "b\x1b[31mc\x7f\xff\xfe\n" + rest),
+                      settingsWith("[window]\nwidth=320\nheight=240\ntitle=a\x01"
+                                   "b\x1b[31mc\x7f\xff\xfe\n" +
+                                   rest),
                       plays});
 
     // Models that import but hold what the demo's own never do. assimp may
@@ -517,11 +522,10 @@ std::vector<Fault> wellFormedFaults()
         polygon += "v " + std::to_string(std::cos(angle)) + " " + std::to_string(std::sin(angle)) + " 0\n";
         polygonFace += " " + std::to_string(i + 1);
     }
-    faults.push_back({model, "one face of 1000 vertices", replaceWith(model, objWith(polygon + polygonFace + "\n")),
-                      assimpsCall});
+    faults.push_back(
+        {model, "one face of 1000 vertices", replaceWith(model, objWith(polygon + polygonFace + "\n")), assimpsCall});
     faults.push_back({model, "no normals, no texture coordinates",
-                      replaceWith(model, objWith(material + "v -1 -1 0\nv 1 -1 0\nv 0 1 0\nf 1 2 3\n")),
-                      assimpsCall});
+                      replaceWith(model, objWith(material + "v -1 -1 0\nv 1 -1 0\nv 0 1 0\nf 1 2 3\n")), assimpsCall});
     Expectation folderTexture;
     folderTexture.required = {"Texture failed to load at path: a_folder"};
     faults.push_back({"assets/Ball/ball.mtl", "diffuse map is a folder",
@@ -563,8 +567,8 @@ std::vector<Fault> wellFormedFaults()
         Expectation playsThrough;
         playsThrough.minSeconds = seconds;
         playsThrough.maxSeconds = seconds + 15.0;  // start-up and the last frame, three runs at a time
-        faults.push_back({songFile, how, replaceWith(songFile, bytes(std::string(mp3.begin(), mp3.end()))),
-                          playsThrough});
+        faults.push_back(
+            {songFile, how, replaceWith(songFile, bytes(std::string(mp3.begin(), mp3.end()))), playsThrough});
     };
     songOf("8 kHz mono, 4 s", 4.0, testing::encodeMp3(8000, 1, 32000));
     songOf("22.05 kHz mono, 4 s", 4.0, testing::encodeMp3(22050, 1, 88200));
@@ -612,12 +616,10 @@ void printTable(const std::vector<Outcome>& outcomes)
         table << "| " << o.fault->what << " | " << o.fault->how << " | "
               << (o.run.exitCode == 255 ? -1 : o.run.exitCode) << " | " << std::fixed << std::setprecision(1)
               << o.run.seconds << " | " << std::setprecision(0) << o.run.peakMiB << " | "
-              << (o.problems.empty() ? "yes" : "NO") << " | "
-              << firstMessage(o.run).substr(0, 90) << " |\n";
+              << (o.problems.empty() ? "yes" : "NO") << " | " << firstMessage(o.run).substr(0, 90) << " |\n";
     }
-    const auto survived = std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) {
-        return o.problems.empty();
-    });
+    const auto survived =
+        std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.problems.empty(); });
     table << "\n" << survived << " of " << outcomes.size() << " faults survived\n";
     std::cout << "\n" << table.str() << std::endl;
     const char* tableFile = std::getenv("VELMORA_FAULT_TABLE_FILE");

@@ -94,14 +94,12 @@ TEST(FlightTable, TheDropsAreCutsOutOfFullGray)
     for (const Drop& drop : drops) {
         SCOPED_TRACE(drop.name);
         EXPECT_NEAR(static_cast<double>(drop.cut), drop.moment, static_cast<double>(sameMoment));
-        EXPECT_TRUE(std::any_of(prepared.begin(), prepared.end(),
-                                [&](const CameraPath& path) { return path.front().time == drop.cut; }))
-            << "no shot starts on the drop";
-        EXPECT_TRUE(std::any_of(fadeWindows.begin(), fadeWindows.end(),
-                                [&](const FadeWindow& fade) {
-                                    return !fade.reverse && fade.end == static_cast<float>(drop.moment);
-                                }))
-            << "the picture is not fully gray on the drop";
+        EXPECT_TRUE(std::any_of(prepared.begin(), prepared.end(), [&](const CameraPath& path) {
+            return path.front().time == drop.cut;
+        })) << "no shot starts on the drop";
+        EXPECT_TRUE(std::any_of(fadeWindows.begin(), fadeWindows.end(), [&](const FadeWindow& fade) {
+            return !fade.reverse && fade.end == static_cast<float>(drop.moment);
+        })) << "the picture is not fully gray on the drop";
     }
 }
 
@@ -142,9 +140,9 @@ TEST_F(Flight, GrayFadesAlongTheSong)
         float tolerance;
     };
     const Frame frames[] = {
-        {0.0, 1.0f, 0.0f},        {0.01, 0.5f, 1e-5f},     {0.0199, 0.005f, 1e-4f}, {0.02, 0.0f, 0.0f},
-        {0.1, 0.0f, 0.0f},        {0.287, 0.5f, 1e-4f},    {0.2969, 0.995f, 1e-4f}, {0.29699999, 1.0f, 1e-4f},
-        {0.297000021, 0.0f, 0.0f}, {0.735, 0.5f, 1e-4f},  {0.75, 0.0f, 0.0f},      {0.975, 0.5f, 1e-4f},
+        {0.0, 1.0f, 0.0f},         {0.01, 0.5f, 1e-5f},  {0.0199, 0.005f, 1e-4f}, {0.02, 0.0f, 0.0f},
+        {0.1, 0.0f, 0.0f},         {0.287, 0.5f, 1e-4f}, {0.2969, 0.995f, 1e-4f}, {0.29699999, 1.0f, 1e-4f},
+        {0.297000021, 0.0f, 0.0f}, {0.735, 0.5f, 1e-4f}, {0.75, 0.0f, 0.0f},      {0.975, 0.5f, 1e-4f},
         {1.0, 1.0f, 0.0f},
     };
     for (const Frame& frame : frames) {
@@ -368,9 +366,18 @@ double middleOfShot(int shot)
 const CoarseFlightCase coarseFlights[] = {
     {"OneFrameASecondOfA180SecondSong", [] { return everyStep(1.0 / 180.0); }},
     {"TwoFramesASecondOfA20SecondSong", [] { return everyStep(0.5 / 20.0); }},
-    {"OneFrameFromTheStartToTheMiddle", [] { return std::vector<double>{0.0, 0.5}; }},
-    {"FromTheMiddleOfOneShotToTheNext", [] { return std::vector<double>{middleOfShot(7), middleOfShot(8)}; }},
-    {"FromTheMiddleOfTheFirstShotToTheLast", [] { return std::vector<double>{middleOfShot(0), middleOfShot(16)}; }},
+    {"OneFrameFromTheStartToTheMiddle",
+     [] {
+         return std::vector<double>{0.0, 0.5};
+     }},
+    {"FromTheMiddleOfOneShotToTheNext",
+     [] {
+         return std::vector<double>{middleOfShot(7), middleOfShot(8)};
+     }},
+    {"FromTheMiddleOfTheFirstShotToTheLast",
+     [] {
+         return std::vector<double>{middleOfShot(0), middleOfShot(16)};
+     }},
 };
 
 class CoarseFlight : public Flight, public ::testing::WithParamInterface<CoarseFlightCase> {};

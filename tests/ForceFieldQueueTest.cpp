@@ -1,7 +1,7 @@
 // The force field's per-frame queue rule and the post-processing sizes.
 #include "CaseName.h"
-#include "render/PassSize.h"
 #include "effects/WallHitQueue.h"
+#include "render/PassSize.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ struct QueueCase {
     const char* name;
     std::vector<float> hitTimes;  // oldest first
     double now;
-    std::size_t left;             // hits still queued afterwards
+    std::size_t left;              // hits still queued afterwards
     std::vector<float> shownAges;  // ages uploaded, oldest first
 };
 

@@ -83,7 +83,8 @@ void GlTest::SetUp()
     if (!haveGlContext()) {
         GTEST_SKIP() << "no display: OpenGL tests need an X server (run under xvfb-run)";
     }
-    ASSERT_EQ(hiddenWindow().state, ContextState::Ready) << "a display is set but no OpenGL 4.4 core context could be made (" << glfwComplaint << ")";
+    ASSERT_EQ(hiddenWindow().state, ContextState::Ready)
+        << "a display is set but no OpenGL 4.4 core context could be made (" << glfwComplaint << ")";
     // Clear errors a previous test may have left, so each test sees only its own.
     while (glGetError() != GL_NO_ERROR) {
     }

@@ -52,7 +52,8 @@ Picture loadPicture(const std::filesystem::path& file)
     unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &picture.channels, 0);
     if (data == nullptr)
         return picture;
-    picture.pixels.assign(data, data + static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
+    picture.pixels.assign(data, data + static_cast<std::size_t>(picture.width) *
+                                           static_cast<std::size_t>(picture.height) *
                                            static_cast<std::size_t>(picture.channels));
     stbi_image_free(data);
     return picture;
@@ -126,16 +127,16 @@ double meanSeamDifference(const Sky& sky)
 {
     const int size = sky.faces[0].width;
     auto coordinate = [size](int pixel) { return (2.0 * pixel + 1.0) / size - 1.0; };
-    auto pixelOf = [size](double st) { return std::clamp(static_cast<int>(std::floor((st + 1.0) * 0.5 * size)), 0, size - 1); };
-    const double beyond = 1.0 + 1.0 / size; // the centre of the next pixel past the border
+    auto pixelOf = [size](double st) {
+        return std::clamp(static_cast<int>(std::floor((st + 1.0) * 0.5 * size)), 0, size - 1);
+    };
+    const double beyond = 1.0 + 1.0 / size;  // the centre of the next pixel past the border
     double sum = 0.0;
     int count = 0;
     for (int face = 0; face < 6; ++face)
         for (int i = 0; i < size; ++i) {
-            const std::array<std::array<double, 2>, 4> outside = {{{-beyond, coordinate(i)},
-                                                                   {beyond, coordinate(i)},
-                                                                   {coordinate(i), -beyond},
-                                                                   {coordinate(i), beyond}}};
+            const std::array<std::array<double, 2>, 4> outside = {
+                {{-beyond, coordinate(i)}, {beyond, coordinate(i)}, {coordinate(i), -beyond}, {coordinate(i), beyond}}};
             const std::array<std::array<int, 2>, 4> inside = {{{0, i}, {size - 1, i}, {i, 0}, {i, size - 1}}};
             for (std::size_t e = 0; e < 4; ++e) {
                 const FacePoint across = lookUp(faceDirection(face, outside[e][0], outside[e][1]));
@@ -210,7 +211,8 @@ TEST_P(SkyFaces, AreNotFlat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skies, SkyFaces,
-                         ::testing::Values(SkyCase{"Bluesky", "Bluesky", "bluesky"}, SkyCase{"Nebula", "Nebula", "nebula"}),
+                         ::testing::Values(SkyCase{"Bluesky", "Bluesky", "bluesky"},
+                                           SkyCase{"Nebula", "Nebula", "nebula"}),
                          CaseName());
 
 // Blueness (blue minus red) of a band of rows, averaged.
@@ -445,4 +447,4 @@ TEST(Void, HasAVortexTextureThatWrapsAround)
     EXPECT_LT(seam, 2.0 * neighbour + 2.0 * picture.height);
 }
 
-} // namespace
+}  // namespace

@@ -95,10 +95,12 @@ bool entersArena(const std::vector<glm::vec3>& triangle)
     constexpr float hair = 1e-3f;
     struct Plane {
         glm::vec3 normal;
-        float offset; // kept: dot(normal, p) >= offset
+        float offset;  // kept: dot(normal, p) >= offset
     };
-    const Plane planes[] = {{{1, 0, 0}, -kArenaHalf + hair}, {{-1, 0, 0}, -kArenaHalf + hair},
-                            {{0, 0, 1}, -kArenaHalf + hair}, {{0, 0, -1}, -kArenaHalf + hair},
+    const Plane planes[] = {{{1, 0, 0}, -kArenaHalf + hair},
+                            {{-1, 0, 0}, -kArenaHalf + hair},
+                            {{0, 0, 1}, -kArenaHalf + hair},
+                            {{0, 0, -1}, -kArenaHalf + hair},
                             {{0, 1, 0}, kFloorY + hair}};
     std::vector<glm::vec3> polygon = triangle;
     for (const Plane& plane : planes) {
@@ -367,7 +369,7 @@ TEST_F(MapAroundTheFlight, CameraNeverGoesUnderTheGround)
             const glm::vec3 a = t[0], b = t[1], c = t[2];
             const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
             if (std::abs(area) < 1e-9f)
-                continue; // stands on edge: the ray runs along it
+                continue;  // stands on edge: the ray runs along it
             const float wb = ((p.x - a.x) * (c.z - a.z) - (c.x - a.x) * (p.z - a.z)) / area;
             const float wc = ((b.x - a.x) * (p.z - a.z) - (p.x - a.x) * (b.z - a.z)) / area;
             const float wa = 1.0f - wb - wc;
@@ -453,4 +455,4 @@ TEST_P(EveryModel, TrianglesFaceTheirNormals)
 
 INSTANTIATE_TEST_SUITE_P(ModelAssets, EveryModel, ::testing::ValuesIn(kModelCases), CaseName{});
 
-} // namespace
+}  // namespace

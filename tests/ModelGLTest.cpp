@@ -25,8 +25,8 @@ namespace velmora {
 namespace {
 
 using testing::GlTest;
-using testing::PrintTo;
 using testing::printedBy;
+using testing::PrintTo;
 
 static_assert(!std::is_copy_constructible_v<Mesh> && !std::is_copy_assignable_v<Mesh>);
 static_assert(!std::is_copy_constructible_v<Model> && !std::is_copy_assignable_v<Model>);
@@ -192,8 +192,12 @@ f 2/3/1 5/2/1 4/1/1
     const glm::vec3 n[] = {{0, 0, 1}, {0, 1, 0}};
     const std::vector<std::vector<Vertex>> expectedCorners = {
         {{v[0], n[0], t[0]}, {v[1], n[0], t[1]}, {v[2], n[0], t[2]}},
-        {{v[0], n[1], t[0]}, {v[2], n[1], t[2]}, {v[3], n[1], t[1]},
-         {v[3], n[1], t[0]}, {v[2], n[1], t[1]}, {v[4], n[1], t[2]}},
+        {{v[0], n[1], t[0]},
+         {v[2], n[1], t[2]},
+         {v[3], n[1], t[1]},
+         {v[3], n[1], t[0]},
+         {v[2], n[1], t[1]},
+         {v[4], n[1], t[2]}},
         {{v[1], n[0], t[2]}, {v[4], n[0], t[1]}, {v[3], n[0], t[0]}},
     };
     const Material expectedMaterials[] = {{{1, 0, 0}, 0.5f}, {{0, 1, 0}, 0.75f}, {{1, 0, 0}, 0.5f}};
@@ -302,7 +306,7 @@ void writeNestedScene(const std::string& file)
         scene.mMeshes[i] = mesh;
     }
     scene.mNumMaterials = 1;
-    scene.mMaterials = new aiMaterial*[1]{new aiMaterial};
+    scene.mMaterials = new aiMaterial* [1] { new aiMaterial };
 
     // root (mesh 2) -> a (mesh 0, moved by 10 in x) -> a1 (mesh 3); root -> b (mesh 1)
     const auto node = [](const char* name, unsigned mesh) {
@@ -437,7 +441,8 @@ class ModelTextures : public ModelGL, public ::testing::WithParamInterface<Textu
 TEST_P(ModelTextures, CacheAndSamplerNumbering)
 {
     const TextureCase& c = GetParam();
-    for (const char* image : {"diffuse.png", "other.png", "specular.png", "bump.png", "ambient.png", "maps/detail.png"}) {
+    for (const char* image :
+         {"diffuse.png", "other.png", "specular.png", "bump.png", "ambient.png", "maps/detail.png"}) {
         writePng(image);
     }
     const std::string file = writeTwoObjectModel(c.materials);

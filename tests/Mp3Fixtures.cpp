@@ -17,14 +17,17 @@ struct LameDeleter {
 
 }  // namespace
 
-std::vector<short> noise(std::size_t samples, std::uint32_t seed) {
+std::vector<short> noise(std::size_t samples, std::uint32_t seed)
+{
     std::mt19937 random(seed);
     std::vector<short> pcm(samples);
-    for (short& s : pcm) s = static_cast<short>(static_cast<int>(random() % 20001) - 10000);
+    for (short& s : pcm)
+        s = static_cast<short>(static_cast<int>(random() % 20001) - 10000);
     return pcm;
 }
 
-Bytes encodeMp3(int rate, int channels, std::size_t frames, Encoding encoding) {
+Bytes encodeMp3(int rate, int channels, std::size_t frames, Encoding encoding)
+{
     std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
     lame_set_in_samplerate(lame.get(), rate);
     lame_set_out_samplerate(lame.get(), rate);
@@ -39,39 +42,49 @@ Bytes encodeMp3(int rate, int channels, std::size_t frames, Encoding encoding) {
         lame_set_brate(lame.get(), 128);
     }
     lame_set_bWriteVbrTag(lame.get(), encoding.tag ? 1 : 0);
-    if (lame_init_params(lame.get()) < 0) throw std::runtime_error("lame_init_params failed");
+    if (lame_init_params(lame.get()) < 0)
+        throw std::runtime_error("lame_init_params failed");
 
     std::vector<short> left = noise(frames, 1);
     std::vector<short> right = noise(frames, 2);
     Bytes mp3(frames * 5 / 4 + 7200);
     int written = lame_encode_buffer(lame.get(), left.data(), channels == 1 ? nullptr : right.data(),
                                      static_cast<int>(frames), mp3.data(), static_cast<int>(mp3.size()));
-    if (written < 0) throw std::runtime_error("lame_encode_buffer failed");
+    if (written < 0)
+        throw std::runtime_error("lame_encode_buffer failed");
     Bytes tail(7200);
     const int flushed = lame_encode_flush(lame.get(), tail.data(), static_cast<int>(tail.size()));
-    if (flushed < 0) throw std::runtime_error("lame_encode_flush failed");
+    if (flushed < 0)
+        throw std::runtime_error("lame_encode_flush failed");
     mp3.resize(static_cast<std::size_t>(written));
     mp3.insert(mp3.end(), tail.begin(), tail.begin() + flushed);
 
-    if (!encoding.tag) return mp3;
+    if (!encoding.tag)
+        return mp3;
     // The tag frame was reserved as the stream's first frame; fill it in.
     Bytes tag(4096);
     const std::size_t tagSize = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
-    if (tagSize == 0 || tagSize > mp3.size()) throw std::runtime_error("no LAME tag");
+    if (tagSize == 0 || tagSize > mp3.size())
+        throw std::runtime_error("no LAME tag");
     std::copy_n(tag.begin(), tagSize, mp3.begin());
     return mp3;
 }
 
-Bytes id3WithPicture(std::size_t pictureBytes) {
+Bytes id3WithPicture(std::size_t pictureBytes)
+{
     Bytes frame = {0};  // text encoding
-    for (const char c : std::string("image/png")) frame.push_back(static_cast<unsigned char>(c));
+    for (const char c : std::string("image/png"))
+        frame.push_back(static_cast<unsigned char>(c));
     frame.insert(frame.end(), {0, 3, 0});  // mime end, front cover, empty description
-    for (std::size_t i = 0; i < pictureBytes; ++i) frame.push_back(static_cast<unsigned char>(i * 131 % 251));
+    for (std::size_t i = 0; i < pictureBytes; ++i)
+        frame.push_back(static_cast<unsigned char>(i * 131 % 251));
     Bytes tag = {'I', 'D', '3', 3, 0, 0};
     const std::size_t tagSize = 10 + frame.size();
-    for (int shift = 21; shift >= 0; shift -= 7) tag.push_back(static_cast<unsigned char>((tagSize >> shift) & 0x7f));
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag.push_back(static_cast<unsigned char>((tagSize >> shift) & 0x7f));
     tag.insert(tag.end(), {'A', 'P', 'I', 'C'});
-    for (int shift = 24; shift >= 0; shift -= 8) tag.push_back(static_cast<unsigned char>((frame.size() >> shift) & 0xff));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        tag.push_back(static_cast<unsigned char>((frame.size() >> shift) & 0xff));
     tag.insert(tag.end(), {0, 0});
     tag.insert(tag.end(), frame.begin(), frame.end());
     return tag;

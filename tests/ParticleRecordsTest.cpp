@@ -21,8 +21,8 @@ std::function<float()> scripted(std::vector<float> values)
 TEST(ParticleRecords, BurstDrawsLifeColourThenDirectionInItsOrder)
 {
     // life, blue, green, red, direction z, y, x (as 2u - 1)
-    const auto records = makeParticleRecords({1, 2, 3}, 1, burstMode, {9, 9, 9},
-                                             scripted({0.5f, 0.1f, 0.2f, 0.3f, 0.75f, 0.5f, 0.25f}));
+    const auto records =
+        makeParticleRecords({1, 2, 3}, 1, burstMode, {9, 9, 9}, scripted({0.5f, 0.1f, 0.2f, 0.3f, 0.75f, 0.5f, 0.25f}));
     ASSERT_EQ(records.positions.size(), 1u);
     EXPECT_EQ(records.positions[0], glm::vec4(1, 2, 3, 0.75f));
     EXPECT_EQ(records.colours[0], glm::vec4(0.3f, 0.2f, 0.1f, 1.0f));

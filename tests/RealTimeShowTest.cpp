@@ -28,9 +28,9 @@ namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::haveDisplay;
 using testing::RunResult;
 using testing::Stage;
-using testing::haveDisplay;
 namespace fs = std::filesystem;
 
 const fs::path stageSource = VELMORA_STAGE_DIR;
@@ -71,7 +71,7 @@ double landscapeShare(const fs::path& path)
         if (brightest < 0.15f || chroma < 0.12f * brightest) {
             continue;  // dark, or gray to white
         }
-        float hue = brightest == r ? std::fmod((g - b) / chroma + 6.0f, 6.0f)
+        float hue = brightest == r   ? std::fmod((g - b) / chroma + 6.0f, 6.0f)
                     : brightest == g ? (b - r) / chroma + 2.0f
                                      : (r - g) / chroma + 4.0f;
         hue *= 60.0f;
@@ -102,10 +102,12 @@ struct Screenshot {
 class ScreenshotTaker {
 public:
     ScreenshotTaker(fs::path folder, std::chrono::milliseconds interval, fs::path songSign)
-        : folder_(std::move(folder)), interval_(interval), songSign_(std::move(songSign)),
-          start_(std::chrono::steady_clock::now()), thread_([this] { run(); })
-    {
-    }
+        : folder_(std::move(folder)),
+          interval_(interval),
+          songSign_(std::move(songSign)),
+          start_(std::chrono::steady_clock::now()),
+          thread_([this] { run(); })
+    {}
     ~ScreenshotTaker() { stop(); }
     ScreenshotTaker(const ScreenshotTaker&) = delete;
     ScreenshotTaker& operator=(const ScreenshotTaker&) = delete;
@@ -136,8 +138,8 @@ private:
             const double seconds = now();
             if (seconds >= nextShot) {
                 const fs::path file = folder_ / ("shot-" + std::to_string(i++) + ".ppm");
-                const std::string command = std::string("import -window root -crop ") + screenArea +
-                                            " -depth 8 '" + file.string() + "' 2>/dev/null";
+                const std::string command = std::string("import -window root -crop ") + screenArea + " -depth 8 '" +
+                                            file.string() + "' 2>/dev/null";
                 if (std::system(command.c_str()) == 0) {
                     shots_.push_back({seconds, file});
                 }
@@ -159,8 +161,8 @@ private:
 
 std::string describe(const RunResult& run)
 {
-    return "exit " + std::to_string(run.exitCode) + " after " + std::to_string(run.seconds) +
-           " s\n--- stdout ---\n" + run.out + "--- stderr ---\n" + run.err;
+    return "exit " + std::to_string(run.exitCode) + " after " + std::to_string(run.seconds) + " s\n--- stdout ---\n" +
+           run.out + "--- stderr ---\n" + run.err;
 }
 
 TEST(RealTimeShow, FullScreenScriptedCameraShowsTheSceneThroughTheSong)
@@ -248,12 +250,14 @@ TEST(RealTimeShow, FullScreenScriptedCameraShowsTheSceneThroughTheSong)
         judged += judge ? 1 : 0;
         char row[160];
         std::snprintf(row, sizeof row, "%7.1f  %.3f..%.3f  %.2f (%.2f)%s\n", shot.seconds, from, to, seen, expected,
-                      !judge ? "  not judged: a fade, or few stills show the landscape" : seen >= landscapeSeen ? "" : "  <- no landscape");
+                      !judge                  ? "  not judged: a fade, or few stills show the landscape"
+                      : seen >= landscapeSeen ? ""
+                                              : "  <- no landscape");
         table << row;
         if (judge) {
-            EXPECT_GE(seen, landscapeSeen) << "the screen at " << shot.seconds << " s (" << shot.file.string()
-                                           << ") shows no landscape, where every still of song positions " << from
-                                           << " to " << to << " does";
+            EXPECT_GE(seen, landscapeSeen)
+                << "the screen at " << shot.seconds << " s (" << shot.file.string()
+                << ") shows no landscape, where every still of song positions " << from << " to " << to << " does";
         }
     }
     EXPECT_GE(judged, 8) << "too few screenshots fell within the song to judge the show";

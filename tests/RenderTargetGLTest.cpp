@@ -17,8 +17,8 @@ namespace velmora {
 namespace {
 
 using testing::GlTest;
-using testing::PrintTo;
 using testing::printedBy;
+using testing::PrintTo;
 
 static_assert(!std::is_copy_constructible_v<RenderTarget> && !std::is_copy_assignable_v<RenderTarget>);
 static_assert(std::is_nothrow_move_constructible_v<RenderTarget>);
@@ -52,8 +52,8 @@ TEST_P(RenderTargetKinds, BuildsItsAttachmentsAndUnbinds)
 {
     const TargetCase& c = GetParam();
     std::optional<RenderTarget> target;
-    const std::string printed = printedBy(
-        [&] { target.emplace(c.width, c.height, c.internalFormat, c.componentType, c.multisampled); });
+    const std::string printed =
+        printedBy([&] { target.emplace(c.width, c.height, c.internalFormat, c.componentType, c.multisampled); });
 
     EXPECT_EQ(printed, "");
     EXPECT_EQ(target->width, c.width);

@@ -1,7 +1,7 @@
 // Reading the settings file: defaults, inih's value rules, and the fatal
 // missing-file path.
-#include "CaseName.h"
 #include "core/Settings.h"
+#include "CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,7 @@ const SettingsCase settingsCases[] = {
     {"NamesAreCaseInsensitive", "[Window]\nWidth=800\n", with([](Settings& s) { s.width = 800; })},
     {"HexadecimalInteger", "[window]\nwidth=0x500\n", with([](Settings& s) { s.width = 1280; })},
     {"LeadingZeroIsOctal", "[window]\nheight=010\n", with([](Settings& s) { s.height = 8; })},
-    {"IntegerNeedsLeadingDigits", "[window]\nwidth=wide\nheight=12abc\n",
-     with([](Settings& s) { s.height = 12; })},
+    {"IntegerNeedsLeadingDigits", "[window]\nwidth=wide\nheight=12abc\n", with([](Settings& s) { s.height = 12; })},
     {"BooleanYesIsTrue", "[window]\nfullscreen=Yes\n", with([](Settings& s) { s.fullscreen = true; })},
     {"BooleanMaybeGivesDefault", "[window]\nfullscreen=maybe\n", Settings{}},
     {"MusicOff", "[music]\ntheme=off\n", with([](Settings& s) { s.musicTheme = false; })},
@@ -80,14 +79,12 @@ const SettingsCase settingsCases[] = {
     {"TitleTrimmed", "[window]\ntitle =   Arena Night  \n", with([](Settings& s) { s.title = "Arena Night"; })},
     {"CameraModeKeptAsWritten", "[camera]\nmode=Auto\n", with([](Settings& s) { s.cameraMode = "Auto"; })},
     {"KeyInWrongSectionIgnored", "[music]\nwidth=640\n", Settings{}},
-    {"SyntaxErrorKeepsWhatParsed", "[window]\nwidth=640\nthis line is not valid\nheight=480\n",
-     with([](Settings& s) {
+    {"SyntaxErrorKeepsWhatParsed", "[window]\nwidth=640\nthis line is not valid\nheight=480\n", with([](Settings& s) {
          s.width = 640;
          s.height = 480;
      })},
     // Past an int, sizes saturate instead of wrapping round to a plausible one.
-    {"HugeHexadecimalSaturates", "[window]\nwidth=0x100000400\nheight=-0x100000400\n",
-     with([](Settings& s) {
+    {"HugeHexadecimalSaturates", "[window]\nwidth=0x100000400\nheight=-0x100000400\n", with([](Settings& s) {
          s.width = 2147483647;
          s.height = -2147483647 - 1;
      })},
@@ -97,8 +94,7 @@ const SettingsCase settingsCases[] = {
      Settings{1280, 720, true, "Demo", false, false, "auto"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, SettingsValues, ::testing::ValuesIn(settingsCases),
-                         testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(, SettingsValues, ::testing::ValuesIn(settingsCases), testing::CaseName{});
 
 TEST_F(SettingsFile, MissingFilePrintsBothLinesAndStoresNothing)
 {
@@ -120,18 +116,17 @@ TEST(WindowSize, OnlyFromOneToTheLargestTextureSide)
         int height;
         bool usable;
     };
-    for (const Size& size : {Size{1024, 768, true}, Size{1, 1, true}, Size{16384, 16384, true}, Size{0, 768, false},
-                             Size{1024, 0, false}, Size{-5, 768, false}, Size{16385, 768, false},
-                             Size{99999999, 768, false}, Size{1024, 2147483647, false}}) {
+    for (const Size& size :
+         {Size{1024, 768, true}, Size{1, 1, true}, Size{16384, 16384, true}, Size{0, 768, false}, Size{1024, 0, false},
+          Size{-5, 768, false}, Size{16385, 768, false}, Size{99999999, 768, false}, Size{1024, 2147483647, false}}) {
         EXPECT_EQ(isUsableWindowSize(size.width, size.height), size.usable) << size.width << " x " << size.height;
     }
 }
 
 TEST(CameraChoice, OnlyExactAutoSelectsTheAutomaticCamera)
 {
-    for (const auto& [mode, automatic] : {std::pair{"auto", true}, std::pair{"Auto", false},
-                                          std::pair{"free", false}, std::pair{"", false},
-                                          std::pair{"auto ", false}}) {
+    for (const auto& [mode, automatic] : {std::pair{"auto", true}, std::pair{"Auto", false}, std::pair{"free", false},
+                                          std::pair{"", false}, std::pair{"auto ", false}}) {
         Settings s;
         s.cameraMode = mode;
         EXPECT_EQ(wantsAutomaticCamera(s), automatic) << "mode '" << mode << "'";

@@ -24,8 +24,8 @@ using testing::PrintTo;
 struct AssemblyCase {
     const char* name;
     std::map<std::string, std::string> files;  // shader.vert and include/*.glsl
-    const char* assembled;                      // the staged text, or null when the build must stop
-    const char* error;                          // what the build says when it stops
+    const char* assembled;                     // the staged text, or null when the build must stop
+    const char* error;                         // what the build says when it stops
 };
 
 const AssemblyCase assemblyCases[] = {
@@ -47,14 +47,13 @@ const AssemblyCase assemblyCases[] = {
     // Text CMake could mistake for its own: list separators, brackets,
     // variable references, escapes; and includes that are only mentioned.
     {"EverythingElsePassesThroughByteForByte",
-     {{"shader.vert",
-       "const float w[3] = float[3](0.0, 1.0, 2.0); ;; [[x]] [=[y]=]\n"
-       "\n"
-       "// ${SOURCE} @OUTPUT@ \\; \\n \"quoted\"\n"
-       "// #include \"missing.glsl\" is only a comment\n"
-       "#define TWICE(v) \\\n    ((v) * 2.0)\n"
-       "#include \"a.glsl\"\n"
-       "\n"},
+     {{"shader.vert", "const float w[3] = float[3](0.0, 1.0, 2.0); ;; [[x]] [=[y]=]\n"
+                      "\n"
+                      "// ${SOURCE} @OUTPUT@ \\; \\n \"quoted\"\n"
+                      "// #include \"missing.glsl\" is only a comment\n"
+                      "#define TWICE(v) \\\n    ((v) * 2.0)\n"
+                      "#include \"a.glsl\"\n"
+                      "\n"},
       {"include/a.glsl", "uniform int b; // ; ${b}\n\n"}},
      "const float w[3] = float[3](0.0, 1.0, 2.0); ;; [[x]] [=[y]=]\n"
      "\n"
@@ -139,8 +138,8 @@ TEST_P(ShaderAssembly, StagesTheWholeFileOrStopsTheBuild)
     const fs::path log = dir / "log.txt";
     const std::string command = std::string("\"") + VELMORA_CMAKE_COMMAND + "\" -DSOURCE=\"" +
                                 (dir / "shader.vert").string() + "\" -DSNIPPETS=\"" + (dir / "include").string() +
-                                "\" -DOUTPUT=\"" + output.string() + "\" -P \"" + VELMORA_ASSEMBLE_SCRIPT +
-                                "\" > \"" + log.string() + "\" 2>&1";
+                                "\" -DOUTPUT=\"" + output.string() + "\" -P \"" + VELMORA_ASSEMBLE_SCRIPT + "\" > \"" +
+                                log.string() + "\" 2>&1";
     const int status = std::system(command.c_str());
 
     if (c.assembled != nullptr) {
@@ -149,8 +148,7 @@ TEST_P(ShaderAssembly, StagesTheWholeFileOrStopsTheBuild)
     } else {
         EXPECT_NE(status, 0);
         EXPECT_FALSE(fs::exists(output));
-        EXPECT_NE(withSingleSpaces(readFile(log)).find(withSingleSpaces(c.error)), std::string::npos)
-            << readFile(log);
+        EXPECT_NE(withSingleSpaces(readFile(log)).find(withSingleSpaces(c.error)), std::string::npos) << readFile(log);
     }
 }
 

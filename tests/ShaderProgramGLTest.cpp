@@ -19,8 +19,8 @@ namespace velmora {
 namespace {
 
 using testing::GlTest;
-using testing::PrintTo;
 using testing::printedBy;
+using testing::PrintTo;
 
 static_assert(!std::is_copy_constructible_v<ShaderProgram> && !std::is_copy_assignable_v<ShaderProgram>);
 static_assert(std::is_nothrow_move_constructible_v<ShaderProgram>);
@@ -96,9 +96,7 @@ const BuildCase buildCases[] = {
     {"ComputeOnlyBuildsSilently", {{GL_COMPUTE_SHADER, computeSource}}, {}, true},
     {"MissingFragmentFileIsCompiledEmpty",
      {{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, nullptr}},
-     {{Message::FileNotRead, GL_FRAGMENT_SHADER},
-      {Message::CompileError, GL_FRAGMENT_SHADER},
-      {Message::LinkError, 0}},
+     {{Message::FileNotRead, GL_FRAGMENT_SHADER}, {Message::CompileError, GL_FRAGMENT_SHADER}, {Message::LinkError, 0}},
      false},
     {"BrokenVertexStage",
      {{GL_VERTEX_SHADER, brokenSource}, {GL_FRAGMENT_SHADER, fragmentSource}},
@@ -115,14 +113,10 @@ protected:
     static const char* extension(GLenum type)
     {
         switch (type) {
-        case GL_VERTEX_SHADER:
-            return "vert";
-        case GL_FRAGMENT_SHADER:
-            return "frag";
-        case GL_GEOMETRY_SHADER:
-            return "geom";
-        default:
-            return "comp";
+        case GL_VERTEX_SHADER: return "vert";
+        case GL_FRAGMENT_SHADER: return "frag";
+        case GL_GEOMETRY_SHADER: return "geom";
+        default: return "comp";
         }
     }
 
@@ -176,8 +170,8 @@ protected:
                 }
                 break;
             case Message::LinkError:
-                text += "ERROR::PROGRAM_LINKING_ERROR of type: PROGRAM\n" + printedLog(program, true) + separator() +
-                        "\n";
+                text +=
+                    "ERROR::PROGRAM_LINKING_ERROR of type: PROGRAM\n" + printedLog(program, true) + separator() + "\n";
                 break;
             }
         }

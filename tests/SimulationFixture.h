@@ -2,9 +2,9 @@
 // simulation tests can drive the process-wide game state one step at a time.
 #pragma once
 
+#include "core/BrickField.h"
 #include "core/Clock.h"
 #include "core/SharedState.h"
-#include "core/BrickField.h"
 #include "simulation/Simulation.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,10 @@
 namespace velmora::testing {
 
 inline double fakeClockReading = 0.0;
-inline double fakeClock() { return fakeClockReading; }
+inline double fakeClock()
+{
+    return fakeClockReading;
+}
 
 inline void resetSharedState()
 {

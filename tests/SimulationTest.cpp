@@ -22,13 +22,13 @@ using testing::SharedStateTest;
 
 constexpr float tolerance = 1e-5f;
 
-#define EXPECT_VEC3_NEAR(actual, expected, eps)             \
-    do {                                                    \
-        const glm::vec3 a_ = (actual);                      \
-        const glm::vec3 e_ = (expected);                    \
-        EXPECT_NEAR(a_.x, e_.x, eps) << "x";                \
-        EXPECT_NEAR(a_.y, e_.y, eps) << "y";                \
-        EXPECT_NEAR(a_.z, e_.z, eps) << "z";                \
+#define EXPECT_VEC3_NEAR(actual, expected, eps)                                                                        \
+    do {                                                                                                               \
+        const glm::vec3 a_ = (actual);                                                                                 \
+        const glm::vec3 e_ = (expected);                                                                               \
+        EXPECT_NEAR(a_.x, e_.x, eps) << "x";                                                                           \
+        EXPECT_NEAR(a_.y, e_.y, eps) << "y";                                                                           \
+        EXPECT_NEAR(a_.z, e_.z, eps) << "z";                                                                           \
     } while (false)
 
 // Construction
@@ -46,9 +46,8 @@ TEST_F(SharedStateTest, ConstructionPublishesStartAndLaysOut576Bricks)
     EXPECT_EQ(brickPositions[0], glm::vec3(-22.5f, 1.25f, -22.5f));
     EXPECT_EQ(brickPositions[1], glm::vec3(-22.5f, 1.25f, -17.5f));
     EXPECT_EQ(brickPositions.back(), glm::vec3(22.5f, 23.75f, 22.5f));
-    EXPECT_TRUE(std::is_sorted(brickPositions.begin(), brickPositions.end(), [](auto a, auto b) {
-        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-    }));
+    EXPECT_TRUE(std::is_sorted(brickPositions.begin(), brickPositions.end(),
+                               [](auto a, auto b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }));
 }
 
 TEST(BrickField, LayersUsePatternAOrB)
@@ -125,8 +124,7 @@ const WallCase wallCases[] = {
     {"CornerHitsTwoWallsInOrder", {24.5f, 0, 24.5f}, {s, 0, s}, {-s, 0, -s}, {0, 3}},
     {"WallsZeroToTwo", {-24.5f, 10, -24.5f}, {-s, 0, -s}, {s, 0, s}, {1, 2}},
 };
-INSTANTIATE_TEST_SUITE_P(, Walls, ::testing::ValuesIn(wallCases),
-                         testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(, Walls, ::testing::ValuesIn(wallCases), testing::CaseName{});
 
 TEST(WallHitCoordinates, MapEachWallOntoTheUnitSquare)
 {
@@ -191,8 +189,7 @@ TEST_P(BrickCollisions, BreakTheFirstReachedBrickAndBounceOffIt)
         EXPECT_EQ(game.ball, c.ball) << "a ball with nothing to push it out of is left as it was";
     }
     EXPECT_VEC3_NEAR(game.direction, c.directionAfter, tolerance);
-    ASSERT_TRUE(std::isfinite(game.direction.x) && std::isfinite(game.direction.y) &&
-                std::isfinite(game.direction.z));
+    ASSERT_TRUE(std::isfinite(game.direction.x) && std::isfinite(game.direction.y) && std::isfinite(game.direction.z));
     EXPECT_NEAR(glm::length(game.direction), 1.0f, tolerance);
 
     for (const Cell cell : c.bricks) {
@@ -235,36 +232,77 @@ TEST_P(BrickCollisions, BreakTheFirstReachedBrickAndBounceOffIt)
 // each -1 before +1. Each case's bricks are the field's own within reach.
 const BrickCase brickCases[] = {
     // The top corners sit at y = -0.01, just below the field's floor.
-    {"BelowTheFieldIsNeverTested", {-22.5f, -1.01f, -22.5f}, {0, 1, 0}, {{0, 0, 0}}, std::nullopt,
-     {-22.5f, -1.01f, -22.5f}, {0, 1, 0}, std::nullopt},
+    {"BelowTheFieldIsNeverTested",
+     {-22.5f, -1.01f, -22.5f},
+     {0, 1, 0},
+     {{0, 0, 0}},
+     std::nullopt,
+     {-22.5f, -1.01f, -22.5f},
+     {0, 1, 0},
+     std::nullopt},
     // Closest point (-22.5, 0, -22.5), offset (0, 0.5, 0), r = 0.5: the ball
     // moves by (r - 1) * offset, and the y component is scaled by
     // 1 - 2 * 0.5 * 0.5 before normalising.
-    {"ShortOffsetMovesBendsAndBreaks", {-22.5f, -0.5f, -22.5f}, glm::normalize(glm::vec3{0.3f, 0.8f, 0.2f}),
-     {{0, 0, 0}}, Cell{0, 0, 0}, {-22.5f, -0.75f, -22.5f}, glm::normalize(glm::vec3{0.3f, 0.4f, 0.2f}),
+    {"ShortOffsetMovesBendsAndBreaks",
+     {-22.5f, -0.5f, -22.5f},
+     glm::normalize(glm::vec3{0.3f, 0.8f, 0.2f}),
+     {{0, 0, 0}},
+     Cell{0, 0, 0},
+     {-22.5f, -0.75f, -22.5f},
+     glm::normalize(glm::vec3{0.3f, 0.4f, 0.2f}),
      std::nullopt},
     // r = 0.9: the component along the offset is scaled by 1 - 2 * 0.81 < 0.
-    {"LongOffsetReversesTheBall", {-22.5f, -0.9f, -2.5f}, {0, 1, 0}, {{0, 0, 4}}, Cell{0, 0, 4},
-     {-22.5f, -0.99f, -2.5f}, {0, -1, 0}, std::nullopt},
+    {"LongOffsetReversesTheBall",
+     {-22.5f, -0.9f, -2.5f},
+     {0, 1, 0},
+     {{0, 0, 4}},
+     Cell{0, 0, 4},
+     {-22.5f, -0.99f, -2.5f},
+     {0, -1, 0},
+     std::nullopt},
     // The cube straddles cells (0, 0, 4) and (0, 0, 5) (boundary z = 0):
     // corners with z - 1 come first. The ball lies on both boxes' faces, so
     // neither bounce moves or turns it.
-    {"OnlyTheFirstCornerInOrderBreaks", {-22.5f, 0.5f, 0.0f}, {0, 1, 0}, {{0, 0, 4}, {0, 0, 5}}, Cell{0, 0, 4},
-     {-22.5f, 0.5f, 0.0f}, {0, 1, 0}, Cell{0, 0, 5}},
+    {"OnlyTheFirstCornerInOrderBreaks",
+     {-22.5f, 0.5f, 0.0f},
+     {0, 1, 0},
+     {{0, 0, 4}, {0, 0, 5}},
+     Cell{0, 0, 4},
+     {-22.5f, 0.5f, 0.0f},
+     {0, 1, 0},
+     Cell{0, 0, 5}},
     // Corner x = ball.x - 1 = -20 exactly gives cell x 1, not 0: both cells
     // hold a brick, so the one that breaks shows where the corner landed, and
     // cell (0, 0, 0) stays out of reach afterwards too.
-    {"CornerOnACellBoundaryBelongsToTheHigherCell", {-19.0f, 0.5f, -24.0f}, {0, 1, 0}, {{0, 0, 0}, {1, 0, 0}},
-     Cell{1, 0, 0}, {-19.0f, 0.5f, -24.0f}, {0, 1, 0}, std::nullopt},
+    {"CornerOnACellBoundaryBelongsToTheHigherCell",
+     {-19.0f, 0.5f, -24.0f},
+     {0, 1, 0},
+     {{0, 0, 0}, {1, 0, 0}},
+     Cell{1, 0, 0},
+     {-19.0f, 0.5f, -24.0f},
+     {0, 1, 0},
+     std::nullopt},
     // The closest point is the ball's centre: a zero offset, no push, no bend.
-    {"BallInsideABrickStillBreaksIt", {-22.5f, 1.0f, -22.5f}, glm::normalize(glm::vec3{1, 2, 3}), {{0, 0, 0}},
-     Cell{0, 0, 0}, {-22.5f, 1.0f, -22.5f}, glm::normalize(glm::vec3{1, 2, 3}), std::nullopt},
+    {"BallInsideABrickStillBreaksIt",
+     {-22.5f, 1.0f, -22.5f},
+     glm::normalize(glm::vec3{1, 2, 3}),
+     {{0, 0, 0}},
+     Cell{0, 0, 0},
+     {-22.5f, 1.0f, -22.5f},
+     glm::normalize(glm::vec3{1, 2, 3}),
+     std::nullopt},
     // Beside and below brick (0, 0, 0): the closest point (-20, 0, -22.5) is
     // offset (-0.5, 0.5, 0), r^2 = 1/2 exactly; flying along it, the bend
     // removes the whole direction. The ball must not turn into NaNs. Pushed
     // out by (r - 1) * offset, the cube then reaches brick (1, 0, 0).
-    {"BendThatCancelsTheDirectionSendsTheBallBack", {-19.5f, -0.5f, -22.5f}, {-s, s, 0}, {{0, 0, 0}, {1, 0, 0}},
-     Cell{0, 0, 0}, {-19.5f + 0.5f * (1.0f - s), -0.5f - 0.5f * (1.0f - s), -22.5f}, {s, -s, 0}, Cell{1, 0, 0}},
+    {"BendThatCancelsTheDirectionSendsTheBallBack",
+     {-19.5f, -0.5f, -22.5f},
+     {-s, s, 0},
+     {{0, 0, 0}, {1, 0, 0}},
+     Cell{0, 0, 0},
+     {-19.5f + 0.5f * (1.0f - s), -0.5f - 0.5f * (1.0f - s), -22.5f},
+     {s, -s, 0},
+     Cell{1, 0, 0}},
 };
 INSTANTIATE_TEST_SUITE_P(, BrickCollisions, ::testing::ValuesIn(brickCases), testing::CaseName{});
 
@@ -299,7 +337,7 @@ struct PaddleCase {
     const char* name;
     glm::vec3 ball;
     glm::vec3 paddle;
-    double delta;       // logicDeltaTime at progress 0.5 (paddle speed 128)
+    double delta;  // logicDeltaTime at progress 0.5 (paddle speed 128)
     glm::vec3 expected;
 };
 
@@ -332,8 +370,7 @@ const PaddleCase paddleCases[] = {
     // under the ball instead of flinging it far past.
     {"LongIterationDoesNotOvershoot", {3, -10, 4}, {0, -25, 0}, 0.1, {3, -25, 4}},
 };
-INSTANTIATE_TEST_SUITE_P(, PaddleChase, ::testing::ValuesIn(paddleCases),
-                         testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(, PaddleChase, ::testing::ValuesIn(paddleCases), testing::CaseName{});
 
 TEST_F(SharedStateTest, RisingBallLeavesThePaddleWhereItWas)
 {

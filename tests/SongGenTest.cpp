@@ -1,6 +1,7 @@
 // Tests for the song synthesiser's building blocks where a fault is audible:
 // envelopes and voices that click, filters that blow up, a limiter that lets
 // a peak through, and an arrangement that misses its staged moments.
+#include "core/StagedMoments.h"
 #include "songgen/Arrangement.h"
 #include "songgen/Envelope.h"
 #include "songgen/InstrumentBank.h"
@@ -11,7 +12,6 @@
 #include "songgen/ScoreBuilder.h"
 #include "songgen/SongRenderer.h"
 #include "songgen/Songs.h"
-#include "core/StagedMoments.h"
 #include "songgen/StateVariableFilter.h"
 #include "songgen/SynthVoice.h"
 
@@ -39,8 +39,8 @@ constexpr double kMaxEnvelopeStep = 1.0 / 40.0;
 struct EnvelopeCase {
     const char* name;
     AdsrSettings adsr;
-    int gateSamples;       // note-off after this many samples
-    int retriggerAfterOff; // note-on again this many samples after note-off, or -1
+    int gateSamples;        // note-off after this many samples
+    int retriggerAfterOff;  // note-on again this many samples after note-off, or -1
 };
 
 class EnvelopeClicks : public ::testing::TestWithParam<EnvelopeCase> {};
@@ -80,15 +80,14 @@ TEST_P(EnvelopeClicks, NeverJumpsAndReturnsToSilence)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnvelopeClicks,
-    ::testing::Values(
-        EnvelopeCase{"zero_times_full_sustain", {0.0, 0.0, 1.0, 0.0}, 4000, -1},
-        EnvelopeCase{"zero_times_no_sustain", {0.0, 0.0, 0.0, 0.0}, 4000, -1},
-        EnvelopeCase{"off_in_the_middle_of_attack", {0.05, 0.1, 0.7, 0.0}, 500, -1},
-        EnvelopeCase{"off_after_one_sample", {0.0, 0.0, 1.0, 0.0}, 1, -1},
-        EnvelopeCase{"off_during_decay", {0.001, 0.3, 0.2, 0.001}, 300, -1},
-        EnvelopeCase{"retrigger_during_release", {0.0, 0.05, 0.8, 0.5}, 3000, 2000},
-        EnvelopeCase{"retrigger_right_after_off", {0.0, 0.0, 1.0, 0.0}, 3000, 1},
-        EnvelopeCase{"negative_and_oversized_values", {-1.0, -1.0, 2.0, -1.0}, 3000, -1}),
+    ::testing::Values(EnvelopeCase{"zero_times_full_sustain", {0.0, 0.0, 1.0, 0.0}, 4000, -1},
+                      EnvelopeCase{"zero_times_no_sustain", {0.0, 0.0, 0.0, 0.0}, 4000, -1},
+                      EnvelopeCase{"off_in_the_middle_of_attack", {0.05, 0.1, 0.7, 0.0}, 500, -1},
+                      EnvelopeCase{"off_after_one_sample", {0.0, 0.0, 1.0, 0.0}, 1, -1},
+                      EnvelopeCase{"off_during_decay", {0.001, 0.3, 0.2, 0.001}, 300, -1},
+                      EnvelopeCase{"retrigger_during_release", {0.0, 0.05, 0.8, 0.5}, 3000, 2000},
+                      EnvelopeCase{"retrigger_right_after_off", {0.0, 0.0, 1.0, 0.0}, 3000, 1},
+                      EnvelopeCase{"negative_and_oversized_values", {-1.0, -1.0, 2.0, -1.0}, 3000, -1}),
     [](const ::testing::TestParamInfo<EnvelopeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // A whole synth note with the fastest envelope the patch format allows, on a
@@ -100,7 +99,7 @@ TEST(SynthVoiceClicks, FastestNoteStartsAndStopsSmoothly)
     patch.layers = {{.wave = Waveform::Sine, .level = 1.0f}};
     patch.cutoffHz = 20000.0;
     patch.amp = {0.0, 0.0, 1.0, 0.0};
-    SynthVoice voice(patch, 31, 1.0f, 1); // G1, about 49 Hz
+    SynthVoice voice(patch, 31, 1.0f, 1);  // G1, about 49 Hz
     const double sineSlope = 2.0 * std::numbers::pi * SynthVoice::midiToHz(31) / kRate;
     float previous = 0.0f;
     double worst = 0.0;
@@ -179,9 +178,9 @@ TEST_P(FilterStability, StaysBoundedAndRingsOut)
     for (int n = 0; n < driven; ++n) {
         float x = noise.bipolar();
         if (n >= driven / 3)
-            x = ((n / 22) % 2 == 0) ? 1.0f : -1.0f; // ~1 kHz square
+            x = ((n / 22) % 2 == 0) ? 1.0f : -1.0f;  // ~1 kHz square
         if (n >= 2 * driven / 3)
-            x = (n % 4410 == 0) ? 1.0f : 0.0f; // impulses
+            x = (n % 4410 == 0) ? 1.0f : 0.0f;  // impulses
         const float y = filter.process(x);
         ASSERT_TRUE(std::isfinite(y)) << "at sample " << n;
         peak = std::max(peak, static_cast<double>(std::abs(y)));
@@ -304,14 +303,15 @@ TEST_P(LimiterCeiling, NoSampleExceedsTheCeiling)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, LimiterCeiling,
-    ::testing::Values(LimiterCase{"impulses", -1.0, impulsesAtPlus12dB},
-                      LimiterCase{"sine_burst", -1.0, sineBurstAtPlus20dB},
-                      LimiterCase{"noise_with_spikes", -3.0, noiseWithSpikes},
-                      LimiterCase{"full_scale_square", -1.5, fullScaleSquare},
-                      LimiterCase{"peaks_at_the_edges", -0.1, peakAtFirstAndLastSample}),
-    [](const ::testing::TestParamInfo<LimiterCase>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, LimiterCeiling,
+                         ::testing::Values(LimiterCase{"impulses", -1.0, impulsesAtPlus12dB},
+                                           LimiterCase{"sine_burst", -1.0, sineBurstAtPlus20dB},
+                                           LimiterCase{"noise_with_spikes", -3.0, noiseWithSpikes},
+                                           LimiterCase{"full_scale_square", -1.5, fullScaleSquare},
+                                           LimiterCase{"peaks_at_the_edges", -0.1, peakAtFirstAndLastSample}),
+                         [](const ::testing::TestParamInfo<LimiterCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 TEST(Limiter, LeavesQuietAudioUntouchedAndInTime)
 {
@@ -399,13 +399,13 @@ TEST(Arrangement, FullSongIsExactlyThreeMinutesAndHitsItsStagedMoments)
     const Song song = fullSong();
     for (const Pattern& pattern : patternLibrary())
         EXPECT_NO_THROW(PatternParser::parse(pattern)) << pattern.name;
-    const Score score = ScoreBuilder::build(song); // also resolves every pattern name
+    const Score score = ScoreBuilder::build(song);  // also resolves every pattern name
     EXPECT_EQ(score.totalSamples, 7938000);
     const double beats = song.lengthBeats;
     EXPECT_EQ(std::fmod(beats, song.beatsPerBar), 0.0) << "not a whole number of bars";
 
     using namespace velmora::moments;
-    const double staged[] = {bricksAppear, ballAppears, firstDrop, firstAccent, breakdown,
+    const double staged[] = {bricksAppear, ballAppears, firstDrop,    firstAccent, breakdown,
                              riser,        bigDrop,     secondAccent, fadeOut};
     for (double fraction : staged) {
         const auto hit = std::find_if(song.sections.begin(), song.sections.end(),
@@ -435,4 +435,4 @@ TEST(Arrangement, ShortSongIsFourSecondsAndAudibleFromTheFirstMillisecond)
         ASSERT_TRUE(std::isfinite(mix.left[n]) && std::isfinite(mix.right[n])) << "frame " << n;
 }
 
-} // namespace
+}  // namespace

@@ -44,9 +44,7 @@ struct Pcm {
     std::vector<float> samples;  // interleaved
     std::string error;           // empty when the file decoded completely
 
-    std::size_t frames() const {
-        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
-    }
+    std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };
 
 struct HandleDeleter {
@@ -57,7 +55,8 @@ struct HandleDeleter {
 // test sees what the file holds rather than what a conversion makes of it.
 // Gapless decoding (mpg123's default) trims the encoder delay and padding
 // using the LAME tag, which is what makes the sample count exact.
-Pcm decode(const std::string& path) {
+Pcm decode(const std::string& path)
+{
     Pcm pcm;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored)) {
@@ -92,7 +91,8 @@ Pcm decode(const std::string& path) {
         const int status = mpg123_read(h, buffer.data(), buffer.size(), &bytes);
         const auto* floats = reinterpret_cast<const float*>(buffer.data());
         pcm.samples.insert(pcm.samples.end(), floats, floats + bytes / sizeof(float));
-        if (status == MPG123_DONE) break;
+        if (status == MPG123_DONE)
+            break;
         if (status != MPG123_OK) {
             pcm.error = path + ": " + mpg123_strerror(h);
             break;
@@ -102,14 +102,19 @@ Pcm decode(const std::string& path) {
 }
 
 // Decoding three minutes takes a moment; every test in this process shares one copy.
-const Pcm& decoded(const std::string& path) {
+const Pcm& decoded(const std::string& path)
+{
     static std::map<std::string, Pcm> cache;
     auto found = cache.find(path);
-    if (found == cache.end()) found = cache.emplace(path, decode(path)).first;
+    if (found == cache.end())
+        found = cache.emplace(path, decode(path)).first;
     return found->second;
 }
 
-const Pcm& song() { return decoded(VELMORA_SONG_PATH); }
+const Pcm& song()
+{
+    return decoded(VELMORA_SONG_PATH);
+}
 
 // ------------------------------------------------------------- measuring
 
@@ -118,26 +123,29 @@ struct Ebur128Deleter {
 };
 using Meter = std::unique_ptr<ebur128_state, Ebur128Deleter>;
 
-Meter meterFor(const Pcm& pcm, int mode) {
-    return Meter(ebur128_init(static_cast<unsigned>(pcm.channels),
-                              static_cast<unsigned long>(pcm.rate), mode));
+Meter meterFor(const Pcm& pcm, int mode)
+{
+    return Meter(ebur128_init(static_cast<unsigned>(pcm.channels), static_cast<unsigned long>(pcm.rate), mode));
 }
 
-std::size_t frameAt(const Pcm& pcm, double seconds) {
+std::size_t frameAt(const Pcm& pcm, double seconds)
+{
     const auto frame = static_cast<std::size_t>(std::llround(seconds * static_cast<double>(pcm.rate)));
     return std::min(frame, pcm.frames());
 }
 
-void feed(ebur128_state* meter, const Pcm& pcm, std::size_t from, std::size_t to) {
-    ebur128_add_frames_float(meter, pcm.samples.data() + from * static_cast<std::size_t>(pcm.channels),
-                             to - from);
+void feed(ebur128_state* meter, const Pcm& pcm, std::size_t from, std::size_t to)
+{
+    ebur128_add_frames_float(meter, pcm.samples.data() + from * static_cast<std::size_t>(pcm.channels), to - from);
 }
 
 // Integrated (gated) loudness of one stretch of the song, as if it were a
 // song of its own: the number a listener compares sections by.
-double integratedLufs(const Pcm& pcm, double fromSeconds, double toSeconds) {
+double integratedLufs(const Pcm& pcm, double fromSeconds, double toSeconds)
+{
     Meter meter = meterFor(pcm, EBUR128_MODE_I);
-    if (!meter) return std::numeric_limits<double>::quiet_NaN();
+    if (!meter)
+        return std::numeric_limits<double>::quiet_NaN();
     feed(meter.get(), pcm, frameAt(pcm, fromSeconds), frameAt(pcm, toSeconds));
     double lufs = 0.0;
     if (ebur128_loudness_global(meter.get(), &lufs) != EBUR128_SUCCESS)
@@ -145,16 +153,20 @@ double integratedLufs(const Pcm& pcm, double fromSeconds, double toSeconds) {
     return lufs;
 }
 
-double toDb(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-12)); }
+double toDb(double amplitude)
+{
+    return 20.0 * std::log10(std::max(amplitude, 1e-12));
+}
 
 // RMS of the louder channel over a stretch, in dBFS (1.0 = full scale).
-double rmsDbfs(const Pcm& pcm, std::size_t from, std::size_t to) {
+double rmsDbfs(const Pcm& pcm, std::size_t from, std::size_t to)
+{
     double loudest = 0.0;
     for (int channel = 0; channel < pcm.channels; ++channel) {
         double sum = 0.0;
         for (std::size_t frame = from; frame < to; ++frame) {
-            const double x = pcm.samples[frame * static_cast<std::size_t>(pcm.channels) +
-                                         static_cast<std::size_t>(channel)];
+            const double x =
+                pcm.samples[frame * static_cast<std::size_t>(pcm.channels) + static_cast<std::size_t>(channel)];
             sum += x * x;
         }
         loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(std::max<std::size_t>(to - from, 1))));
@@ -180,7 +192,8 @@ class SongFileLength : public ::testing::TestWithParam<SongFile> {};
 
 // The demo places every scripted moment at a fraction of the length the sound
 // layer reports, so that number has to be the song's length to the millisecond.
-TEST_P(SongFileLength, SoundLayerReportsTheExactLength) {
+TEST_P(SongFileLength, SoundLayerReportsTheExactLength)
+{
     const SongFile& file = GetParam();
     ASSERT_TRUE(std::filesystem::is_regular_file(file.path))
         << file.path << " is missing (built by the velmora-song target)";
@@ -195,7 +208,8 @@ TEST_P(SongFileLength, SoundLayerReportsTheExactLength) {
 
 // A whole number of milliseconds can hide a few stray frames of encoder delay
 // or padding; the decoded sample count cannot.
-TEST_P(SongFileLength, DecodesToExactlyItsSamplesAt44100HzStereo) {
+TEST_P(SongFileLength, DecodesToExactlyItsSamplesAt44100HzStereo)
+{
     const SongFile& file = GetParam();
     const Pcm& pcm = decoded(file.path);
     ASSERT_TRUE(pcm.error.empty()) << pcm.error;
@@ -231,7 +245,8 @@ constexpr SongSection kSections[] = {
     {"outro", 171.0, 180.0},
 };
 
-const std::map<std::string_view, double>& sectionLoudness() {
+const std::map<std::string_view, double>& sectionLoudness()
+{
     static const std::map<std::string_view, double> table = [] {
         std::map<std::string_view, double> lufs;
         for (const SongSection& section : kSections)
@@ -239,8 +254,8 @@ const std::map<std::string_view, double>& sectionLoudness() {
         // Printed once so a failing relation can be read against the whole song.
         std::printf("section loudness (integrated, LUFS):\n");
         for (const SongSection& section : kSections)
-            std::printf("  %-16s %6.2f-%6.2f s  %7.2f\n", std::string(section.name).c_str(), section.from,
-                        section.to, lufs[section.name]);
+            std::printf("  %-16s %6.2f-%6.2f s  %7.2f\n", std::string(section.name).c_str(), section.from, section.to,
+                        lufs[section.name]);
         return lufs;
     }();
     return table;
@@ -275,7 +290,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(song().error.empty()) << song().error; }
 };
 
-TEST_P(LoudnessPlan, SectionsKeepTheirOrder) {
+TEST_P(LoudnessPlan, SectionsKeepTheirOrder)
+{
     const Relation& relation = GetParam();
     const auto& lufs = sectionLoudness();
     const double louder = lufs.at(relation.louder);
@@ -288,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(, LoudnessPlan, ::testing::ValuesIn(kPlan), testing::Ca
 
 // A section the gate throws away entirely (or that measures absurdly low)
 // has lost its instruments; the relations above would then compare nonsense.
-TEST(SongLoudness, EverySectionIsAudible) {
+TEST(SongLoudness, EverySectionIsAudible)
+{
     ASSERT_TRUE(song().error.empty()) << song().error;
     for (const auto& [name, lufs] : sectionLoudness())
         EXPECT_GT(lufs, -40.0) << name;
@@ -296,7 +313,8 @@ TEST(SongLoudness, EverySectionIsAudible) {
 
 // The song fades in from and out to nothing: no click when the demo starts
 // it, none when it ends.
-TEST(SongLoudness, StartsAndEndsInSilence) {
+TEST(SongLoudness, StartsAndEndsInSilence)
+{
     const Pcm& pcm = song();
     ASSERT_TRUE(pcm.error.empty()) << pcm.error;
     const std::size_t edge = static_cast<std::size_t>(pcm.rate / 20);  // 50 ms
@@ -307,7 +325,8 @@ TEST(SongLoudness, StartsAndEndsInSilence) {
 
 // Mastered for streaming loudness: players that normalise to -14 LUFS leave
 // it alone, and it sits level with other music when they do not.
-TEST(SongLoudness, WholeSongIsAtStreamingLoudness) {
+TEST(SongLoudness, WholeSongIsAtStreamingLoudness)
+{
     const Pcm& pcm = song();
     ASSERT_TRUE(pcm.error.empty()) << pcm.error;
     const double seconds = static_cast<double>(pcm.frames()) / static_cast<double>(pcm.rate);
@@ -317,7 +336,8 @@ TEST(SongLoudness, WholeSongIsAtStreamingLoudness) {
 // The limiter works on the synthesised samples; decoding the MP3 rebuilds
 // peaks a little higher, and the reconstructed waveform between samples can
 // be higher again. Both must stay under -1 dBFS so no converter clips.
-TEST(SongLoudness, PeaksStayBelowMinusOneDbfs) {
+TEST(SongLoudness, PeaksStayBelowMinusOneDbfs)
+{
     const Pcm& pcm = song();
     ASSERT_TRUE(pcm.error.empty()) << pcm.error;
     Meter meter = meterFor(pcm, EBUR128_MODE_TRUE_PEAK);

@@ -4,8 +4,8 @@
 // Fixtures are MP3s encoded here with libmp3lame (with a LAME tag, so decoders
 // know the exact sample count). Output is checked through SDL's "disk" driver,
 // which writes the mixed stream to a file as fast as it is produced.
-#include "Mp3Fixtures.h"
 #include "audio/SoundEngine.h"
+#include "Mp3Fixtures.h"
 
 #include <gtest/gtest.h>
 #include <lame.h>
@@ -35,12 +35,15 @@ namespace fs = std::filesystem;
 // A private scratch directory per test, removed with everything in it.
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         std::string pattern = (fs::temp_directory_path() / "velmora-sound-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
-    ~TempDir() {
+    ~TempDir()
+    {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -55,11 +58,14 @@ private:
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
         setenv(name, value.c_str(), 1);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (old_)
             setenv(name_, old_->c_str(), 1);
         else
@@ -74,17 +80,19 @@ private:
 };
 
 using testing::Bytes;
-using testing::Encoding;
 using testing::encodeMp3;
+using testing::Encoding;
 using testing::id3WithPicture;
 using testing::noise;
 
-void writeFile(const std::string& path, const Bytes& bytes) {
+void writeFile(const std::string& path, const Bytes& bytes)
+{
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes readFile(const std::string& path) {
+Bytes readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -94,20 +102,23 @@ struct DecoderDeleter {
 };
 
 // The samples a player should produce: the file decoded as interleaved stereo int16.
-std::vector<std::int16_t> decodeReference(const std::string& path) {
+std::vector<std::int16_t> decodeReference(const std::string& path)
+{
     int error = MPG123_OK;
     std::unique_ptr<mpg123_handle, DecoderDeleter> decoder(mpg123_new(nullptr, &error));
     mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_format_none(decoder.get());
     mpg123_format(decoder.get(), 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if (mpg123_open(decoder.get(), path.c_str()) != MPG123_OK) return {};
+    if (mpg123_open(decoder.get(), path.c_str()) != MPG123_OK)
+        return {};
     std::vector<std::int16_t> pcm;
     std::vector<std::int16_t> chunk(8192);
     for (;;) {
         std::size_t bytes = 0;
         const int result = mpg123_read(decoder.get(), chunk.data(), chunk.size() * 2, &bytes);
         pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(bytes / 2));
-        if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+            break;
     }
     return pcm;
 }
@@ -115,24 +126,29 @@ std::vector<std::int16_t> decodeReference(const std::string& path) {
 // The deadlines below only stop a broken engine from hanging the suite.
 constexpr auto kPatience = std::chrono::seconds(20);
 
-bool waitUntilFinished(const Sound& sound) {
+bool waitUntilFinished(const Sound& sound)
+{
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!sound.isFinished()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
 
 // Waits until a looped song has started over `count` times (seen as its position going back).
-bool waitForRestarts(const Sound& sound, int count) {
+bool waitForRestarts(const Sound& sound, int count)
+{
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::uint32_t last = sound.getPlayPosition();
     while (count > 0) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const std::uint32_t now = sound.getPlayPosition();
-        if (now < last) --count;
+        if (now < last)
+            --count;
         last = now;
     }
     return true;
@@ -147,8 +163,8 @@ struct DiskRun {
 };
 
 // A one-shot song is played to its end; a looped one until it has started over three times.
-DiskRun playToDisk(const TempDir& dir, const std::string& song, float volume, float speed,
-                   bool looped = false) {
+DiskRun playToDisk(const TempDir& dir, const std::string& song, float volume, float speed, bool looped = false)
+{
     const std::string outputPath = dir.file("output.raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", outputPath);
@@ -161,7 +177,8 @@ DiskRun playToDisk(const TempDir& dir, const std::string& song, float volume, fl
         run.audible = engine->hasAudioDevice();
         engine->setSoundVolume(volume);
         Sound* sound = engine->play2D(song, looped, true);
-        if (!sound) return run;
+        if (!sound)
+            return run;
         sound->setPlaybackSpeed(speed);
         sound->setIsPaused(false);
         run.finished = looped ? waitForRestarts(*sound, 3) : waitUntilFinished(*sound);
@@ -172,12 +189,14 @@ DiskRun playToDisk(const TempDir& dir, const std::string& song, float volume, fl
     return run;
 }
 
-std::ptrdiff_t firstNonZero(const std::vector<std::int16_t>& samples) {
+std::ptrdiff_t firstNonZero(const std::vector<std::int16_t>& samples)
+{
     const auto it = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
     return it == samples.end() ? -1 : it - samples.begin();
 }
 
-std::ptrdiff_t lastNonZero(const std::vector<std::int16_t>& samples) {
+std::ptrdiff_t lastNonZero(const std::vector<std::int16_t>& samples)
+{
     const auto it = std::find_if(samples.rbegin(), samples.rend(), [](std::int16_t s) { return s != 0; });
     return it == samples.rend() ? -1 : samples.rend() - it - 1;
 }
@@ -191,7 +210,8 @@ struct LengthCase {
     std::uint32_t expectedMs;
 };
 
-TEST(SoundEngine, ReportsExactLengthAndSeeksWithinIt) {
+TEST(SoundEngine, ReportsExactLengthAndSeeksWithinIt)
+{
     const LengthCase cases[] = {
         {44100, 2, 66150, 1500},  // 1.5 s exactly
         {44100, 2, 12345, 279},   // 279.93 ms: truncated, not rounded
@@ -228,22 +248,26 @@ TEST(SoundEngine, ReportsExactLengthAndSeeksWithinIt) {
 }
 
 // Samples per channel the decoder gets out of the file, read to its end.
-std::uint64_t decodedSamples(const std::string& path) {
+std::uint64_t decodedSamples(const std::string& path)
+{
     int error = MPG123_OK;
     std::unique_ptr<mpg123_handle, DecoderDeleter> decoder(mpg123_new(nullptr, &error));
     mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-    if (mpg123_open(decoder.get(), path.c_str()) != MPG123_OK) return 0;
+    if (mpg123_open(decoder.get(), path.c_str()) != MPG123_OK)
+        return 0;
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(decoder.get(), &rate, &channels, &encoding) != MPG123_OK) return 0;
+    if (mpg123_getformat(decoder.get(), &rate, &channels, &encoding) != MPG123_OK)
+        return 0;
     std::uint64_t bytes = 0;
     std::vector<unsigned char> chunk(1 << 16);
     for (;;) {
         std::size_t got = 0;
         const int result = mpg123_read(decoder.get(), chunk.data(), chunk.size(), &got);
         bytes += got;
-        if (result != MPG123_OK) break;
+        if (result != MPG123_OK)
+            break;
     }
     return bytes / static_cast<std::uint64_t>(channels * mpg123_encsize(encoding));
 }
@@ -275,14 +299,16 @@ const OddSong oddSongs[] = {
      [] {
          const Bytes ten = encodeMp3(8000, 1, 80000, Encoding{.tag = false});
          Bytes hour;
-         for (int i = 0; i < 360; ++i) hour.insert(hour.end(), ten.begin(), ten.end());
+         for (int i = 0; i < 360; ++i)
+             hour.insert(hour.end(), ten.begin(), ten.end());
          return hour;
      }},
 };
 
 class OddSongs : public ::testing::TestWithParam<OddSong> {};
 
-TEST_P(OddSongs, LastExactlyAsLongAsTheyDecode) {
+TEST_P(OddSongs, LastExactlyAsLongAsTheyDecode)
+{
     const OddSong& c = GetParam();
     TempDir dir;
     const std::string path = dir.file(std::string(c.name) + ".mp3");
@@ -299,12 +325,14 @@ TEST_P(OddSongs, LastExactlyAsLongAsTheyDecode) {
 INSTANTIATE_TEST_SUITE_P(, OddSongs, ::testing::ValuesIn(oddSongs),
                          [](const ::testing::TestParamInfo<OddSong>& song) { return std::string(song.param.name); });
 
-TEST(SoundEngine, RefusesWhatIsNotAnMp3WithoutCrashing) {
+TEST(SoundEngine, RefusesWhatIsNotAnMp3WithoutCrashing)
+{
     TempDir dir;
     const Bytes song = encodeMp3(44100, 2, 66150);
     std::mt19937 random(7);
     Bytes garbage(64 * 1024);
-    for (unsigned char& b : garbage) b = static_cast<unsigned char>(random());
+    for (unsigned char& b : garbage)
+        b = static_cast<unsigned char>(random());
 
     struct BadFile {
         const char* name;
@@ -323,7 +351,8 @@ TEST(SoundEngine, RefusesWhatIsNotAnMp3WithoutCrashing) {
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file(c.name);
-        if (c.contents) writeFile(path, *c.contents);
+        if (c.contents)
+            writeFile(path, *c.contents);
         EXPECT_EQ(engine->play2D(path), nullptr);
     }
     fs::create_directory(dir.file("folder.mp3"));
@@ -336,7 +365,8 @@ TEST(SoundEngine, RefusesWhatIsNotAnMp3WithoutCrashing) {
     EXPECT_EQ(good->getPlayLength(), 1500u);
 }
 
-TEST(SoundEngine, OutputIsTheDecodedFileBitForBit) {
+TEST(SoundEngine, OutputIsTheDecodedFileBitForBit)
+{
     for (const bool looped : {false, true}) {
         SCOPED_TRACE(looped ? "looped" : "one-shot");
         TempDir dir;
@@ -346,7 +376,8 @@ TEST(SoundEngine, OutputIsTheDecodedFileBitForBit) {
         ASSERT_EQ(once.size(), 66150u * 2) << "the fixture itself must decode to its exact length";
         // A loop must join seamlessly: two passes are the samples twice, back to back.
         std::vector<std::int16_t> reference = once;
-        if (looped) reference.insert(reference.end(), once.begin(), once.end());
+        if (looped)
+            reference.insert(reference.end(), once.begin(), once.end());
 
         const DiskRun run = playToDisk(dir, song, 1.0f, 1.0f, looped);
         EXPECT_TRUE(run.audible);
@@ -365,13 +396,14 @@ TEST(SoundEngine, OutputIsTheDecodedFileBitForBit) {
         EXPECT_EQ(mismatch.first, reference.end())
             << "first difference at sample " << (mismatch.first - reference.begin());
         if (!looped) {  // a one-shot song ends in silence
-            EXPECT_TRUE(std::all_of(played + static_cast<std::ptrdiff_t>(reference.size()),
-                                    run.samples.end(), [](std::int16_t s) { return s == 0; }));
+            EXPECT_TRUE(std::all_of(played + static_cast<std::ptrdiff_t>(reference.size()), run.samples.end(),
+                                    [](std::int16_t s) { return s == 0; }));
         }
     }
 }
 
-TEST(SoundEngine, VolumeZeroPlaysExactSilence) {
+TEST(SoundEngine, VolumeZeroPlaysExactSilence)
+{
     TempDir dir;
     const std::string song = dir.file("song.mp3");
     writeFile(song, encodeMp3(44100, 2, 66150));
@@ -388,7 +420,8 @@ struct ResampleCase {
     float speed;
 };
 
-TEST(SoundEngine, ResamplesForSpeedAndFileRate) {
+TEST(SoundEngine, ResamplesForSpeedAndFileRate)
+{
     const ResampleCase cases[] = {
         {44100, 2, 2.0f},
         {44100, 2, 0.75f},
@@ -411,7 +444,8 @@ TEST(SoundEngine, ResamplesForSpeedAndFileRate) {
     }
 }
 
-TEST(SoundEngine, SongCutMidStreamPlaysWhatIsThere) {
+TEST(SoundEngine, SongCutMidStreamPlaysWhatIsThere)
+{
     TempDir dir;
     const Bytes whole = encodeMp3(44100, 2, 66150);
     const std::string song = dir.file("cut.mp3");
@@ -422,7 +456,8 @@ TEST(SoundEngine, SongCutMidStreamPlaysWhatIsThere) {
     EXPECT_GE(firstNonZero(run.samples), 0);
 }
 
-TEST(SoundEngine, FallsBackToSilenceWhenNoDeviceOpens) {
+TEST(SoundEngine, FallsBackToSilenceWhenNoDeviceOpens)
+{
     TempDir dir;
     const std::string song = dir.file("song.mp3");
     writeFile(song, encodeMp3(44100, 2, 66150));

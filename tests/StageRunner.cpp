@@ -112,8 +112,8 @@ Stage::~Stage()
     fs::remove_all(root_, ignored);
 }
 
-RunResult Stage::run(const Environment& environment, std::chrono::seconds timeout,
-                     std::chrono::milliseconds delay, void (*during)(int pid)) const
+RunResult Stage::run(const Environment& environment, std::chrono::seconds timeout, std::chrono::milliseconds delay,
+                     void (*during)(int pid)) const
 {
     const fs::path outPath = root_ / "stdout.txt";
     const fs::path errPath = root_ / "stderr.txt";

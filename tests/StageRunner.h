@@ -16,13 +16,13 @@ namespace velmora::testing {
 bool haveDisplay();
 
 struct RunResult {
-    int exitCode = 0;          // as the shell sees it: -1 is 255
+    int exitCode = 0;  // as the shell sees it: -1 is 255
     bool timedOut = false;
-    bool crashed = false;      // ended by a signal
-    std::string out;           // standard output
-    std::string err;           // standard error
-    double seconds = 0.0;      // wall-clock run time
-    double peakMiB = 0.0;      // the program's largest resident size
+    bool crashed = false;  // ended by a signal
+    std::string out;       // standard output
+    std::string err;       // standard error
+    double seconds = 0.0;  // wall-clock run time
+    double peakMiB = 0.0;  // the program's largest resident size
 
     std::vector<std::string> outLines() const;
 };
@@ -49,8 +49,8 @@ public:
 
     // Runs bin/velmora in bin/. While it runs, `during` (if given) is called
     // once, after `delay`, with the process id.
-    RunResult run(const Environment& environment, std::chrono::seconds timeout,
-                  std::chrono::milliseconds delay = {}, void (*during)(int pid) = nullptr) const;
+    RunResult run(const Environment& environment, std::chrono::seconds timeout, std::chrono::milliseconds delay = {},
+                  void (*during)(int pid) = nullptr) const;
 
 private:
     std::filesystem::path root_;

@@ -5,8 +5,8 @@
 // a falling brick alike.
 #include "CaseName.h"
 #include "GlContext.h"
-#include "core/Timeline.h"
 #include "core/StagedMoments.h"
+#include "core/Timeline.h"
 #include "render/GlHandle.h"
 #include "render/ShaderProgram.h"
 
@@ -21,8 +21,8 @@ namespace velmora {
 namespace {
 
 using testing::GlTest;
-using testing::PrintTo;
 using testing::printedBy;
+using testing::PrintTo;
 
 struct StagedProgram {
     const char* name;
@@ -43,7 +43,11 @@ const StagedProgram stagedPrograms[] = {
     {"Void", "../shader/void.vert", "../shader/void.frag", nullptr, nullptr, {}},
     {"BrightPass", "../shader/bloom.vert", "../shader/bloom.frag", nullptr, nullptr, {}},
     {"Blur", "../shader/blur.vert", "../shader/blur.frag", nullptr, nullptr, {}},
-    {"Compositor", "../shader/combine.vert", "../shader/combine.frag", nullptr, nullptr,
+    {"Compositor",
+     "../shader/combine.vert",
+     "../shader/combine.frag",
+     nullptr,
+     nullptr,
      {"creditsFrom", "creditsFull"}},
     {"LightShafts", "../shader/volumetriclight.vert", "../shader/volumetriclight.frag", nullptr, nullptr, {}},
     {"ParticleSprites", "../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom", nullptr, {}},
@@ -137,8 +141,8 @@ protected:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
         // A box of 2 x 2 x 2 around its centre, twelve triangles.
-        const std::array<glm::vec3, 8> corners{{{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
-                                                {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}}};
+        const std::array<glm::vec3, 8> corners{
+            {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}}};
         const int faces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 7, 5}, {4, 6, 7}, {0, 4, 5}, {0, 5, 1},
                                   {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
         std::vector<glm::vec3> box;

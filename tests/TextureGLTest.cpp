@@ -15,8 +15,8 @@ namespace velmora {
 namespace {
 
 using testing::GlTest;
-using testing::PrintTo;
 using testing::printedBy;
+using testing::PrintTo;
 
 // Odd width: rows of 1-, 2- and 3-channel images are not 4-byte aligned.
 constexpr int imageWidth = 5;
@@ -32,10 +32,8 @@ struct FormatCase {
 };
 
 const FormatCase formatCases[] = {
-    {"GreyPngIsRed", 1, Encoding::Png, GL_RED},
-    {"GreyAlphaPngIsRg", 2, Encoding::Png, GL_RG},
-    {"RgbPngIsRgb", 3, Encoding::Png, GL_RGB},
-    {"RgbJpegIsRgb", 3, Encoding::Jpeg, GL_RGB},
+    {"GreyPngIsRed", 1, Encoding::Png, GL_RED},   {"GreyAlphaPngIsRg", 2, Encoding::Png, GL_RG},
+    {"RgbPngIsRgb", 3, Encoding::Png, GL_RGB},    {"RgbJpegIsRgb", 3, Encoding::Jpeg, GL_RGB},
     {"RgbaPngIsRgba", 4, Encoding::Png, GL_RGBA},
 };
 
@@ -77,10 +75,10 @@ TEST_P(TextureFormat, LoadsAsStoredWithMipmapsAndRepeat)
     std::filesystem::create_directories(dir / "maps");
     const std::string file = c.encoding == Encoding::Png ? "maps/image.png" : "maps/image.jpg";
     const std::string full = path(file);
-    const int written = c.encoding == Encoding::Png
-                            ? stbi_write_png(full.c_str(), imageWidth, imageHeight, c.channels, pixels.data(),
-                                             imageWidth * c.channels)
-                            : stbi_write_jpg(full.c_str(), imageWidth, imageHeight, c.channels, pixels.data(), 100);
+    const int written =
+        c.encoding == Encoding::Png
+            ? stbi_write_png(full.c_str(), imageWidth, imageHeight, c.channels, pixels.data(), imageWidth * c.channels)
+            : stbi_write_jpg(full.c_str(), imageWidth, imageHeight, c.channels, pixels.data(), 100);
     ASSERT_NE(written, 0);
 
     GlTexture owner;

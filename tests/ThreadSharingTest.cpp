@@ -76,9 +76,9 @@ TEST_F(SharedStateTest, SimulationThreadAgainstARenderSideConsumerLosesNothing)
     EXPECT_GT(tally.framesWithRemoval, 0u) << "no brick broke: nothing was shared";
     // Every broken brick left both the layout and the drawn positions, exactly once;
     // every wall and brick hit asked for one particle system.
-    const auto clearedCells = static_cast<std::size_t>(
-        std::count(brickLayout.begin(), brickLayout.end(), 0) -
-        std::count(initialBrickLayout.begin(), initialBrickLayout.end(), 0));
+    const auto clearedCells =
+        static_cast<std::size_t>(std::count(brickLayout.begin(), brickLayout.end(), 0) -
+                                 std::count(initialBrickLayout.begin(), initialBrickLayout.end(), 0));
     EXPECT_GT(clearedCells, 0u);
     EXPECT_EQ(brickPositions.size(), bricksAtStart - clearedCells);
     EXPECT_TRUE(brokenBricks.empty());

@@ -1,8 +1,8 @@
 // The song's scripted events, the light animation, and the render side's brick
 // removal bookkeeping.
+#include "core/Timeline.h"
 #include "CaseName.h"
 #include "SimulationFixture.h"
-#include "core/Timeline.h"
 #include "core/Lights.h"
 #include "frame/BrickRemoval.h"
 
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(, TimelineRules, ::testing::ValuesIn(timelineCases), te
 
 TEST(BrickLevel, CountsFourHundredFiftiethsOfTheSongFromTheBricksArrival)
 {
-    for (const auto& [song, level] : {std::pair{0.05, 0}, std::pair{0.11, 0}, std::pair{0.2, 40},
-                                      std::pair{0.5, 175}, std::pair{1.0, 400}}) {
+    for (const auto& [song, level] :
+         {std::pair{0.05, 0}, std::pair{0.11, 0}, std::pair{0.2, 40}, std::pair{0.5, 175}, std::pair{1.0, 400}}) {
         EXPECT_EQ(brickLevel(song), level) << "at " << song;
     }
 }

@@ -3,10 +3,10 @@
 // The main thread reads the settings, builds the game, starts the simulation
 // thread and the render thread, waits for both and returns the render thread's
 // result.
-#include "simulation/LogicEngine.h"
 #include "app/RenderEngine.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
 #include <future>

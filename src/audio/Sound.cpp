@@ -27,7 +27,8 @@ constexpr double kMaxSpeed = 64.0;
 // a bound keeps a pathological file from spinning the audio thread.
 constexpr int kMaxEmptyReads = 8;
 
-void initMpg123Once() {
+void initMpg123Once()
+{
     // Not required since mpg123 1.27, but older libraries need it and it is harmless.
     static std::once_flag once;
     std::call_once(once, [] { mpg123_init(); });
@@ -35,32 +36,35 @@ void initMpg123Once() {
 
 }  // namespace
 
-void Sound::DecoderDeleter::operator()(mpg123_handle_struct* handle) const {
+void Sound::DecoderDeleter::operator()(mpg123_handle_struct* handle) const
+{
     mpg123_delete(handle);  // also closes the file
 }
 
-Sound::Sound(Decoder decoder, long rate, std::uint64_t lengthFrames, bool looped, bool paused,
-             std::mutex& lock)
+Sound::Sound(Decoder decoder, long rate, std::uint64_t lengthFrames, bool looped, bool paused, std::mutex& lock)
     : decoder_(std::move(decoder)),
       rate_(rate),
       lengthFrames_(lengthFrames),
       looped_(looped),
       lock_(lock),
       paused_(paused),
-      chunk_(kChunkFrames * 2) {}
+      chunk_(kChunkFrames * 2)
+{}
 
 Sound::~Sound() = default;
 
-std::unique_ptr<Sound> Sound::open(const std::string& path, bool looped, bool paused,
-                                   std::mutex& lock) {
+std::unique_ptr<Sound> Sound::open(const std::string& path, bool looped, bool paused, std::mutex& lock)
+{
     // Directories, FIFOs and devices are never songs; a FIFO would even block the open.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    if (!std::filesystem::is_regular_file(path, error))
+        return nullptr;
 
     initMpg123Once();
     int result = MPG123_OK;
     Decoder decoder(mpg123_new(nullptr, &result));
-    if (!decoder) return nullptr;
+    if (!decoder)
+        return nullptr;
     mpg123_handle* handle = decoder.get();
 
     // A corrupt file must not spray warnings over the demo's console.
@@ -75,46 +79,54 @@ std::unique_ptr<Sound> Sound::open(const std::string& path, bool looped, bool pa
     for (std::size_t i = 0; i < rateCount; ++i)
         mpg123_format(handle, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    if (mpg123_open(handle, path.c_str()) != MPG123_OK) return nullptr;
+    if (mpg123_open(handle, path.c_str()) != MPG123_OK)
+        return nullptr;
     // The scan makes the length exact and the sample seeks accurate.
-    if (mpg123_scan(handle) != MPG123_OK) return nullptr;
+    if (mpg123_scan(handle) != MPG123_OK)
+        return nullptr;
 
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK) return nullptr;
-    if (rate <= 0 || channels != MPG123_STEREO || encoding != MPG123_ENC_SIGNED_16) return nullptr;
+    if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK)
+        return nullptr;
+    if (rate <= 0 || channels != MPG123_STEREO || encoding != MPG123_ENC_SIGNED_16)
+        return nullptr;
 
     const off_t length = mpg123_length(handle);
-    if (length <= 0) return nullptr;
+    if (length <= 0)
+        return nullptr;
 
-    std::unique_ptr<Sound> sound(new Sound(std::move(decoder), rate,
-                                           static_cast<std::uint64_t>(length), looped, paused,
-                                           lock));
+    std::unique_ptr<Sound> sound(
+        new Sound(std::move(decoder), rate, static_cast<std::uint64_t>(length), looped, paused, lock));
     // Nobody else can see the sound yet, so priming needs no lock. A header or
     // tag without a single decodable frame behind it is not a song.
-    if (!sound->pull(sound->current_, sound->currentIndex_)) return nullptr;
+    if (!sound->pull(sound->current_, sound->currentIndex_))
+        return nullptr;
     sound->nextValid_ = sound->pull(sound->next_, sound->nextIndex_);
-    if (!sound->nextValid_) sound->next_ = Frame{};
+    if (!sound->nextValid_)
+        sound->next_ = Frame{};
     return sound;
 }
 
-std::uint32_t Sound::getPlayLength() const {
+std::uint32_t Sound::getPlayLength() const
+{
     const std::uint64_t ms = lengthFrames_ * 1000 / static_cast<std::uint64_t>(rate_);
-    return static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
 }
 
-void Sound::setPlaybackSpeed(float speed) {
-    if (!std::isfinite(speed) || speed <= 0.0f) return;
+void Sound::setPlaybackSpeed(float speed)
+{
+    if (!std::isfinite(speed) || speed <= 0.0f)
+        return;
     std::lock_guard guard(lock_);
     speed_ = std::min(static_cast<double>(speed), kMaxSpeed);
 }
 
-void Sound::setPlayPosition(std::uint32_t milliseconds) {
+void Sound::setPlayPosition(std::uint32_t milliseconds)
+{
     std::lock_guard guard(lock_);
-    std::uint64_t frame = static_cast<std::uint64_t>(milliseconds) *
-                          static_cast<std::uint64_t>(rate_) / 1000;
+    std::uint64_t frame = static_cast<std::uint64_t>(milliseconds) * static_cast<std::uint64_t>(rate_) / 1000;
     if (frame >= lengthFrames_) {
         if (!looped_) {
             finish();
@@ -127,35 +139,41 @@ void Sound::setPlayPosition(std::uint32_t milliseconds) {
         return;
     }
     nextValid_ = pull(next_, nextIndex_);
-    if (!nextValid_) next_ = Frame{};
+    if (!nextValid_)
+        next_ = Frame{};
     phase_ = 0.0;
     finished_ = false;
 }
 
-std::uint32_t Sound::getPlayPosition() const {
+std::uint32_t Sound::getPlayPosition() const
+{
     std::lock_guard guard(lock_);
     const std::uint64_t ms = currentIndex_ * 1000 / static_cast<std::uint64_t>(rate_);
-    return static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
 }
 
-bool Sound::isFinished() const {
+bool Sound::isFinished() const
+{
     std::lock_guard guard(lock_);
     return finished_;
 }
 
-void Sound::setIsPaused(bool paused) {
+void Sound::setIsPaused(bool paused)
+{
     std::lock_guard guard(lock_);
     paused_ = paused;
 }
 
-bool Sound::getIsPaused() const {
+bool Sound::getIsPaused() const
+{
     std::lock_guard guard(lock_);
     return paused_;
 }
 
-void Sound::mixInto(float* mix, std::size_t frames, float gain, double deviceRate) {
-    if (paused_ || finished_) return;
+void Sound::mixInto(float* mix, std::size_t frames, float gain, double deviceRate)
+{
+    if (paused_ || finished_)
+        return;
     const double step = speed_ * static_cast<double>(rate_) / deviceRate;
     for (std::size_t i = 0; i < frames; ++i) {
         const float t = static_cast<float>(phase_);
@@ -175,30 +193,35 @@ void Sound::mixInto(float* mix, std::size_t frames, float gain, double deviceRat
     }
 }
 
-bool Sound::advance() {
-    if (!nextValid_) return false;
+bool Sound::advance()
+{
+    if (!nextValid_)
+        return false;
     current_ = next_;
     currentIndex_ = nextIndex_;
     nextValid_ = pull(next_, nextIndex_);
-    if (!nextValid_) next_ = Frame{};  // the last frame fades towards silence
+    if (!nextValid_)
+        next_ = Frame{};  // the last frame fades towards silence
     return true;
 }
 
-bool Sound::pull(Frame& frame, std::uint64_t& index) {
-    if (chunkPos_ == chunkFrames_ && !refill()) return false;
+bool Sound::pull(Frame& frame, std::uint64_t& index)
+{
+    if (chunkPos_ == chunkFrames_ && !refill())
+        return false;
     frame = Frame{chunk_[2 * chunkPos_], chunk_[2 * chunkPos_ + 1]};
     ++chunkPos_;
     index = decodeIndex_++;
     return true;
 }
 
-bool Sound::refill() {
+bool Sound::refill()
+{
     chunkFrames_ = 0;
     chunkPos_ = 0;
     for (int attempt = 0; attempt < kMaxEmptyReads; ++attempt) {
         std::size_t bytes = 0;
-        const int result = mpg123_read(decoder_.get(), chunk_.data(),
-                                       chunk_.size() * sizeof(std::int16_t), &bytes);
+        const int result = mpg123_read(decoder_.get(), chunk_.data(), chunk_.size() * sizeof(std::int16_t), &bytes);
         chunkFrames_ = bytes / (2 * sizeof(std::int16_t));
         if (chunkFrames_ > 0) {
             framesSinceRestart_ = true;
@@ -206,7 +229,8 @@ bool Sound::refill() {
         }
         if (result == MPG123_DONE) {
             // Only loop a stream that produced something, or an empty one would spin.
-            if (!looped_ || !framesSinceRestart_ || !restartAt(0)) return false;
+            if (!looped_ || !framesSinceRestart_ || !restartAt(0))
+                return false;
             continue;
         }
         if (result == MPG123_NEW_FORMAT) {
@@ -219,22 +243,26 @@ bool Sound::refill() {
                 return false;
             continue;
         }
-        if (result != MPG123_OK) return false;  // decoding error: end the song quietly
+        if (result != MPG123_OK)
+            return false;  // decoding error: end the song quietly
     }
     return false;
 }
 
-bool Sound::restartAt(std::uint64_t frame) {
+bool Sound::restartAt(std::uint64_t frame)
+{
     chunkFrames_ = 0;
     chunkPos_ = 0;
     framesSinceRestart_ = false;
     const off_t reached = mpg123_seek(decoder_.get(), static_cast<off_t>(frame), SEEK_SET);
-    if (reached < 0) return false;
+    if (reached < 0)
+        return false;
     decodeIndex_ = static_cast<std::uint64_t>(reached);
     return true;
 }
 
-void Sound::finish() {
+void Sound::finish()
+{
     finished_ = true;
     phase_ = 0.0;
     currentIndex_ = lengthFrames_;

@@ -56,12 +56,10 @@ private:
     using Decoder = std::unique_ptr<mpg123_handle_struct, DecoderDeleter>;
     using Frame = std::array<std::int16_t, 2>;
 
-    Sound(Decoder decoder, long rate, std::uint64_t lengthFrames, bool looped, bool paused,
-          std::mutex& lock);
+    Sound(Decoder decoder, long rate, std::uint64_t lengthFrames, bool looped, bool paused, std::mutex& lock);
 
     // Returns nullptr when the path is not a regular file or holds no decodable MP3 audio.
-    static std::unique_ptr<Sound> open(const std::string& path, bool looped, bool paused,
-                                       std::mutex& lock);
+    static std::unique_ptr<Sound> open(const std::string& path, bool looped, bool paused, std::mutex& lock);
 
     // Adds this song to an interleaved stereo float mix (int16 scale) at the
     // device rate. Called with the engine's mutex held.

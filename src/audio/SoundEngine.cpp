@@ -22,7 +22,8 @@ constexpr int kDeviceChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;  // ~23 ms: low latency, still cheap to fill
 
 // SDL error texts go into a single console line, so keep them on one line.
-std::string oneLine(const char* text) {
+std::string oneLine(const char* text)
+{
     std::string line = text ? text : "";
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::replace(line.begin(), line.end(), '\r', ' ');
@@ -34,7 +35,8 @@ std::string oneLine(const char* text) {
 // Owns the SDL audio driver and the open device, releasing them in reverse order.
 class AudioOutput {
 public:
-    AudioOutput(SDL_AudioCallback callback, void* userdata) {
+    AudioOutput(SDL_AudioCallback callback, void* userdata)
+    {
         subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (subsystem_) {
             device_ = openDevice(callback, userdata);
@@ -53,30 +55,35 @@ public:
             directDriver_ = !subsystem_;
             device_ = openDevice(callback, userdata);
         }
-        if (device_ == 0) reason += "; silent fallback failed too: " + oneLine(SDL_GetError());
+        if (device_ == 0)
+            reason += "; silent fallback failed too: " + oneLine(SDL_GetError());
         std::cout << "Sound is off: no audio device (" << reason << ")" << std::endl;
     }
 
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    ~AudioOutput() {
+    ~AudioOutput()
+    {
         // Closing waits for a running callback to return.
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        if (device_ != 0)
+            SDL_CloseAudioDevice(device_);
         if (subsystem_)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);  // also shuts down a fallback driver
         else if (directDriver_)
             SDL_AudioQuit();
         // The last SDL user out releases SDL's global state too (hints, the
         // D-Bus connection some audio back ends open).
-        if (SDL_WasInit(0) == 0) SDL_Quit();
+        if (SDL_WasInit(0) == 0)
+            SDL_Quit();
     }
 
     bool audible() const { return audible_; }
 
     // The device opens paused; it is started with the first song so an idle
     // engine does not keep a thread busy producing silence.
-    void start() {
+    void start()
+    {
         if (device_ != 0 && !started_) {
             SDL_PauseAudioDevice(device_, 0);
             started_ = true;
@@ -84,7 +91,8 @@ public:
     }
 
 private:
-    static SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* userdata) {
+    static SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* userdata)
+    {
         SDL_AudioSpec wanted{};
         wanted.freq = kDeviceRate;
         wanted.format = AUDIO_S16SYS;
@@ -106,24 +114,28 @@ private:
 
 SoundEngine::SoundEngine() = default;
 
-SoundEngine::~SoundEngine() {
+SoundEngine::~SoundEngine()
+{
     // Stop the audio thread before the Sounds it reads are released.
     output_.reset();
 }
 
-std::unique_ptr<SoundEngine> SoundEngine::create() {
+std::unique_ptr<SoundEngine> SoundEngine::create()
+{
     std::unique_ptr<SoundEngine> engine(new SoundEngine());
     engine->mix_.resize(static_cast<std::size_t>(kBufferFrames) * kDeviceChannels);
     engine->output_ = std::make_unique<AudioOutput>(&SoundEngine::audioCallback, engine.get());
     return engine;
 }
 
-Sound* SoundEngine::play2D(const std::string& path, bool looped, bool startPaused, bool track) {
+Sound* SoundEngine::play2D(const std::string& path, bool looped, bool startPaused, bool track)
+{
     releaseFinishedUntracked();
     // Opening scans the whole file; do it before taking the lock so the audio
     // thread is never held up by it.
     std::unique_ptr<Sound> sound = Sound::open(path, looped, startPaused, lock_);
-    if (!sound) return nullptr;
+    if (!sound)
+        return nullptr;
     Sound* handle = sound.get();
     {
         std::lock_guard guard(lock_);
@@ -133,24 +145,31 @@ Sound* SoundEngine::play2D(const std::string& path, bool looped, bool startPause
     return track ? handle : nullptr;
 }
 
-void SoundEngine::setSoundVolume(float volume) {
-    if (std::isnan(volume)) return;
+void SoundEngine::setSoundVolume(float volume)
+{
+    if (std::isnan(volume))
+        return;
     std::lock_guard guard(lock_);
     volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
-bool SoundEngine::hasAudioDevice() const { return output_ && output_->audible(); }
+bool SoundEngine::hasAudioDevice() const
+{
+    return output_ && output_->audible();
+}
 
-void SoundEngine::audioCallback(void* engine, std::uint8_t* stream, int bytes) {
-    const std::size_t frames =
-        static_cast<std::size_t>(bytes) / (kDeviceChannels * sizeof(std::int16_t));
+void SoundEngine::audioCallback(void* engine, std::uint8_t* stream, int bytes)
+{
+    const std::size_t frames = static_cast<std::size_t>(bytes) / (kDeviceChannels * sizeof(std::int16_t));
     static_cast<SoundEngine*>(engine)->render(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
-void SoundEngine::render(std::int16_t* out, std::size_t frames) {
+void SoundEngine::render(std::int16_t* out, std::size_t frames)
+{
     std::lock_guard guard(lock_);
     const std::size_t samples = frames * kDeviceChannels;
-    if (mix_.size() < samples) mix_.resize(samples);  // only if SDL asks for more than agreed
+    if (mix_.size() < samples)
+        mix_.resize(samples);  // only if SDL asks for more than agreed
     std::fill_n(mix_.begin(), samples, 0.0f);
     for (Entry& entry : sounds_)
         entry.sound->mixInto(mix_.data(), frames, volume_, static_cast<double>(kDeviceRate));
@@ -158,16 +177,17 @@ void SoundEngine::render(std::int16_t* out, std::size_t frames) {
         out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(mix_[i], -32768.0f, 32767.0f)));
 }
 
-void SoundEngine::releaseFinishedUntracked() {
+void SoundEngine::releaseFinishedUntracked()
+{
     // Released here on the main thread rather than in the callback, which
     // should not be closing files.
     std::vector<std::unique_ptr<Sound>> done;
     {
         std::lock_guard guard(lock_);
-        auto keep = std::stable_partition(sounds_.begin(), sounds_.end(), [](const Entry& e) {
-            return e.tracked || !e.sound->finished_;
-        });
-        for (auto it = keep; it != sounds_.end(); ++it) done.push_back(std::move(it->sound));
+        auto keep = std::stable_partition(sounds_.begin(), sounds_.end(),
+                                          [](const Entry& e) { return e.tracked || !e.sound->finished_; });
+        for (auto it = keep; it != sounds_.end(); ++it)
+            done.push_back(std::move(it->sound));
         sounds_.erase(keep, sounds_.end());
     }
 }

@@ -32,8 +32,7 @@ public:
     // engine, valid until the engine is destroyed. Returns nullptr when the file
     // is missing or holds no decodable MP3 audio, and also for an untracked
     // (track == false) sound, which plays on its own and is released once finished.
-    Sound* play2D(const std::string& path, bool looped = false, bool startPaused = false,
-                  bool track = true);
+    Sound* play2D(const std::string& path, bool looped = false, bool startPaused = false, bool track = true);
 
     // Master volume, clamped to 0..1; 0 outputs exact silence.
     void setSoundVolume(float volume);

@@ -45,8 +45,8 @@ float blend(const Weights& w, float a0, float a1, float a2, float a3)
 float splineParameter(const Keyframe& p1, const Keyframe& p2, double p)
 {
     const float span = p2.time - p1.time;
-    return std::clamp(static_cast<float>((1.0 / static_cast<double>(span)) * (p - static_cast<double>(p1.time))),
-                      0.0f, 1.0f);
+    return std::clamp(static_cast<float>((1.0 / static_cast<double>(span)) * (p - static_cast<double>(p1.time))), 0.0f,
+                      1.0f);
 }
 
 glm::vec3 blendAngles(const std::array<Keyframe, 4>& window, float u)
@@ -181,8 +181,7 @@ void AutomaticCamera::update()
     // frames would have taken, from where the last frame (or this frame's
     // cut) left the camera. A frame of the usual length turns once, to p.
     const CameraPath& path = cameraPaths[static_cast<std::size_t>(flight.pathIndex)];
-    const double from = flight.pathIndex == pathBefore ? flight.turnedTo
-                                                       : static_cast<double>(path.front().time);
+    const double from = flight.pathIndex == pathBefore ? flight.turnedTo : static_cast<double>(path.front().time);
     const auto turns = std::max(1, static_cast<int>(std::ceil((p - from) / longestTurnStep)));
     for (int i = 1; i < turns; ++i) {
         const glm::vec3 angles = anglesAt(path, from + (p - from) * i / turns);

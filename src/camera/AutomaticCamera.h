@@ -34,7 +34,7 @@ public:
         int pathIndex;
         int keyframeIndex;
         std::array<Keyframe, 4> keyframeWindow;  // spline control points P0..P3
-        double turnedTo;  // the song position the orientation was last turned to
+        double turnedTo;                         // the song position the orientation was last turned to
     };
     static const FlightState& flightState();
 

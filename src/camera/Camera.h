@@ -11,7 +11,6 @@
 
 namespace velmora {
 
-
 // The movement keys held in one frame.
 struct MovementKeys {
     bool forward = false;    // W

@@ -20,8 +20,7 @@ constexpr glm::vec3 sunUpWhenOverhead{0.0f, 0.0f, 1.0f};
 DirectionalLight::DirectionalLight()
     : lightView(sunView(position)),
       lightProjection(glm::ortho(-200.0f, 200.0f, -200.0f, 200.0f, 0.1f, 10000.0f))
-{
-}
+{}
 
 std::array<SpotLight, spotLightCount> makeSpotLights()
 {

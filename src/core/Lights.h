@@ -24,8 +24,8 @@ struct DirectionalLight {
 
 struct SpotLight {
     glm::vec3 position;
-    glm::vec3 direction;      // this frame's cone axis, not normalised
-    glm::vec3 baseDirection;  // what the sway is computed from
+    glm::vec3 direction;        // this frame's cone axis, not normalised
+    glm::vec3 baseDirection;    // what the sway is computed from
     float cutOff = 5.0f;        // inner cone half-angle, degrees
     float outerCutOff = 30.0f;  // outer cone half-angle, degrees
     float constant = 0.2f;

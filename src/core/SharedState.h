@@ -10,8 +10,8 @@
 // (brick removal). No spin lock is held while a mutex is taken, nor the reverse.
 #pragma once
 
-#include "core/LockedPosition.h"
 #include "core/HitRecords.h"
+#include "core/LockedPosition.h"
 
 #include <glm/vec3.hpp>
 
@@ -26,8 +26,8 @@ namespace velmora {
 
 // Scalars.
 extern std::atomic<bool> quit;
-extern std::atomic<double> progress;       // fraction of the song played, [0, 1]
-extern std::atomic<double> frameTime;      // clock reading of the current frame
+extern std::atomic<double> progress;   // fraction of the song played, [0, 1]
+extern std::atomic<double> frameTime;  // clock reading of the current frame
 extern std::atomic<double> renderDeltaTime;
 extern std::atomic<double> logicDeltaTime;
 extern std::atomic<bool> bricksChanged;

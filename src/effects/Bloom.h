@@ -6,7 +6,6 @@
 #include "render/BlurredPass.h"
 #include "render/ShaderProgram.h"
 
-
 namespace velmora {
 
 class Bloom {

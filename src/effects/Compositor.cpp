@@ -9,8 +9,7 @@ namespace velmora {
 Compositor::Compositor()
     : credits_(loadTextureFile("credit_.png", "../assets/textures")),
       program_("../shader/combine.vert", "../shader/combine.frag")
-{
-}
+{}
 
 PassState Compositor::passState(const FrameInputs& frame, GLuint target)
 {

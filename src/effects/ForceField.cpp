@@ -2,7 +2,6 @@
 
 #include "core/Arena.h"
 
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <string>
@@ -24,8 +23,7 @@ ForceField::ForceField()
                       {arenaHalfSide, 0, 0},
                       {0, arenaHalfSide, 0}}},
       wallAngles_{{0.0f, 90.0f, 180.0f, 270.0f, 90.0f}}
-{
-}
+{}
 
 glm::mat4 ForceField::wallTransform(int wall) const
 {

@@ -19,8 +19,7 @@ GlBuffer makeStorageBuffer()
 void upload(const GlBuffer& buffer, const std::vector<glm::vec4>& records)
 {
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer.id());
-    glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, static_cast<GLsizeiptr>(records.size()) * recordBytes,
-                    records.data());
+    glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, static_cast<GLsizeiptr>(records.size()) * recordBytes, records.data());
 }
 
 }  // namespace
@@ -154,7 +153,7 @@ void advanceParticleSystems(std::vector<std::unique_ptr<ParticleSystem>>& system
 std::array<GLuint, 8> ParticleSystem::bufferNames() const
 {
     return {positionBuffers_[0].id(), positionBuffers_[1].id(), velocityBuffers_[0].id(), velocityBuffers_[1].id(),
-            colourBuffers_[0].id(),   colourBuffers_[1].id(),   counterBuffer_.id(),       readbackBuffer_.id()};
+            colourBuffers_[0].id(),   colourBuffers_[1].id(),   counterBuffer_.id(),      readbackBuffer_.id()};
 }
 
 std::array<GLuint, 2> ParticleSystem::vertexArrayNames() const

@@ -22,7 +22,7 @@ constexpr float cubeVertices[36 * 3] = {
     -1, -1, -1, -1, -1, 1,  1,  -1, -1, 1,  -1, -1, -1, -1, 1,  1,  -1, 1,   // -Y
 };
 
-constexpr const char* faceSuffixes[6] = {"_right1.png", "_left2.png",  "_top3.png",
+constexpr const char* faceSuffixes[6] = {"_right1.png",  "_left2.png",  "_top3.png",
                                          "_bottom4.png", "_front5.png", "_back6.png"};
 
 GlTexture loadCubeMap(const std::string& set)
@@ -46,14 +46,14 @@ GlTexture loadCubeMap(const std::string& set)
             side = face->width;
         }
         if (face->width != side || face->height != side) {
-            std::cout << "Skybox texture has the wrong size: " << path << " is " << face->width << " x "
-                      << face->height << "; the faces must be square and all of one size" << std::endl;
+            std::cout << "Skybox texture has the wrong size: " << path << " is " << face->width << " x " << face->height
+                      << "; the faces must be square and all of one size" << std::endl;
             continue;
         }
         // Rows may be any width.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGB, face->width, face->height,
-                     0, GL_RGB, GL_UNSIGNED_BYTE, face->pixels.get());
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGB, face->width, face->height, 0,
+                     GL_RGB, GL_UNSIGNED_BYTE, face->pixels.get());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -10,7 +10,6 @@
 
 #include <glm/mat4x4.hpp>
 
-
 namespace velmora {
 
 class Skybox {
@@ -23,7 +22,6 @@ public:
 
     // Into the scene's target, behind everything drawn before.
     void draw(const FrameInputs& frame, const PassState& scene);
-
 
 private:
     ShaderProgram program_;

@@ -36,8 +36,7 @@ Renderer::Renderer(int width, int height, const std::vector<glm::vec3>& standing
       sceneModels_(standingBricks),
       sceneTarget_(static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT, false),
       compositeTarget_(static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT, false)
-{
-}
+{}
 
 void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
 {

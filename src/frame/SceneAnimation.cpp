@@ -4,9 +4,7 @@
 
 namespace velmora {
 
-SceneAnimation::SceneAnimation() : spotLights_(makeSpotLights())
-{
-}
+SceneAnimation::SceneAnimation() : spotLights_(makeSpotLights()) {}
 
 int SceneAnimation::advance(double songPosition)
 {

@@ -10,9 +10,9 @@
 namespace velmora {
 
 LightingPass::LightingPass(GLuint width, GLuint height)
-    : program_("../shader/phong.vert", "../shader/phong.frag"), target_(width, height, GL_RGBA16F, GL_FLOAT, true)
-{
-}
+    : program_("../shader/phong.vert", "../shader/phong.frag"),
+      target_(width, height, GL_RGBA16F, GL_FLOAT, true)
+{}
 
 PassState LightingPass::passState() const
 {

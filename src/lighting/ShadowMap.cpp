@@ -7,13 +7,12 @@
 
 namespace velmora {
 
-ShadowMap::ShadowMap()
-    : program_(std::make_unique<ShaderProgram>("../shader/depth.vert", "../shader/depth.frag"))
+ShadowMap::ShadowMap() : program_(std::make_unique<ShaderProgram>("../shader/depth.vert", "../shader/depth.frag"))
 {
     depthTexture_ = makeTexture();
     glBindTexture(GL_TEXTURE_2D, depthTexture_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     // Lookups outside the map read the farthest depth: never in shadow.

@@ -9,8 +9,7 @@ namespace velmora {
 VolumetricLight::VolumetricLight(int windowWidth, int windowHeight)
     : program_("../shader/volumetriclight.vert", "../shader/volumetriclight.frag"),
       pass_(windowWidth, windowHeight, 2.0f)
-{
-}
+{}
 
 void VolumetricLight::apply(const FrameInputs& frame, GLuint lightDepthTexture, GLuint sceneDepthTexture)
 {

@@ -9,7 +9,6 @@
 
 #include <glm/mat4x4.hpp>
 
-
 namespace velmora {
 
 class VolumetricLight {

@@ -40,7 +40,8 @@ GLFWwindow* createWindow(Settings& windowSettings)
                   << windowSettings.height << ", is not from 1 to " << largestWindowSide << std::endl;
         return nullptr;
     }
-    return glfwCreateWindow(windowSettings.width, windowSettings.height, windowSettings.title.c_str(), nullptr, nullptr);
+    return glfwCreateWindow(windowSettings.width, windowSettings.height, windowSettings.title.c_str(), nullptr,
+                            nullptr);
 }
 
 void setContextDefaults()

@@ -9,8 +9,7 @@ BlurredPass::BlurredPass(int windowWidth, int windowHeight, float scale)
       height_(scaledSize(windowHeight, scale)),
       target_(static_cast<GLuint>(width_), static_cast<GLuint>(height_), GL_RGBA16F, GL_FLOAT, false),
       blur_(width_, height_)
-{
-}
+{}
 
 PassState BlurredPass::passState() const
 {

@@ -3,10 +3,9 @@
 // ping-pong blur.
 #pragma once
 
-#include "render/PingPongBlur.h"
 #include "render/PassState.h"
+#include "render/PingPongBlur.h"
 #include "render/RenderTarget.h"
-
 
 namespace velmora {
 

@@ -47,13 +47,34 @@ private:
 };
 
 namespace gl_delete {
-inline void texture(GLuint name) { glDeleteTextures(1, &name); }
-inline void buffer(GLuint name) { glDeleteBuffers(1, &name); }
-inline void vertexArray(GLuint name) { glDeleteVertexArrays(1, &name); }
-inline void framebuffer(GLuint name) { glDeleteFramebuffers(1, &name); }
-inline void program(GLuint name) { glDeleteProgram(name); }
-inline void shader(GLuint name) { glDeleteShader(name); }
-inline void query(GLuint name) { glDeleteQueries(1, &name); }
+inline void texture(GLuint name)
+{
+    glDeleteTextures(1, &name);
+}
+inline void buffer(GLuint name)
+{
+    glDeleteBuffers(1, &name);
+}
+inline void vertexArray(GLuint name)
+{
+    glDeleteVertexArrays(1, &name);
+}
+inline void framebuffer(GLuint name)
+{
+    glDeleteFramebuffers(1, &name);
+}
+inline void program(GLuint name)
+{
+    glDeleteProgram(name);
+}
+inline void shader(GLuint name)
+{
+    glDeleteShader(name);
+}
+inline void query(GLuint name)
+{
+    glDeleteQueries(1, &name);
+}
 }  // namespace gl_delete
 
 using GlTexture = GlHandle<gl_delete::texture>;

@@ -29,5 +29,4 @@ private:
     int height_;
 };
 
-
 }  // namespace velmora

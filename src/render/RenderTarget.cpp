@@ -13,7 +13,8 @@ constexpr GLsizei multisampleCount = 4;
 
 RenderTarget::RenderTarget(GLuint targetWidth, GLuint targetHeight, GLenum internalFormat, GLenum componentType,
                            bool multisampled)
-    : width(targetWidth), height(targetHeight)
+    : width(targetWidth),
+      height(targetHeight)
 {
     const auto sizeX = static_cast<GLsizei>(width);
     const auto sizeY = static_cast<GLsizei>(height);
@@ -31,8 +32,7 @@ RenderTarget::RenderTarget(GLuint targetWidth, GLuint targetHeight, GLenum inter
                      nullptr);
 
         glBindTexture(GL_TEXTURE_2D, depthTexture_.id());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, sizeX, sizeY, 0, GL_DEPTH_COMPONENT, componentType,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, sizeX, sizeY, 0, GL_DEPTH_COMPONENT, componentType, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         // Reads beyond the edge see the far plane, so passes that march past

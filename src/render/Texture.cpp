@@ -14,14 +14,10 @@ namespace {
 GLenum formatForChannels(int channels)
 {
     switch (channels) {
-    case 1:
-        return GL_RED;
-    case 2:
-        return GL_RG;  // grey + alpha: no format is prescribed, RG keeps both channels
-    case 3:
-        return GL_RGB;
-    default:
-        return GL_RGBA;
+    case 1: return GL_RED;
+    case 2: return GL_RG;  // grey + alpha: no format is prescribed, RG keeps both channels
+    case 3: return GL_RGB;
+    default: return GL_RGBA;
     }
 }
 
@@ -49,8 +45,8 @@ GlTexture loadTextureFile(const char* file, const std::string& directory)
     GLint unpackAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image->width, image->height, 0, format,
-                 GL_UNSIGNED_BYTE, image->pixels.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image->width, image->height, 0, format, GL_UNSIGNED_BYTE,
+                 image->pixels.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

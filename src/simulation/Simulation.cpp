@@ -1,8 +1,8 @@
 #include "simulation/Simulation.h"
 
+#include "core/BrickField.h"
 #include "core/Clock.h"
 #include "core/SharedState.h"
-#include "core/BrickField.h"
 #include "simulation/WallPlanes.h"
 
 #include <glm/geometric.hpp>
@@ -41,8 +41,7 @@ int cellOf(double quotient)
 
 }  // namespace
 
-Simulation::Simulation()
-    : ball(ballStart), direction(startDirection()), paddle(paddleStart)
+Simulation::Simulation() : ball(ballStart), direction(startDirection()), paddle(paddleStart)
 {
     ballPosition.store(ball);
     paddlePosition.store(paddle);
@@ -143,8 +142,8 @@ void Simulation::collideBricks()
         cx = cellOf((ball.x + sx + 25.0) / 5.0);
         cy = cellOf((ball.y + sy + 25.0) / 5.0 * 2.0) - 10;
         cz = cellOf((ball.z + sz + 25.0) / 5.0);
-        const bool inGrid = cx >= 0 && cx < brickGridSize && cy >= 0 && cy < brickGridSize &&
-                            cz >= 0 && cz < brickGridSize;
+        const bool inGrid =
+            cx >= 0 && cx < brickGridSize && cy >= 0 && cy < brickGridSize && cz >= 0 && cz < brickGridSize;
         found = inGrid && brickLayout[brickCellIndex(cx, cy, cz)] != 0;
     }
     if (!found) {

@@ -29,8 +29,7 @@ public:
     {
         std::ifstream in(file, std::ios::binary);
         bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (bytes_.empty() ||
-            stbtt_InitFont(&info_, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0)) == 0)
+        if (bytes_.empty() || stbtt_InitFont(&info_, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0)) == 0)
             throw std::runtime_error("cannot read font " + file.string());
     }
 
@@ -75,8 +74,8 @@ struct Run {
 struct Line {
     std::vector<Run> runs;
     float pixelHeight;
-    float advance;      // from the previous line's baseline
-    float tracking = 0; // extra space between letters, in em
+    float advance;       // from the previous line's baseline
+    float tracking = 0;  // extra space between letters, in em
 };
 
 // A greyscale coverage mask the size of the card.
@@ -126,7 +125,7 @@ float setLine(const Line& line, float penX, float baseline, Mask* mask)
                                 continue;
                             const float c = static_cast<float>(glyph[static_cast<std::size_t>(y * w + x)]) / 255.0f;
                             float& m = mask->at(px, py);
-                            m = std::min(1.0f, m + c); // neighbouring glyphs may touch
+                            m = std::min(1.0f, m + c);  // neighbouring glyphs may touch
                         }
                 }
             }
@@ -181,7 +180,7 @@ Mask blur(const Mask& source, float sigma)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 void writeCredits(const std::filesystem::path& file, const std::filesystem::path& fontFolder)
 {
@@ -235,4 +234,4 @@ void writeCredits(const std::filesystem::path& file, const std::filesystem::path
     writePng(card, file);
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

@@ -9,4 +9,4 @@ namespace velmora::imagegen {
 // Writes `file`, a 1024 x 1024 RGBA PNG, with type set in DejaVu Sans from `fontFolder`.
 void writeCredits(const std::filesystem::path& file, const std::filesystem::path& fontFolder);
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

@@ -46,4 +46,4 @@ void writeSky(const std::filesystem::path& folder, const std::string& prefix, in
                  folder / (prefix + "_" + names[static_cast<std::size_t>(face)] + ".png"));
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

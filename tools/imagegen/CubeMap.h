@@ -29,4 +29,4 @@ Image renderFace(int face, int size, const SkyShader& shader, std::uint32_t dith
 void writeSky(const std::filesystem::path& folder, const std::string& prefix, int size, const SkyShader& shader,
               std::uint32_t ditherSeed);
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

@@ -55,9 +55,9 @@ float hexGrid(glm::vec2 p, float shimmer)
     const float edge = 0.5f - std::max(glm::dot(folded, glm::vec2(0.5f, kSqrt3 * 0.5f)), folded.x);
 
     // Corners, where three cells meet, glow a little brighter.
-    static const std::array<glm::vec2, 6> corners = {
-        glm::vec2(0.0f, 1.0f / kSqrt3),  glm::vec2(0.5f, 0.5f / kSqrt3),   glm::vec2(0.5f, -0.5f / kSqrt3),
-        glm::vec2(0.0f, -1.0f / kSqrt3), glm::vec2(-0.5f, -0.5f / kSqrt3), glm::vec2(-0.5f, 0.5f / kSqrt3)};
+    static const std::array<glm::vec2, 6> corners = {glm::vec2(0.0f, 1.0f / kSqrt3),   glm::vec2(0.5f, 0.5f / kSqrt3),
+                                                     glm::vec2(0.5f, -0.5f / kSqrt3),  glm::vec2(0.0f, -1.0f / kSqrt3),
+                                                     glm::vec2(-0.5f, -0.5f / kSqrt3), glm::vec2(-0.5f, 0.5f / kSqrt3)};
     float corner = 1e9f;
     for (const glm::vec2& c : corners)
         corner = std::min(corner, glm::length(local - c));
@@ -66,8 +66,8 @@ float hexGrid(glm::vec2 p, float shimmer)
     // with the texture so the pattern stays continuous across its edges.
     const int ix = static_cast<int>(std::lround(centre.x * 2.0f)) % (2 * kRepeatsX);
     const int iy = static_cast<int>(std::lround(centre.y / (kSqrt3 * 0.5f))) % (2 * kRepeatsY);
-    const float level = unitHash(hash3((ix + 2 * kRepeatsX) % (2 * kRepeatsX), (iy + 2 * kRepeatsY) % (2 * kRepeatsY),
-                                       0, 4242u));
+    const float level =
+        unitHash(hash3((ix + 2 * kRepeatsX) % (2 * kRepeatsX), (iy + 2 * kRepeatsY) % (2 * kRepeatsY), 0, 4242u));
     const float fill = level > 0.9f ? 0.10f : 0.012f + 0.03f * level;
 
     const float line = 1.0f - smoothstep(0.0f, 0.026f, edge);
@@ -130,7 +130,7 @@ ObjMesh wall()
     return mesh;
 }
 
-} // namespace
+}  // namespace
 
 void writeForcefield(const std::filesystem::path& assets)
 {
@@ -150,4 +150,4 @@ void writeForcefield(const std::filesystem::path& assets)
              "Written by velmora-imagegen.");
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

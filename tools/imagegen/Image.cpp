@@ -29,18 +29,20 @@ std::uint8_t quantise(float value, float offset)
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
 }
 
-} // namespace
+}  // namespace
 
 Image::Image(int w, int h, int c)
-    : width(w), height(h), channels(c),
+    : width(w),
+      height(h),
+      channels(c),
       pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(c), 0)
-{
-}
+{}
 
 std::uint8_t* Image::at(int x, int y)
 {
-    return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-                               static_cast<std::size_t>(channels);
+    return pixels.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               static_cast<std::size_t>(channels);
 }
 
 void Image::setRgb(int x, int y, glm::vec3 colour, std::uint32_t seed)
@@ -66,4 +68,4 @@ void writePng(const Image& image, const std::filesystem::path& file)
         throw std::runtime_error("cannot write " + file.string());
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

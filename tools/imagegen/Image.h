@@ -18,7 +18,7 @@ struct Image {
     int width;
     int height;
     int channels;
-    std::vector<std::uint8_t> pixels; // top row first
+    std::vector<std::uint8_t> pixels;  // top row first
 
     std::uint8_t* at(int x, int y);
 
@@ -32,4 +32,4 @@ struct Image {
 // Writes a PNG, creating the folders on the way; throws std::runtime_error on failure.
 void writePng(const Image& image, const std::filesystem::path& file);
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

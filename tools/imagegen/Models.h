@@ -12,4 +12,4 @@ void writeForcefield(const std::filesystem::path& assets);
 // OUTDIR/Void/void.obj, .mtl and void_diffuse.png.
 void writeVoid(const std::filesystem::path& assets);
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

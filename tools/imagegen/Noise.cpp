@@ -25,7 +25,7 @@ constexpr std::uint32_t kHashX = 0x8da6b343u;
 constexpr std::uint32_t kHashY = 0xd8163841u;
 constexpr std::uint32_t kHashZ = 0xcb1ab31fu;
 
-} // namespace
+}  // namespace
 
 std::uint32_t hash3(int x, int y, int z, std::uint32_t seed)
 {
@@ -45,9 +45,9 @@ namespace {
 
 // The twelve edge directions of a cube, four of them twice to make sixteen:
 // evenly spread, cheap gradients picked by four hash bits.
-constexpr float kGradients[16][3] = {{1, 1, 0},  {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
+constexpr float kGradients[16][3] = {{1, 1, 0},  {-1, 1, 0},  {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
                                      {1, 0, -1}, {-1, 0, -1}, {0, 1, 1},  {0, -1, 1},  {0, 1, -1}, {0, -1, -1},
-                                     {1, 1, 0},  {-1, 1, 0}, {0, -1, 1}, {0, -1, -1}};
+                                     {1, 1, 0},  {-1, 1, 0},  {0, -1, 1}, {0, -1, -1}};
 
 // The lattice hash with the coordinates' products precomputed per axis (see hash3).
 float corner(std::uint32_t hx, std::uint32_t hy, std::uint32_t hz, float fx, float fy, float fz)
@@ -89,7 +89,7 @@ const glm::mat3& octaveRotation()
     return rotation;
 }
 
-} // namespace
+}  // namespace
 
 float gradientNoise(glm::vec3 p, std::uint32_t seed)
 {
@@ -99,7 +99,8 @@ float gradientNoise(glm::vec3 p, std::uint32_t seed)
 
     // Same mixing as hash3, split per axis so each product is computed once.
     const std::uint32_t s = hash32(seed);
-    const std::uint32_t x0 = static_cast<std::uint32_t>(x) * kHashX ^ s, x1 = static_cast<std::uint32_t>(x + 1) * kHashX ^ s;
+    const std::uint32_t x0 = static_cast<std::uint32_t>(x) * kHashX ^ s,
+                        x1 = static_cast<std::uint32_t>(x + 1) * kHashX ^ s;
     const std::uint32_t y0 = static_cast<std::uint32_t>(y) * kHashY, y1 = static_cast<std::uint32_t>(y + 1) * kHashY;
     const std::uint32_t z0 = static_cast<std::uint32_t>(z) * kHashZ, z1 = static_cast<std::uint32_t>(z + 1) * kHashZ;
 
@@ -164,4 +165,4 @@ float ridgedFbm(glm::vec3 p, int octaves, std::uint32_t seed, float gain)
     return sum / norm;
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

@@ -31,4 +31,4 @@ float turbulence(glm::vec3 p, int octaves, std::uint32_t seed, float gain = 0.5f
 // Sharp-crested filaments in [0, 1]: 1 on the noise's zero set.
 float ridgedFbm(glm::vec3 p, int octaves, std::uint32_t seed, float gain = 0.5f);
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

@@ -45,7 +45,7 @@ void writeComment(std::ofstream& out, const std::string& comment)
     }
 }
 
-} // namespace
+}  // namespace
 
 void writeObj(const std::filesystem::path& folder, const std::string& base, const ObjMesh& mesh,
               const ObjMaterial& material, const std::string& comment)
@@ -89,4 +89,4 @@ void writeObj(const std::filesystem::path& folder, const std::string& base, cons
         throw std::runtime_error("cannot write " + base + ".obj");
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

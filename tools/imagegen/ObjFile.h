@@ -21,7 +21,7 @@ struct ObjMesh {
     };
 
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec2> uvs; // OBJ convention: v = 0 at the image's bottom row
+    std::vector<glm::vec2> uvs;  // OBJ convention: v = 0 at the image's bottom row
     std::vector<glm::vec3> normals;
     std::vector<std::array<Corner, 3>> triangles;
 };
@@ -33,11 +33,11 @@ struct ObjMaterial {
     glm::vec3 specular{0.0f};
     float shininess = 1.0f;
     float opacity = 1.0f;
-    std::string diffuseMap; // file name next to the .mtl, or empty
+    std::string diffuseMap;  // file name next to the .mtl, or empty
 };
 
 // Writes FOLDER/BASE.obj and FOLDER/BASE.mtl; `comment` heads both files.
 void writeObj(const std::filesystem::path& folder, const std::string& base, const ObjMesh& mesh,
               const ObjMaterial& material, const std::string& comment);
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

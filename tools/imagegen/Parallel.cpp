@@ -21,4 +21,4 @@ void forEachRow(int rows, const std::function<void(int row)>& job)
         worker.join();
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

@@ -8,4 +8,4 @@ namespace velmora::imagegen {
 
 void forEachRow(int rows, const std::function<void(int row)>& job);
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

@@ -102,7 +102,7 @@ glm::vec3 cloudLayerPoint(glm::vec3 d)
     return glm::vec3(d.x, 0.0f, d.z) * (2.4f / lift);
 }
 
-} // namespace
+}  // namespace
 
 glm::vec3 blueSky(glm::vec3 d)
 {
@@ -171,7 +171,7 @@ const StarField& nightStars()
     return field;
 }
 
-} // namespace
+}  // namespace
 
 glm::vec3 nebulaSky(glm::vec3 d)
 {
@@ -204,4 +204,4 @@ glm::vec3 nebulaSky(glm::vec3 d)
     return colour;
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

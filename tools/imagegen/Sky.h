@@ -15,4 +15,4 @@ glm::vec3 blueSky(glm::vec3 direction);
 // lanes, and a few thousand stars.
 glm::vec3 nebulaSky(glm::vec3 direction);
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

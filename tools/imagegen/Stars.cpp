@@ -28,7 +28,7 @@ glm::vec3 mix(glm::vec3 a, glm::vec3 b, float t)
     return a + (b - a) * t;
 }
 
-} // namespace
+}  // namespace
 
 float bandWeight(glm::vec3 direction, glm::vec3 pole, float width)
 {
@@ -42,7 +42,7 @@ glm::vec3 starLight(glm::vec3 direction, const StarField& field)
     const int cx = static_cast<int>(std::floor(p.x));
     const int cy = static_cast<int>(std::floor(p.y));
     const int cz = static_cast<int>(std::floor(p.z));
-    const float pixel = field.pixelAngle * field.grid; // one output pixel, in cells
+    const float pixel = field.pixelAngle * field.grid;  // one output pixel, in cells
     glm::vec3 light(0.0f);
     for (int z = cz - 1; z <= cz + 1; ++z)
         for (int y = cy - 1; y <= cy + 1; ++y)
@@ -84,4 +84,4 @@ glm::vec3 starLight(glm::vec3 direction, const StarField& field)
     return light;
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

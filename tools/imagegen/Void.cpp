@@ -22,8 +22,8 @@ namespace velmora::imagegen {
 namespace {
 
 constexpr float kRadius = 24.0f;
-constexpr int kRings = 24;    // pole to rim
-constexpr int kSegments = 64; // around
+constexpr int kRings = 24;     // pole to rim
+constexpr int kSegments = 64;  // around
 constexpr int kTextureWidth = 1024;
 constexpr int kTextureHeight = 512;
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -84,7 +84,7 @@ glm::vec3 vortex(float around, float radius)
     const float filaments = std::pow(ridgedFbm(disc * 7.0f + warp * 1.5f, 4, 805u), 4.0f);
     const float strands = arms * (0.30f + 0.9f * wisps * wisps + 0.5f * filaments);
     glm::vec3 colour = deep + mix(purple, blue, hue) * (envelope * strands * 0.9f);
-    colour += mix(purple, blue, hue) * envelope * 0.08f; // faint haze between the arms
+    colour += mix(purple, blue, hue) * envelope * 0.08f;  // faint haze between the arms
     const float ring = std::exp(-std::pow((radius - 0.14f) / 0.06f, 2.0f));
     colour += ringGlow * ring * (0.25f + 0.45f * wisps) * (0.6f + 0.4f * arms);
     // The eye itself fades to black.
@@ -121,7 +121,9 @@ ObjMesh bowl()
     for (int ring = 1; ring <= kRings; ++ring)
         for (int s = 0; s < kSegments; ++s)
             mesh.positions.push_back(kRadius * bowlPoint(polarOf(ring), aroundOf(s)));
-    auto position = [](int ring, int segment) { return ring == 0 ? 0 : 1 + (ring - 1) * kSegments + segment % kSegments; };
+    auto position = [](int ring, int segment) {
+        return ring == 0 ? 0 : 1 + (ring - 1) * kSegments + segment % kSegments;
+    };
 
     // UVs: u around, OBJ v from 0 at the centre to 1 at the rim. The centre
     // gets one UV per segment, halfway across it, so the fan does not twist.
@@ -165,7 +167,7 @@ ObjMesh bowl()
     return mesh;
 }
 
-} // namespace
+}  // namespace
 
 void writeVoid(const std::filesystem::path& assets)
 {
@@ -185,4 +187,4 @@ void writeVoid(const std::filesystem::path& assets)
              "Written by velmora-imagegen.");
 }
 
-} // namespace velmora::imagegen
+}  // namespace velmora::imagegen

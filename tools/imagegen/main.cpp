@@ -5,8 +5,8 @@
 //
 // Everything is deterministic (fixed seeds, no clock or thread count in the
 // output, fixed number formatting), so every run writes the same bytes.
-#include "CubeMap.h"
 #include "Credits.h"
+#include "CubeMap.h"
 #include "Models.h"
 #include "Sky.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kSkyFaceSize = 512;
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -77,7 +77,8 @@ Image paintBallTexture(int width, int height)
             const float ribbon = smooth(0.55f, 0.9f, 0.5f + 0.5f * std::sin(twist));
             // Noise from the three axis planes, blended: seamless on the sphere.
             const float shimmer = (fbm(glm::vec2(p.x, p.y) * 3.0f, 3, 77u) + fbm(glm::vec2(p.y, p.z) * 3.0f, 3, 78u) +
-                                   fbm(glm::vec2(p.z, p.x) * 3.0f, 3, 79u)) / 3.0f;
+                                   fbm(glm::vec2(p.z, p.x) * 3.0f, 3, 79u)) /
+                                  3.0f;
             glm::vec3 colour = blend(pearl, gold, ribbon * 0.55f);
             colour *= 0.97f + 0.06f * shimmer;
             image.set(x, y, colour);
@@ -86,7 +87,7 @@ Image paintBallTexture(int width, int height)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 Model makeBall()
 {
@@ -108,4 +109,4 @@ Model makeBall()
     return model;
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -33,12 +33,9 @@ glm::vec3 cornerOnFace(glm::vec3 sign, int axis)
 Region sideRegion(int axis, float sign)
 {
     switch (axis) {
-    case 0:
-        return sign > 0.0f ? Region::PosX : Region::NegX;
-    case 1:
-        return sign > 0.0f ? Region::Top : Region::Bottom;
-    default:
-        return sign > 0.0f ? Region::PosZ : Region::NegZ;
+    case 0: return sign > 0.0f ? Region::PosX : Region::NegX;
+    case 1: return sign > 0.0f ? Region::Top : Region::Bottom;
+    default: return sign > 0.0f ? Region::PosZ : Region::NegZ;
     }
 }
 
@@ -127,7 +124,7 @@ void addCorners(Mesh& mesh)
     }
 }
 
-} // namespace
+}  // namespace
 
 Model makeBrick()
 {
@@ -153,4 +150,4 @@ Model makeBrick()
     return model;
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

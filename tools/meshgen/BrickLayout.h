@@ -16,7 +16,7 @@ namespace velmora::meshgen::brick {
 
 inline constexpr glm::vec3 kHalfSize{2.5f, 1.25f, 2.5f};
 inline constexpr float kChamfer = 0.2f;
-inline constexpr float kLayoutHalfSpan = kHalfSize.x + 2.0f * kHalfSize.y; // 5: half the cross
+inline constexpr float kLayoutHalfSpan = kHalfSize.x + 2.0f * kHalfSize.y;  // 5: half the cross
 
 // Which part of the cross a facet is unfolded into.
 enum class Region { Top, Bottom, PosX, NegX, PosZ, NegZ };
@@ -24,19 +24,14 @@ enum class Region { Top, Bottom, PosX, NegX, PosZ, NegZ };
 // Brick-unit layout coordinate of a surface point unfolded into `region`.
 inline glm::vec2 unfold(glm::vec3 p, Region region)
 {
-    const float down = kHalfSize.x + (kHalfSize.y - p.y); // distance folded out from the top edge
+    const float down = kHalfSize.x + (kHalfSize.y - p.y);  // distance folded out from the top edge
     switch (region) {
     case Region::Top:
-    case Region::Bottom:
-        return {p.x, p.z};
-    case Region::PosX:
-        return {down, p.z};
-    case Region::NegX:
-        return {-down, p.z};
-    case Region::PosZ:
-        return {p.x, down};
-    case Region::NegZ:
-        return {p.x, -down};
+    case Region::Bottom: return {p.x, p.z};
+    case Region::PosX: return {down, p.z};
+    case Region::NegX: return {-down, p.z};
+    case Region::PosZ: return {p.x, down};
+    case Region::NegZ: return {p.x, -down};
     }
     return {p.x, p.z};
 }
@@ -52,4 +47,4 @@ inline glm::vec2 uvToLayout(glm::vec2 uv)
     return uv * (2.0f * kLayoutHalfSpan) - glm::vec2(kLayoutHalfSpan);
 }
 
-} // namespace velmora::meshgen::brick
+}  // namespace velmora::meshgen::brick

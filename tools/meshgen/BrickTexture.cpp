@@ -21,14 +21,14 @@ using brick::kHalfSize;
 constexpr glm::vec3 kGlaze{0.925f, 0.900f, 0.865f};
 constexpr glm::vec3 kRim{0.995f, 0.985f, 0.965f};
 constexpr float kGrooveInset = 0.42f;
-constexpr float kDiamondPeriod = 0.625f; // eight diamonds across the top face
+constexpr float kDiamondPeriod = 0.625f;  // eight diamonds across the top face
 
 // Where a layout point lies on the brick: a face-local coordinate (x along the
 // face, y up the side or across the top) and the face's half size.
 struct FacePoint {
     glm::vec2 local{0.0f};
     glm::vec2 halfSize{0.0f};
-    bool onFace = false; // false in the cross's empty corners
+    bool onFace = false;  // false in the cross's empty corners
 };
 
 FacePoint locate(glm::vec2 layout)
@@ -55,7 +55,7 @@ struct Shade {
 Shade panel(glm::vec2 local, float soft)
 {
     const glm::vec2 d = glm::vec2(local.x + local.y, local.x - local.y) / (kDiamondPeriod * 1.41421356f);
-    const float lineA = tri(d.x) * kDiamondPeriod * 0.5f; // distance to the nearest line
+    const float lineA = tri(d.x) * kDiamondPeriod * 0.5f;  // distance to the nearest line
     const float lineB = tri(d.y) * kDiamondPeriod * 0.5f;
     const float line = std::max(band(lineA, 0.018f, soft), band(lineB, 0.018f, soft));
     const glm::vec2 cell = glm::floor(d + glm::vec2(0.5f));
@@ -86,7 +86,7 @@ Shade shadeFace(const FacePoint& face, glm::vec2 layout, float soft)
     const float groove = band(outline, 0.018f, soft);
     const float shadow = band(outline - 0.04f, 0.03f, 0.03f);
     const float lip = band(outline + 0.045f, 0.02f, soft);
-    const float border = smooth(-0.02f, 0.02f, outline); // the band between groove and chamfer
+    const float border = smooth(-0.02f, 0.02f, outline);  // the band between groove and chamfer
     shade.colour = blend(shade.colour, kGlaze * 1.03f, border);
     shade.colour = blend(shade.colour, kRim, smooth(kGrooveInset - 0.05f, kChamfer, edge) * 0.8f);
     shade.colour = blend(shade.colour, kGlaze * 0.9f, shadow * 0.6f);
@@ -104,12 +104,12 @@ Shade shadeFace(const FacePoint& face, glm::vec2 layout, float soft)
     const float grain = fbm(layout * 14.0f, 2, 202u) - 0.5f;
     shade.colour *= 1.0f + 0.07f * mottle + 0.03f * grain;
     const float pearl = fbm(layout * 0.7f + glm::vec2(5.0f), 2, 303u) - 0.5f;
-    shade.colour *= glm::vec3(1.0f + 0.05f * pearl, 1.0f, 1.0f - 0.05f * pearl); // pearlescent drift
+    shade.colour *= glm::vec3(1.0f + 0.05f * pearl, 1.0f, 1.0f - 0.05f * pearl);  // pearlescent drift
     shade.gloss *= 1.0f + 0.35f * mottle;
     return shade;
 }
 
-} // namespace
+}  // namespace
 
 BrickTextures paintBrickTextures(int size)
 {
@@ -131,4 +131,4 @@ BrickTextures paintBrickTextures(int size)
     return {std::move(diffuse), std::move(specular), average};
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -16,4 +16,4 @@ struct BrickTextures {
 
 BrickTextures paintBrickTextures(int size);
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -18,14 +18,14 @@ namespace {
 // more than half that from the nearer one, well inside the margin.
 constexpr int kSamplesPerSegment = 64;
 
-constexpr float kMargin = 4.0f;       // the least room between the camera and the set, either way
-constexpr float kValleySlope = 0.5f;  // the valley's sides: gentle, so it reads as the land's own fold
-constexpr float kValleyFloor = 16.0f; // rounds the valley's bottom over about this half-width
+constexpr float kMargin = 4.0f;        // the least room between the camera and the set, either way
+constexpr float kValleySlope = 0.5f;   // the valley's sides: gentle, so it reads as the land's own fold
+constexpr float kValleyFloor = 16.0f;  // rounds the valley's bottom over about this half-width
 // Candy keeps further off the track than the ground: a piece a few units
 // from the lens fills the frame with one facet.
 constexpr float kCandyReach = 12.0f;
 
-} // namespace
+}  // namespace
 
 FlightClearance::FlightClearance()
 {
@@ -39,7 +39,7 @@ float FlightClearance::groundCeiling(glm::vec2 p) const
     for (const glm::vec3& q : track_) {
         const float floor = q.y - kMargin;
         if (floor >= ceiling)
-            continue; // the valley only rises away from q
+            continue;  // the valley only rises away from q
         const glm::vec2 d(p.x - q.x, p.y - q.z);
         // A cone of slope kValleySlope whose tip is rounded off: a hyperbola.
         const float rise = kValleySlope * (std::sqrt(glm::dot(d, d) + kValleyFloor * kValleyFloor) - kValleyFloor);
@@ -59,4 +59,4 @@ float FlightClearance::headroom(glm::vec2 centre, float radius) const
     return room;
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

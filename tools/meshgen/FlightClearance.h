@@ -34,4 +34,4 @@ private:
     std::vector<glm::vec3> track_;
 };
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -19,7 +19,7 @@ const glm::vec3 kLilac = rgb(134, 110, 170);
 const glm::vec3 kGrout = rgb(58, 44, 76);
 const glm::vec3 kSugar = rgb(236, 214, 240);
 
-constexpr float kGroutHalf = 0.028f; // in tile units (a tile is 1 x 1)
+constexpr float kGroutHalf = 0.028f;  // in tile units (a tile is 1 x 1)
 constexpr float kBevel = 0.07f;
 
 struct Shade {
@@ -31,8 +31,8 @@ struct Shade {
 float flower(glm::vec2 p, float soft)
 {
     float coverage = band(glm::length(p), 0.035f, soft);
-    for (const glm::vec2 petal : {glm::vec2(0.07f, 0.0f), glm::vec2(-0.07f, 0.0f), glm::vec2(0.0f, 0.07f),
-                                  glm::vec2(0.0f, -0.07f)})
+    for (const glm::vec2 petal :
+         {glm::vec2(0.07f, 0.0f), glm::vec2(-0.07f, 0.0f), glm::vec2(0.0f, 0.07f), glm::vec2(0.0f, -0.07f)})
         coverage = std::max(coverage, 0.55f * band(glm::length(p - petal), 0.042f, soft));
     return coverage;
 }
@@ -40,7 +40,7 @@ float flower(glm::vec2 p, float soft)
 Shade shadeTile(glm::vec2 tiles, float soft)
 {
     const glm::vec2 cell = glm::floor(tiles);
-    const glm::vec2 local = tiles - cell - glm::vec2(0.5f); // -0.5 .. 0.5 within the tile
+    const glm::vec2 local = tiles - cell - glm::vec2(0.5f);  // -0.5 .. 0.5 within the tile
     const int ci = static_cast<int>(cell.x);
     const int cj = static_cast<int>(cell.y);
 
@@ -68,7 +68,7 @@ Shade shadeTile(glm::vec2 tiles, float soft)
     return {blend(colour, groutColour, grout), gloss};
 }
 
-} // namespace
+}  // namespace
 
 FloorTextures paintFloorTextures(int size, int tilesAcross)
 {
@@ -88,4 +88,4 @@ FloorTextures paintFloorTextures(int size, int tilesAcross)
     return {std::move(diffuse), std::move(specular), sum / static_cast<float>(size * size)};
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -16,4 +16,4 @@ struct FloorTextures {
 
 FloorTextures paintFloorTextures(int size, int tilesAcross);
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -46,4 +46,4 @@ struct Texture {
     Image image;
 };
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

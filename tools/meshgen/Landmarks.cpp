@@ -19,7 +19,7 @@ namespace velmora::meshgen {
 
 namespace {
 
-const std::array<std::string, 6> kCandyColours{"candy_pink", "candy_mint", "candy_lemon",
+const std::array<std::string, 6> kCandyColours{"candy_pink",  "candy_mint",  "candy_lemon",
                                                "candy_lilac", "candy_peach", "candy_sky"};
 
 // The big mounds, set by hand in the valleys between the hills where they
@@ -32,17 +32,17 @@ struct Mound {
 };
 
 constexpr Mound kMounds[] = {
-    {{-72.0f, 38.0f}, 11.0f, 17.0f, "candy_pink"},   {{68.0f, 42.0f}, 9.0f, 14.0f, "candy_lemon"},
-    {{96.0f, -38.0f}, 13.0f, 21.0f, "candy_lilac"},  {{-43.0f, -112.0f}, 11.0f, 17.0f, "candy_mint"},
-    {{6.0f, 104.0f}, 8.0f, 12.5f, "candy_peach"},     {{-118.0f, -92.0f}, 17.0f, 27.0f, "candy_sky"},
-    {{116.0f, 79.0f}, 15.0f, 24.0f, "candy_pink"},   {{-87.0f, 104.0f}, 14.0f, 22.0f, "candy_lemon"},
-    {{150.0f, -88.0f}, 16.0f, 25.0f, "candy_mint"},  {{40.0f, -150.0f}, 13.0f, 20.0f, "candy_peach"},
+    {{-72.0f, 38.0f}, 11.0f, 17.0f, "candy_pink"},  {{68.0f, 42.0f}, 9.0f, 14.0f, "candy_lemon"},
+    {{96.0f, -38.0f}, 13.0f, 21.0f, "candy_lilac"}, {{-43.0f, -112.0f}, 11.0f, 17.0f, "candy_mint"},
+    {{6.0f, 104.0f}, 8.0f, 12.5f, "candy_peach"},   {{-118.0f, -92.0f}, 17.0f, 27.0f, "candy_sky"},
+    {{116.0f, 79.0f}, 15.0f, 24.0f, "candy_pink"},  {{-87.0f, 104.0f}, 14.0f, 22.0f, "candy_lemon"},
+    {{150.0f, -88.0f}, 16.0f, 25.0f, "candy_mint"}, {{40.0f, -150.0f}, 13.0f, 20.0f, "candy_peach"},
 };
 
 // A gumdrop's silhouette, radius and height as fractions: a slightly flared
 // foot, straight-ish shoulders and a round top.
-constexpr ProfileRing kGumdrop[] = {{1.0f, 0.0f},   {0.95f, 0.3f},  {0.88f, 0.55f}, {0.77f, 0.74f},
-                                    {0.6f, 0.88f},  {0.36f, 0.97f}, {0.0f, 1.0f}};
+constexpr ProfileRing kGumdrop[] = {{1.0f, 0.0f},  {0.95f, 0.3f},  {0.88f, 0.55f}, {0.77f, 0.74f},
+                                    {0.6f, 0.88f}, {0.36f, 0.97f}, {0.0f, 1.0f}};
 
 LatheShape gumdrop(float radius, float height, const std::string& material, int segments, float phase)
 {
@@ -96,7 +96,8 @@ Piece candyPine(float size, float phase)
         const float radius = size * (2.4f - 0.55f * t);
         const float height = size * (2.6f - 0.3f * t);
         LatheShape shape;
-        shape.profile = {{0.0f, bottom}, {radius, bottom}, {radius * 0.86f, bottom + 0.35f * size}, {0.0f, bottom + height}};
+        shape.profile = {
+            {0.0f, bottom}, {radius, bottom}, {radius * 0.86f, bottom + 0.35f * size}, {0.0f, bottom + height}};
         shape.materials = {"candy_mint", "candy_cream", "candy_mint"};
         shape.segments = 9;
         shape.phase = phase + 0.4f * t;
@@ -109,8 +110,12 @@ Piece candyPine(float size, float phase)
 LatheShape candyCorn(float radius, float height, float phase)
 {
     LatheShape shape;
-    shape.profile = {{radius, 0.0f},         {radius * 0.9f, 0.2f * height}, {radius * 0.74f, 0.4f * height},
-                     {radius * 0.56f, 0.6f * height}, {radius * 0.34f, 0.8f * height}, {radius * 0.12f, 0.96f * height},
+    shape.profile = {{radius, 0.0f},
+                     {radius * 0.9f, 0.2f * height},
+                     {radius * 0.74f, 0.4f * height},
+                     {radius * 0.56f, 0.6f * height},
+                     {radius * 0.34f, 0.8f * height},
+                     {radius * 0.12f, 0.96f * height},
                      {0.0f, height}};
     shape.materials = {"candy_lemon", "candy_lemon", "candy_peach", "candy_peach", "candy_cream", "candy_cream"};
     shape.segments = 10;
@@ -152,7 +157,7 @@ enum class Kind { Gumdrop, Lollipop, Pine, Corn };
 struct ScatterRule {
     Kind kind;
     int count;
-    float nearest; // distance from the arena's edge
+    float nearest;  // distance from the arena's edge
     float farthest;
     float minRadius;
     float maxRadius;
@@ -172,14 +177,10 @@ Piece makePiece(Kind kind, float size, Random& random)
     const float phase = random.uniform(0.0f, glm::two_pi<float>());
     const std::string& colour = kCandyColours[static_cast<std::size_t>(random.below(6))];
     switch (kind) {
-    case Kind::Gumdrop:
-        return {gumdrop(size, size * random.uniform(1.35f, 1.7f), colour, 9, phase)};
-    case Kind::Lollipop:
-        return lollipopTree(size * random.uniform(2.2f, 3.0f), size, colour, phase);
-    case Kind::Pine:
-        return candyPine(size, phase);
-    case Kind::Corn:
-        return {candyCorn(size, size * random.uniform(3.0f, 4.2f), phase)};
+    case Kind::Gumdrop: return {gumdrop(size, size * random.uniform(1.35f, 1.7f), colour, 9, phase)};
+    case Kind::Lollipop: return lollipopTree(size * random.uniform(2.2f, 3.0f), size, colour, phase);
+    case Kind::Pine: return candyPine(size, phase);
+    case Kind::Corn: return {candyCorn(size, size * random.uniform(3.0f, 4.2f), phase)};
     }
     return {};
 }
@@ -191,7 +192,7 @@ float footprint(Kind kind, float size)
     return kind == Kind::Pine ? 2.4f * size : size;
 }
 
-} // namespace
+}  // namespace
 
 void addLandmarks(Mesh& mesh, const Terrain& terrain, const FlightClearance& clearance)
 {
@@ -242,4 +243,4 @@ void addLandmarks(Mesh& mesh, const Terrain& terrain, const FlightClearance& cle
     }
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -12,4 +12,4 @@ namespace velmora::meshgen {
 
 void addLandmarks(Mesh& mesh, const Terrain& terrain, const FlightClearance& clearance);
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -19,7 +19,7 @@ glm::vec2 planarUv(glm::vec3 p)
     return {p.x / 20.0f, p.z / 20.0f};
 }
 
-} // namespace
+}  // namespace
 
 void addLathe(Mesh& mesh, glm::vec3 base, const LatheShape& shape)
 {
@@ -50,4 +50,4 @@ void addLathe(Mesh& mesh, glm::vec3 base, const LatheShape& shape)
     }
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -19,14 +19,14 @@ struct ProfileRing {
 };
 
 struct LatheShape {
-    std::vector<ProfileRing> profile;   // bottom to top
-    std::vector<std::string> materials; // one per band between rings, or one for all
+    std::vector<ProfileRing> profile;    // bottom to top
+    std::vector<std::string> materials;  // one per band between rings, or one for all
     int segments = 10;
-    float phase = 0.0f; // rotation about the axis, radians, so copies differ
+    float phase = 0.0f;  // rotation about the axis, radians, so copies differ
 };
 
 // Adds `shape` standing at `base` with flat-shaded facets. Open where the
 // profile does not reach the axis (a bottom sunk into the ground needs no cap).
 void addLathe(Mesh& mesh, glm::vec3 base, const LatheShape& shape);
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -19,8 +19,8 @@ namespace {
 using map::kArenaHalf;
 using map::kFloorY;
 
-constexpr int kFloorTiles = 10; // one 5 x 5 tile per brick cell
-constexpr float kCurbInner = kArenaHalf + 0.15f; // off the arena walls' plane
+constexpr int kFloorTiles = 10;                   // one 5 x 5 tile per brick cell
+constexpr float kCurbInner = kArenaHalf + 0.15f;  // off the arena walls' plane
 constexpr float kCurbOuter = kArenaHalf + 1.35f;
 constexpr float kCurbHeight = 0.35f;
 
@@ -63,9 +63,17 @@ void addCurb(Mesh& mesh)
         const glm::vec2 mid = 0.5f * (s0 + s1);
         const glm::vec3 out(mid.x, 0.0f, mid.y);
         const auto at = [](glm::vec2 s, float reach, float y) { return glm::vec3(s.x * reach, y, s.y * reach); };
-        addQuad(mesh, {at(s0, kCurbInner, kFloorY), at(s1, kCurbInner, kFloorY), at(s1, kCurbInner, top), at(s0, kCurbInner, top)}, -out);
-        addQuad(mesh, {at(s0, kCurbInner, top), at(s1, kCurbInner, top), at(s1, kCurbOuter, top), at(s0, kCurbOuter, top)}, {0.0f, 1.0f, 0.0f});
-        addQuad(mesh, {at(s0, kCurbOuter, top), at(s1, kCurbOuter, top), at(s1, kCurbOuter, kFloorY), at(s0, kCurbOuter, kFloorY)}, out);
+        addQuad(mesh,
+                {at(s0, kCurbInner, kFloorY), at(s1, kCurbInner, kFloorY), at(s1, kCurbInner, top),
+                 at(s0, kCurbInner, top)},
+                -out);
+        addQuad(mesh,
+                {at(s0, kCurbInner, top), at(s1, kCurbInner, top), at(s1, kCurbOuter, top), at(s0, kCurbOuter, top)},
+                {0.0f, 1.0f, 0.0f});
+        addQuad(mesh,
+                {at(s0, kCurbOuter, top), at(s1, kCurbOuter, top), at(s1, kCurbOuter, kFloorY),
+                 at(s0, kCurbOuter, kFloorY)},
+                out);
     }
 }
 
@@ -77,15 +85,14 @@ struct Swatch {
 
 // Pastel candy colours: matte for the ground, glazed for the candy.
 const Swatch kSwatches[] = {
-    {"arena_curb", rgb(255, 206, 224), true},      {"plaza", rgb(250, 232, 210), false},
-    {"plaza_peach", rgb(246, 214, 196), false},
-    {"ground_mint", rgb(138, 214, 176), false},     {"ground_mint_light", rgb(166, 230, 196), false},
-    {"ground_strawberry", rgb(248, 172, 196), false}, {"ground_lemon", rgb(248, 232, 160), false},
-    {"ground_frosting", rgb(252, 242, 248), false}, {"candy_pink", rgb(255, 140, 182), true},
-    {"candy_mint", rgb(112, 220, 178), true},       {"candy_lemon", rgb(255, 224, 104), true},
-    {"candy_lilac", rgb(190, 158, 242), true},      {"candy_peach", rgb(255, 178, 128), true},
-    {"candy_sky", rgb(140, 198, 255), true},        {"candy_cream", rgb(255, 247, 234), true},
-    {"candy_cocoa", rgb(134, 88, 72), true},
+    {"arena_curb", rgb(255, 206, 224), true},         {"plaza", rgb(250, 232, 210), false},
+    {"plaza_peach", rgb(246, 214, 196), false},       {"ground_mint", rgb(138, 214, 176), false},
+    {"ground_mint_light", rgb(166, 230, 196), false}, {"ground_strawberry", rgb(248, 172, 196), false},
+    {"ground_lemon", rgb(248, 232, 160), false},      {"ground_frosting", rgb(252, 242, 248), false},
+    {"candy_pink", rgb(255, 140, 182), true},         {"candy_mint", rgb(112, 220, 178), true},
+    {"candy_lemon", rgb(255, 224, 104), true},        {"candy_lilac", rgb(190, 158, 242), true},
+    {"candy_peach", rgb(255, 178, 128), true},        {"candy_sky", rgb(140, 198, 255), true},
+    {"candy_cream", rgb(255, 247, 234), true},        {"candy_cocoa", rgb(134, 88, 72), true},
 };
 
 Material swatchMaterial(const Swatch& swatch)
@@ -98,7 +105,7 @@ Material swatchMaterial(const Swatch& swatch)
     return material;
 }
 
-} // namespace
+}  // namespace
 
 Model makeMap()
 {
@@ -128,4 +135,4 @@ Model makeMap()
     return model;
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -11,10 +11,10 @@
 
 namespace velmora::meshgen::map {
 
-inline constexpr float kArenaHalf = 25.0f;  // the floor spans |x|, |z| <= 25
-inline constexpr float kFloorY = -25.0f;    // its top surface
-inline constexpr float kGroundHalf = 200.0f; // the sun's shadow map covers 400 x 400
-inline constexpr float kCell = 5.0f;         // ground grid; divides both 25 and 200
+inline constexpr float kArenaHalf = 25.0f;    // the floor spans |x|, |z| <= 25
+inline constexpr float kFloorY = -25.0f;      // its top surface
+inline constexpr float kGroundHalf = 200.0f;  // the sun's shadow map covers 400 x 400
+inline constexpr float kCell = 5.0f;          // ground grid; divides both 25 and 200
 
 // The plaza around the arena stays flat at floor level this far out from the
 // arena's edge (the particle fountains stand on it at (+-31, +-31)).
@@ -32,4 +32,4 @@ inline float roundDistance(glm::vec2 p)
     return glm::length(glm::max(glm::abs(p) - glm::vec2(kArenaHalf), glm::vec2(0.0f)));
 }
 
-} // namespace velmora::meshgen::map
+}  // namespace velmora::meshgen::map

@@ -48,7 +48,7 @@ void Mesh::addFlatTriangle(const std::array<glm::vec3, 3>& corners, const std::a
     glm::vec3 normal = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
     const float length = glm::length(normal);
     if (length < 1e-9f)
-        return; // degenerate: nothing to see, and no normal to give it
+        return;  // degenerate: nothing to see, and no normal to give it
     normal /= length;
     std::array<std::size_t, 3> order{0, 1, 2};
     if (glm::dot(normal, outward) < 0.0f) {
@@ -69,4 +69,4 @@ std::size_t Mesh::triangleCount() const
     return count;
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -55,4 +55,4 @@ private:
     std::size_t current_ = 0;
 };
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -18,13 +18,13 @@ struct Material {
     glm::vec3 specular{0.0f};
     float shininess = 8.0f;
     glm::vec3 emissive{0.0f};
-    std::string diffuseMap;  // file name beside the OBJ, or empty
-    std::string specularMap; // file name beside the OBJ, or empty
+    std::string diffuseMap;   // file name beside the OBJ, or empty
+    std::string specularMap;  // file name beside the OBJ, or empty
 };
 
 struct Model {
-    std::string folder;   // under the assets folder, e.g. "Brick"
-    std::string baseName; // file name without extension, e.g. "brick"
+    std::string folder;    // under the assets folder, e.g. "Brick"
+    std::string baseName;  // file name without extension, e.g. "brick"
     Mesh mesh;
     std::vector<Material> materials;
     std::vector<Texture> textures;
@@ -35,4 +35,4 @@ Model makeBall();
 Model makePad();
 Model makeMap();
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

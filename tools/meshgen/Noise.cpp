@@ -79,4 +79,4 @@ int Random::below(int count)
     return static_cast<int>(next() % static_cast<std::uint64_t>(count));
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

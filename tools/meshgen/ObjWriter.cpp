@@ -21,7 +21,7 @@ namespace {
 std::string number(float value)
 {
     if (std::abs(value) < 5e-7f)
-        value = 0.0f; // no "-0.000000"
+        value = 0.0f;  // no "-0.000000"
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
     return text;
@@ -84,8 +84,8 @@ std::string objText(const Model& model)
             faces << 'f';
             for (const std::uint32_t corner : triangle) {
                 const Vertex& vertex = model.mesh.vertices()[corner];
-                faces << ' ' << positions.indexOf(triple(vertex.position)) << '/' << uvs.indexOf(pair(vertex.uv))
-                      << '/' << normals.indexOf(triple(glm::normalize(vertex.normal)));
+                faces << ' ' << positions.indexOf(triple(vertex.position)) << '/' << uvs.indexOf(pair(vertex.uv)) << '/'
+                      << normals.indexOf(triple(glm::normalize(vertex.normal)));
             }
             faces << '\n';
         }
@@ -123,7 +123,7 @@ std::string mtlText(const Model& model)
     return out.str();
 }
 
-} // namespace
+}  // namespace
 
 void writeModel(const Model& model, const std::filesystem::path& assetsDir)
 {
@@ -137,4 +137,4 @@ void writeModel(const Model& model, const std::filesystem::path& assetsDir)
     }
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

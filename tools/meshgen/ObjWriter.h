@@ -14,4 +14,4 @@ namespace velmora::meshgen {
 // std::runtime_error when a file cannot be written.
 void writeModel(const Model& model, const std::filesystem::path& assetsDir);
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

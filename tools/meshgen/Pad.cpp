@@ -47,7 +47,8 @@ std::vector<OutlinePoint> roundedSquare()
     std::vector<OutlinePoint> outline;
     for (int corner = 0; corner < 4; ++corner) {
         for (int step = 0; step <= kCornerSteps; ++step) {
-            const float angle = glm::half_pi<float>() * (static_cast<float>(corner) + static_cast<float>(step) / kCornerSteps);
+            const float angle =
+                glm::half_pi<float>() * (static_cast<float>(corner) + static_cast<float>(step) / kCornerSteps);
             const glm::vec2 outward(std::cos(angle), std::sin(angle));
             outline.push_back({centres[corner] + outward * kCornerRadius, outward});
         }
@@ -124,7 +125,7 @@ void addCap(Mesh& mesh, const std::vector<OutlinePoint>& outline, float inset, f
         mesh.addTriangleFacing(centre, ring[i], ring[(i + 1) % ring.size()], normal);
 }
 
-} // namespace
+}  // namespace
 
 Model makePad()
 {
@@ -149,4 +150,4 @@ Model makePad()
     return model;
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

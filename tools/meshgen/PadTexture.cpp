@@ -38,7 +38,7 @@ glm::vec3 badge(glm::vec3 colour, glm::vec2 p, float soft)
     const float radius = glm::length(p);
     const float disc = 1.0f - smooth(1.32f - soft, 1.32f + soft, radius);
     const float ring = band(radius - 1.2f, 0.035f, soft);
-    colour = blend(colour, kRaspberryDeep, 1.0f - smooth(1.32f, 1.45f, radius)); // a soft shadow round the badge
+    colour = blend(colour, kRaspberryDeep, 1.0f - smooth(1.32f, 1.45f, radius));  // a soft shadow round the badge
     colour = blend(colour, kCream * (1.0f - 0.06f * radius), disc);
     colour = blend(colour, kRaspberry, ring);
     const glm::vec2 diagonal = glm::vec2(p.x + p.y, p.y - p.x) * 0.70710678f;
@@ -74,7 +74,7 @@ glm::vec3 shadePad(glm::vec2 p, float halfWidth, float soft)
     return colour * (1.0f + 0.08f * glaze + 0.035f * sugar);
 }
 
-} // namespace
+}  // namespace
 
 PadTexture paintPadTexture(int size, float halfWidth)
 {
@@ -94,4 +94,4 @@ PadTexture paintPadTexture(int size, float halfWidth)
     return {std::move(diffuse), sum / static_cast<float>(size * size)};
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -15,4 +15,4 @@ struct PadTexture {
 // halfWidth: the slab's half size, which the texture spans edge to edge.
 PadTexture paintPadTexture(int size, float halfWidth);
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

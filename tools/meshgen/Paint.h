@@ -49,4 +49,4 @@ inline glm::vec3 rgb(int r, int g, int b)
     return glm::vec3(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)) / 255.0f;
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -30,17 +30,17 @@ struct Hill {
 };
 
 constexpr Hill kHills[] = {
-    {{-95.0f, -60.0f}, 38.0f, 16.0f},  {{80.0f, -110.0f}, 45.0f, 22.0f}, {{140.0f, 30.0f}, 40.0f, 14.0f},
-    {{-150.0f, 90.0f}, 50.0f, 20.0f},  {{40.0f, 130.0f}, 35.0f, 12.0f},  {{-60.0f, 150.0f}, 30.0f, 10.0f},
+    {{-95.0f, -60.0f}, 38.0f, 16.0f},  {{80.0f, -110.0f}, 45.0f, 22.0f},   {{140.0f, 30.0f}, 40.0f, 14.0f},
+    {{-150.0f, 90.0f}, 50.0f, 20.0f},  {{40.0f, 130.0f}, 35.0f, 12.0f},    {{-60.0f, 150.0f}, 30.0f, 10.0f},
     {{170.0f, -160.0f}, 45.0f, 18.0f}, {{-170.0f, -150.0f}, 50.0f, 24.0f}, {{110.0f, 150.0f}, 40.0f, 16.0f},
-    {{-130.0f, -10.0f}, 30.0f, 9.0f},  {{10.0f, -160.0f}, 38.0f, 14.0f}, {{175.0f, 110.0f}, 35.0f, 20.0f},
+    {{-130.0f, -10.0f}, 30.0f, 9.0f},  {{10.0f, -160.0f}, 38.0f, 14.0f},   {{175.0f, 110.0f}, 35.0f, 20.0f},
 };
 
-constexpr float kValleyDepth = 1.4f;  // how far the ground sinks below the plaza
-constexpr float kRollAmplitude = 7.0f; // peak to peak of the rolling noise
-constexpr float kOuterRise = 30.0f;   // the ground's rise towards the edge
-constexpr float kJitter = 1.6f;       // grid points wander this far off the grid
-constexpr float kValleyBlend = 6.0f;  // how far round the ground eases into a flight's valley
+constexpr float kValleyDepth = 1.4f;    // how far the ground sinks below the plaza
+constexpr float kRollAmplitude = 7.0f;  // peak to peak of the rolling noise
+constexpr float kOuterRise = 30.0f;     // the ground's rise towards the edge
+constexpr float kJitter = 1.6f;         // grid points wander this far off the grid
+constexpr float kValleyBlend = 6.0f;    // how far round the ground eases into a flight's valley
 
 constexpr std::uint32_t kRollSeed = 11u;
 constexpr std::uint32_t kJitterSeed = 12u;
@@ -91,7 +91,7 @@ glm::vec2 planarUv(glm::vec3 p)
     return {p.x / 20.0f, p.z / 20.0f};
 }
 
-} // namespace
+}  // namespace
 
 float Terrain::fieldHeight(glm::vec2 p)
 {
@@ -99,7 +99,7 @@ float Terrain::fieldHeight(glm::vec2 p)
     const float far = map::roundDistance(p);
     float h = kFloorY - kValleyDepth * smooth(kPlazaWidth, kPlazaWidth + 14.0f, fromPlaza);
     const float roll = fbm(p / 55.0f, 4, kRollSeed) - 0.5f;
-    h += smooth(16.0f, 60.0f, far) * roll * kRollAmplitude; // 16: clear of the plaza's corners (14.1)
+    h += smooth(16.0f, 60.0f, far) * roll * kRollAmplitude;  // 16: clear of the plaza's corners (14.1)
     h += kOuterRise * std::pow(smooth(45.0f, 190.0f, far), 1.6f);
     for (const Hill& hill : kHills)
         h += hillHeight(hill, p);
@@ -197,4 +197,4 @@ void Terrain::addTo(Mesh& mesh) const
     }
 }
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

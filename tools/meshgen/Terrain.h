@@ -39,4 +39,4 @@ private:
     std::vector<glm::vec3> points_;
 };
 
-} // namespace velmora::meshgen
+}  // namespace velmora::meshgen

@@ -24,7 +24,7 @@ void report(const Model& model)
                 model.baseName.c_str(), model.mesh.triangleCount(), model.materials.size(), model.textures.size());
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -23,4 +23,4 @@ std::string_view trackName(Track track)
     return "?";
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

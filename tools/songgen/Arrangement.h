@@ -61,4 +61,4 @@ struct Song {
     }
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

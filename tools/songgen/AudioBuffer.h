@@ -32,4 +32,4 @@ struct StereoBuffer {
     }
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -29,4 +29,4 @@ float Automation::valueAt(std::int64_t sample) const
     return static_cast<float>(before->second + (after->second - before->second) * x);
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -22,4 +22,4 @@ private:
     std::vector<std::pair<std::int64_t, float>> points_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

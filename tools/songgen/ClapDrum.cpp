@@ -14,7 +14,7 @@ constexpr double kBurstDecay = 0.0035;
 constexpr double kTailStart = 0.026;
 constexpr double kTailDecay = 0.07;
 constexpr double kLength = 0.4;
-} // namespace
+}  // namespace
 
 ClapDrum::ClapDrum(float velocity, std::uint64_t seed, double sampleRate)
     : velocity_(velocity),
@@ -56,4 +56,4 @@ StereoFrame ClapDrum::next()
             static_cast<float>(bandRight_.process(noiseRight_.bipolar()) * env)};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

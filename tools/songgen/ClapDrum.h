@@ -30,4 +30,4 @@ private:
     long position_ = 0;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

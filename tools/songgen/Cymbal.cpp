@@ -11,7 +11,7 @@ constexpr std::array<double, 6> kMetalHz{205.3, 304.4, 369.6, 522.7, 540.0, 800.
 constexpr double kMetalScale = 3.1;
 constexpr double kLength = 3.2;
 constexpr double kDecay = 0.75;
-} // namespace
+}  // namespace
 
 Cymbal::Cymbal(float velocity, std::uint64_t seed, double sampleRate)
     : velocity_(velocity),
@@ -55,4 +55,4 @@ StereoFrame Cymbal::next()
     return {static_cast<float>(left * gain), static_cast<float>(right * gain)};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -35,4 +35,4 @@ private:
     double sizzleCoef_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -16,7 +16,7 @@ public:
     {
 #if defined(__SSE__) || defined(__x86_64__)
         saved_ = _mm_getcsr();
-        _mm_setcsr(saved_ | 0x8040u); // FTZ | DAZ
+        _mm_setcsr(saved_ | 0x8040u);  // FTZ | DAZ
 #endif
     }
     ~DenormalGuard()
@@ -32,4 +32,4 @@ private:
     unsigned int saved_ = 0;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

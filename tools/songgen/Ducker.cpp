@@ -9,8 +9,7 @@ Ducker::Ducker(const DuckerSettings& settings, double sampleRate)
     : attackSamples_(std::max(1.0, settings.attack * sampleRate)),
       holdSamples_(settings.hold * sampleRate),
       releaseSamples_(std::max(1.0, settings.release * sampleRate))
-{
-}
+{}
 
 void Ducker::trigger()
 {
@@ -43,4 +42,4 @@ float Ducker::next()
     return static_cast<float>(amount_);
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

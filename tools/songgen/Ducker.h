@@ -32,4 +32,4 @@ private:
     bool active_ = false;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -20,7 +20,7 @@ constexpr double kDecayTimeConstants = 5.0;
 // smaller than one step of any audible change.
 constexpr double kSettleDistance = 1e-4;
 
-} // namespace
+}  // namespace
 
 Envelope::Envelope(const AdsrSettings& settings, double sampleRate)
 {
@@ -47,9 +47,7 @@ void Envelope::noteOff()
 float Envelope::next()
 {
     switch (stage_) {
-    case Stage::Idle:
-        level_ = 0.0;
-        break;
+    case Stage::Idle: level_ = 0.0; break;
     case Stage::Attack:
         level_ += attackStep_;
         if (level_ >= 1.0) {
@@ -65,9 +63,7 @@ float Envelope::next()
             stage_ = sustain_ > 0.0 ? Stage::Sustain : Stage::Idle;
         }
         break;
-    case Stage::Sustain:
-        level_ = sustain_;
-        break;
+    case Stage::Sustain: level_ = sustain_; break;
     case Stage::Release:
         level_ = (level_ + kReleaseOvershoot) * releaseCoef_ - kReleaseOvershoot;
         if (level_ <= 0.0) {
@@ -79,4 +75,4 @@ float Envelope::next()
     return static_cast<float>(level_);
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

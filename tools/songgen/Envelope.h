@@ -43,4 +43,4 @@ private:
     double releaseCoef_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -23,7 +23,7 @@ constexpr double beatAt(double fraction)
 
 using T = Track;
 
-} // namespace
+}  // namespace
 
 Song fullSong()
 {
@@ -221,11 +221,15 @@ Song fullSong()
                    {.track = T::Bass, .pattern = "bass.off", .length = 8},
                    {.track = T::Pad, .pattern = "pad.prog"},
                    {.track = T::Arp, .pattern = "arp.prog", .gainFrom = 0.7f, .gainTo = 0.2f},
-                   {.track = T::Bell, .pattern = "bell.sparkle", .gainFrom = 0.6f, .gainTo = 0.6f, .offset = 16,
+                   {.track = T::Bell,
+                    .pattern = "bell.sparkle",
+                    .gainFrom = 0.6f,
+                    .gainTo = 0.6f,
+                    .offset = 16,
                     .once = true}},
          .sweeps = {{T::Pad, 1.25f, 0.35f}, {T::Arp, 1.25f, 0.3f}}},
     };
     return song;
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

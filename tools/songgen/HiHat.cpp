@@ -10,7 +10,7 @@ namespace {
 // Ratios of the six square oscillators in the classic analogue drum machines.
 constexpr std::array<double, 6> kMetalHz{205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
 constexpr double kMetalScale = 1.6;
-} // namespace
+}  // namespace
 
 HiHat::HiHat(double decaySeconds, float velocity, std::uint64_t seed, double sampleRate)
     : velocity_(velocity),
@@ -49,4 +49,4 @@ StereoFrame HiHat::next()
     return {s, s};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -33,4 +33,4 @@ private:
     double coef_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

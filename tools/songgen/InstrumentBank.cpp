@@ -19,15 +19,25 @@ constexpr double kOpenHatDecay = 0.2;
 
 KickSettings kickSound()
 {
-    return {.startHz = 165.0, .endHz = 47.0, .pitchDecay = 0.035, .ampDecay = 0.17, .length = 0.4,
-            .click = 0.22, .drive = 1.8};
+    return {.startHz = 165.0,
+            .endHz = 47.0,
+            .pitchDecay = 0.035,
+            .ampDecay = 0.17,
+            .length = 0.4,
+            .click = 0.22,
+            .drive = 1.8};
 }
 
 // A long, low kick under the first beat of a drop: felt more than heard.
 KickSettings boomSound()
 {
-    return {.startHz = 95.0, .endHz = 36.0, .pitchDecay = 0.15, .ampDecay = 0.8, .length = 2.6,
-            .click = 0.05, .drive = 1.3};
+    return {.startHz = 95.0,
+            .endHz = 36.0,
+            .pitchDecay = 0.15,
+            .ampDecay = 0.8,
+            .length = 2.6,
+            .click = 0.05,
+            .drive = 1.3};
 }
 
 // Saw and pulse for bite, a sine an octave down for weight; a plucky filter
@@ -123,7 +133,7 @@ SynthPatch bellPatch()
     return p;
 }
 
-} // namespace
+}  // namespace
 
 InstrumentBank::InstrumentBank(double sampleRate)
     : sampleRate_(sampleRate),
@@ -134,8 +144,7 @@ InstrumentBank::InstrumentBank(double sampleRate)
       arp_(arpPatch()),
       lead_(leadPatch()),
       bell_(bellPatch())
-{
-}
+{}
 
 std::unique_ptr<Voice> InstrumentBank::makeVoice(Track track, const NoteEvent& note, std::uint64_t seed) const
 {
@@ -160,4 +169,4 @@ std::unique_ptr<Voice> InstrumentBank::makeVoice(Track track, const NoteEvent& n
     return nullptr;
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

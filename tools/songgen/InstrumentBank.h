@@ -31,4 +31,4 @@ private:
     SynthPatch bell_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -8,12 +8,15 @@
 namespace velmora::songgen {
 
 namespace {
-constexpr double kAttackSeconds = 0.0005; // just enough to start without a step
-constexpr double kTailFadeSeconds = 0.06; // lets the low body die away instead of stopping
-} // namespace
+constexpr double kAttackSeconds = 0.0005;  // just enough to start without a step
+constexpr double kTailFadeSeconds = 0.06;  // lets the low body die away instead of stopping
+}  // namespace
 
 KickDrum::KickDrum(const KickSettings& settings, float velocity, std::uint64_t seed, double sampleRate)
-    : settings_(settings), velocity_(velocity), noise_(seed), sampleRate_(sampleRate)
+    : settings_(settings),
+      velocity_(velocity),
+      noise_(seed),
+      sampleRate_(sampleRate)
 {
     lengthSamples_ = static_cast<long>(settings.length * sampleRate);
     fadeSamples_ = std::max(1L, static_cast<long>(kTailFadeSeconds * sampleRate));
@@ -47,4 +50,4 @@ StereoFrame KickDrum::next()
     return {s, s};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

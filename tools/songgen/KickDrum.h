@@ -45,4 +45,4 @@ private:
     double driveNorm_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -13,15 +13,14 @@ namespace {
 // Aim a hair under the ceiling so float rounding of the final multiply can
 // never tip a limited peak over it.
 constexpr double kSafetyMargin = 1.0 - 1e-5;
-} // namespace
+}  // namespace
 
 Limiter::Limiter(const LimiterSettings& settings, double sampleRate)
     : ceiling_(static_cast<float>(std::pow(10.0, settings.ceilingDb / 20.0))),
       target_(ceiling_ * kSafetyMargin),
       window_(std::max<std::size_t>(1, static_cast<std::size_t>(settings.lookahead * sampleRate))),
       releaseAlpha_(1.0 - std::exp(-1.0 / (std::max(settings.release, 1e-4) * sampleRate)))
-{
-}
+{}
 
 void Limiter::process(StereoBuffer& buffer) const
 {
@@ -31,7 +30,7 @@ void Limiter::process(StereoBuffer& buffer) const
     std::vector<float> delayRight(window, 0.0f);
     std::vector<double> average(window, 1.0);
     double averageSum = static_cast<double>(window);
-    std::deque<std::pair<std::size_t, double>> minimum; // monotonic window minimum
+    std::deque<std::pair<std::size_t, double>> minimum;  // monotonic window minimum
     double released = 1.0;
 
     // Input frame n leaves the delay line window-1 frames later, exactly when
@@ -73,4 +72,4 @@ void Limiter::process(StereoBuffer& buffer) const
     }
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -16,8 +16,8 @@ namespace velmora::songgen {
 
 struct LimiterSettings {
     double ceilingDb = -1.0;
-    double lookahead = 0.005; // seconds
-    double release = 0.12;    // seconds
+    double lookahead = 0.005;  // seconds
+    double release = 0.12;     // seconds
 };
 
 class Limiter {
@@ -38,4 +38,4 @@ private:
     double releaseAlpha_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

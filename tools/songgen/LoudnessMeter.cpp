@@ -38,4 +38,4 @@ double LoudnessMeter::integratedLufs(const StereoBuffer& mix, double sampleRate)
     return lufs;
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -11,4 +11,4 @@ public:
     static double integratedLufs(const StereoBuffer& mix, double sampleRate = kSampleRate);
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -11,7 +11,7 @@ namespace velmora::songgen {
 namespace {
 // Closer than this to the target is good enough not to re-run the limiter.
 constexpr double kToleranceLu = 0.2;
-} // namespace
+}  // namespace
 
 Mastering::Mastering(double targetLufs, const LimiterSettings& limiter) : targetLufs_(targetLufs), limiter_(limiter) {}
 
@@ -54,4 +54,4 @@ MasteringReport Mastering::process(StereoBuffer& mix) const
     return report;
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -30,4 +30,4 @@ private:
     Limiter limiter_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

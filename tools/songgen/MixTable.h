@@ -8,12 +8,12 @@ namespace velmora::songgen {
 
 struct TrackMix {
     float gain = 1.0f;
-    float pan = 0.0f;        // -1 left .. +1 right
+    float pan = 0.0f;  // -1 left .. +1 right
     float delaySend = 0.0f;
     float reverbSend = 0.0f;
-    float duck = 0.0f;       // 0 = untouched by the kick, 1 = fully ducked
+    float duck = 0.0f;  // 0 = untouched by the kick, 1 = fully ducked
 };
 
 const TrackMix& mixFor(Track track);
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

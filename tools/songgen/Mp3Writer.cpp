@@ -47,7 +47,7 @@ void writeBytes(std::FILE* file, const unsigned char* data, std::size_t size, co
         throw std::runtime_error("cannot write " + path);
 }
 
-} // namespace
+}  // namespace
 
 void Mp3Writer::write(const std::string& path, const StereoBuffer& mix, const Mp3Settings& settings, double sampleRate)
 {
@@ -90,4 +90,4 @@ void Mp3Writer::write(const std::string& path, const StereoBuffer& mix, const Mp
         throw std::runtime_error("cannot move " + temporary + " to " + path + ": " + error.message());
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

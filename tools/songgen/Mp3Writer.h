@@ -24,4 +24,4 @@ public:
                       double sampleRate = kSampleRate);
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

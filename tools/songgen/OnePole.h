@@ -30,4 +30,4 @@ private:
     float state_ = 0.0f;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

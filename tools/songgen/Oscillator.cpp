@@ -46,12 +46,8 @@ float Oscillator::next()
     const double dt = increment_;
     double value = 0.0;
     switch (wave_) {
-    case Waveform::Sine:
-        value = std::sin(2.0 * std::numbers::pi * t);
-        break;
-    case Waveform::Saw:
-        value = 2.0 * t - 1.0 - polyBlep(t, dt);
-        break;
+    case Waveform::Sine: value = std::sin(2.0 * std::numbers::pi * t); break;
+    case Waveform::Saw: value = 2.0 * t - 1.0 - polyBlep(t, dt); break;
     case Waveform::Square: {
         value = t < pulseWidth_ ? 1.0 : -1.0;
         value += polyBlep(t, dt);
@@ -72,4 +68,4 @@ float Oscillator::next()
     return static_cast<float>(value);
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

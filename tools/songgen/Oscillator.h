@@ -30,4 +30,4 @@ private:
     double pulseWidth_ = 0.5;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

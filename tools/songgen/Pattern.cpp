@@ -58,11 +58,11 @@ private:
     int bars_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 int PatternParser::noteNumber(std::string_view name)
 {
-    static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G')
         return -1;
     int semitone = kSemitone[name[0] - 'A'];
@@ -117,7 +117,7 @@ ParsedPattern PatternParser::parseDrums(const Pattern& pattern)
 ParsedPattern PatternParser::parseMelodic(const Pattern& pattern)
 {
     ParsedPattern parsed;
-    std::vector<std::size_t> sounding; // indices of notes that a '-' extends
+    std::vector<std::size_t> sounding;  // indices of notes that a '-' extends
     BarCounter bars;
     int step = 0;
     std::size_t pos = 0;
@@ -166,4 +166,4 @@ ParsedPattern PatternParser::parseMelodic(const Pattern& pattern)
     return parsed;
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

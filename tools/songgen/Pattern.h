@@ -50,4 +50,4 @@ private:
     static ParsedPattern parseMelodic(const Pattern& pattern);
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

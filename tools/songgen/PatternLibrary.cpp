@@ -115,7 +115,7 @@ constexpr std::array kPatterns{
     Pattern{"riser", M, 64.0, "A2"},
 };
 
-} // namespace
+}  // namespace
 
 std::span<const Pattern> patternLibrary()
 {
@@ -131,4 +131,4 @@ const Pattern& findPattern(std::string_view name)
     throw std::invalid_argument("unknown pattern '" + std::string(name) + "'");
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

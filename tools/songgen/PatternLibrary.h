@@ -13,4 +13,4 @@ std::span<const Pattern> patternLibrary();
 // Throws std::invalid_argument for an unknown name.
 const Pattern& findPattern(std::string_view name);
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

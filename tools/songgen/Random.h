@@ -36,4 +36,4 @@ private:
     std::uint64_t state_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

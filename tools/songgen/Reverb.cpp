@@ -18,7 +18,7 @@ std::vector<float> delayLine(std::size_t samplesAt44k, double scale)
 {
     return std::vector<float>(static_cast<std::size_t>(static_cast<double>(samplesAt44k) * scale), 0.0f);
 }
-} // namespace
+}  // namespace
 
 float Reverb::Comb::process(float in, float feedback, float damping)
 {
@@ -78,4 +78,4 @@ StereoFrame Reverb::process(StereoFrame in)
     return {wetLeft * direct + wetRight * cross, wetRight * direct + wetLeft * cross};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -53,4 +53,4 @@ private:
     OnePole inputHighPass_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -8,9 +8,9 @@ namespace velmora::songgen {
 
 namespace {
 constexpr double kSweepFromHz = 250.0;
-constexpr double kSweepRatio = 40.0; // ends at 10 kHz
+constexpr double kSweepRatio = 40.0;  // ends at 10 kHz
 constexpr long kControlInterval = 32;
-} // namespace
+}  // namespace
 
 RiserVoice::RiserVoice(long durationSamples, double baseHz, float velocity, std::uint64_t seed, double sampleRate)
     : durationSamples_(std::max(1L, durationSamples)),
@@ -23,8 +23,7 @@ RiserVoice::RiserVoice(long durationSamples, double baseHz, float velocity, std:
       sweepLeft_(FilterMode::BandPass, sampleRate),
       sweepRight_(FilterMode::BandPass, sampleRate),
       sirenFilter_(FilterMode::LowPass, sampleRate)
-{
-}
+{}
 
 StereoFrame RiserVoice::next()
 {
@@ -51,4 +50,4 @@ StereoFrame RiserVoice::next()
     return {static_cast<float>(left * gain), static_cast<float>(right * gain)};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

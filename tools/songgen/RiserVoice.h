@@ -35,4 +35,4 @@ private:
     long position_ = 0;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

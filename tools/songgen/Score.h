@@ -19,7 +19,7 @@ struct NoteEvent {
 };
 
 struct TrackScore {
-    std::vector<NoteEvent> notes; // sorted by start
+    std::vector<NoteEvent> notes;  // sorted by start
     Automation brightness;
 };
 
@@ -31,4 +31,4 @@ struct Score {
     const TrackScore& track(Track t) const { return tracks[static_cast<std::size_t>(t)]; }
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

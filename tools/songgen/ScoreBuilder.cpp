@@ -36,7 +36,8 @@ void ScoreBuilder::validate(const Song& song)
         throw std::invalid_argument("song '" + std::string(song.title) + "' must start with a section at beat 0");
     for (std::size_t i = 0; i < song.sections.size(); ++i) {
         if (!(song.sectionEnd(i) > song.sections[i].startBeat))
-            throw std::invalid_argument("section '" + std::string(song.sections[i].name) + "' is empty or out of order");
+            throw std::invalid_argument("section '" + std::string(song.sections[i].name) +
+                                        "' is empty or out of order");
     }
 }
 
@@ -62,8 +63,8 @@ void ScoreBuilder::addClip(const Song& song, const Clip& clip, double sectionSta
             const double progress = (beat - clipStart) / span;
             const float gain = clip.gainFrom + (clip.gainTo - clip.gainFrom) * static_cast<float>(progress);
             const std::int64_t start = tempo.sampleAt(beat);
-            track.notes.push_back({start, tempo.sampleAt(endBeat) - start, note.midi + clip.transpose,
-                                   note.velocity * gain});
+            track.notes.push_back(
+                {start, tempo.sampleAt(endBeat) - start, note.midi + clip.transpose, note.velocity * gain});
         }
         if (clip.once)
             break;
@@ -89,4 +90,4 @@ void ScoreBuilder::addSweeps(const Song& song, const Section& section, double se
     }
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -20,4 +20,4 @@ private:
     static void addSweeps(const Song& song, const Section& section, double sectionEnd, Score& score);
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -34,4 +34,4 @@ Song shortSong(int bars)
     return song;
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

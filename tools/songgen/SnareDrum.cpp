@@ -38,4 +38,4 @@ StereoFrame SnareDrum::next()
     return {s, s};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

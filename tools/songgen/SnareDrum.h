@@ -33,4 +33,4 @@ private:
     double noiseCoef_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

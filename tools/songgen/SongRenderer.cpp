@@ -20,10 +20,10 @@ namespace velmora::songgen {
 
 namespace {
 
-constexpr double kDelayBeats = 0.75;   // dotted eighth: echoes fall between the sixteenths
+constexpr double kDelayBeats = 0.75;  // dotted eighth: echoes fall between the sixteenths
 constexpr float kDelayFeedback = 0.38f;
 constexpr float kDelayIntoReverb = 0.3f;
-constexpr double kLowCutHz = 25.0;     // below anything musical: only rumble and DC
+constexpr double kLowCutHz = 25.0;  // below anything musical: only rumble and DC
 
 std::vector<float> sideChain(const TrackScore& kicks, std::size_t frames)
 {
@@ -69,7 +69,7 @@ void applyFades(const Song& song, StereoBuffer& mix)
     }
 }
 
-} // namespace
+}  // namespace
 
 StereoBuffer SongRenderer::render(const Song& song) const
 {
@@ -131,4 +131,4 @@ StereoBuffer SongRenderer::render(const Song& song) const
     return mix;
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

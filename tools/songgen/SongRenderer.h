@@ -13,4 +13,4 @@ public:
     StereoBuffer render(const Song& song) const;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

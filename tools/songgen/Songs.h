@@ -12,4 +12,4 @@ Song fullSong();
 // bars, 4 s), sounding from the first sample to the last.
 Song shortSong(int bars = 2);
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -41,12 +41,9 @@ float StateVariableFilter::process(float x)
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
     switch (mode_) {
-    case FilterMode::LowPass:
-        return static_cast<float>(v2);
-    case FilterMode::BandPass:
-        return static_cast<float>(v1);
-    case FilterMode::HighPass:
-        return static_cast<float>(v0 - damping_ * v1 - v2);
+    case FilterMode::LowPass: return static_cast<float>(v2);
+    case FilterMode::BandPass: return static_cast<float>(v1);
+    case FilterMode::HighPass: return static_cast<float>(v0 - damping_ * v1 - v2);
     }
     return 0.0f;
 }
@@ -57,4 +54,4 @@ void StateVariableFilter::reset()
     ic2_ = 0.0;
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

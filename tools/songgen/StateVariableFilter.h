@@ -14,7 +14,7 @@ enum class FilterMode { LowPass, BandPass, HighPass };
 class StateVariableFilter {
 public:
     static constexpr double kMinCutoffHz = 20.0;
-    static constexpr double kMaxCutoffRatio = 0.45; // of the sample rate
+    static constexpr double kMaxCutoffRatio = 0.45;  // of the sample rate
     // Damping at full resonance: the peak gain is about 1/kMinDamping.
     static constexpr double kMinDamping = 0.05;
 
@@ -36,4 +36,4 @@ private:
     double ic2_ = 0.0;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

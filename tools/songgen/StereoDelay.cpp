@@ -11,8 +11,7 @@ StereoDelay::StereoDelay(std::size_t delaySamples, float feedback, double sample
       feedback_(std::clamp(feedback, 0.0f, 0.9f)),
       damping_(3800.0, sampleRate),
       thinning_(280.0, sampleRate)
-{
-}
+{}
 
 StereoFrame StereoDelay::process(StereoFrame in)
 {
@@ -28,4 +27,4 @@ StereoFrame StereoDelay::process(StereoFrame in)
     return {outLeft, outRight};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -27,4 +27,4 @@ private:
     OnePole thinning_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

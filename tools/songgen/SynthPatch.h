@@ -13,7 +13,7 @@ namespace velmora::songgen {
 
 struct OscLayer {
     Waveform wave = Waveform::Saw;
-    double octave = 0.0;       // relative to the played note
+    double octave = 0.0;  // relative to the played note
     double detuneCents = 0.0;
     float level = 1.0f;
     float pan = 0.0f;          // -1 left .. +1 right
@@ -32,9 +32,9 @@ struct SynthPatch {
     AdsrSettings filterEnv;
     double vibratoHz = 0.0;
     double vibratoCents = 0.0;
-    double vibratoDelay = 0.0;      // seconds before vibrato fades in
-    double drive = 0.0;             // 0 = clean, otherwise tanh pre-gain
+    double vibratoDelay = 0.0;  // seconds before vibrato fades in
+    double drive = 0.0;         // 0 = clean, otherwise tanh pre-gain
     float gain = 1.0f;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

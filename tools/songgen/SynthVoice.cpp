@@ -12,7 +12,7 @@ namespace velmora::songgen {
 namespace {
 constexpr long kControlInterval = 32;
 constexpr double kMiddleCHz = 261.63;
-} // namespace
+}  // namespace
 
 double SynthVoice::midiToHz(double midiNote)
 {
@@ -60,7 +60,8 @@ void SynthVoice::updateControls()
     const double seconds = static_cast<double>(position_) / sampleRate_;
     if (patch_.vibratoCents > 0.0 && seconds > patch_.vibratoDelay) {
         const double fadeIn = std::min(1.0, (seconds - patch_.vibratoDelay) / 0.3);
-        const double cents = patch_.vibratoCents * fadeIn * std::sin(2.0 * std::numbers::pi * patch_.vibratoHz * seconds);
+        const double cents =
+            patch_.vibratoCents * fadeIn * std::sin(2.0 * std::numbers::pi * patch_.vibratoHz * seconds);
         const double ratio = std::pow(2.0, cents / 1200.0);
         for (Layer& layer : layers_)
             layer.osc.setFrequency(layer.hz * ratio);
@@ -94,4 +95,4 @@ StereoFrame SynthVoice::next()
     return {filterLeft_.process(left) * gain, filterRight_.process(right) * gain};
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -52,4 +52,4 @@ private:
     double driveNorm_ = 1.0;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -21,4 +21,4 @@ struct Tempo {
     std::int64_t sampleAt(double beat) const { return std::llround(beat * samplesPerBeat()); }
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

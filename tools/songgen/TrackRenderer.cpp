@@ -12,7 +12,7 @@ constexpr std::int64_t kControlInterval = 32;
 // A voice that has not finished this long after its note-off is a patch
 // error; stopping it keeps a mistake from costing minutes of rendering.
 constexpr double kMaxTailSeconds = 12.0;
-} // namespace
+}  // namespace
 
 void TrackRenderer::render(Track track, const TrackScore& score, StereoBuffer& out) const
 {
@@ -38,4 +38,4 @@ void TrackRenderer::render(Track track, const TrackScore& score, StereoBuffer& o
     }
 }
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

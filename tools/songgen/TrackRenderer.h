@@ -19,4 +19,4 @@ private:
     const InstrumentBank& bank_;
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

@@ -24,4 +24,4 @@ public:
     virtual void setBrightness(float) {}
 };
 
-} // namespace velmora::songgen
+}  // namespace velmora::songgen

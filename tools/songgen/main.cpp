@@ -62,7 +62,7 @@ int run(bool shortSongWanted, int bars, const std::string& outPath)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -39,7 +39,10 @@ void drawText(Image& sheet, const stbtt_fontinfo& font, const std::string& text,
                         continue;
                     }
                     const unsigned char coverage = glyph[static_cast<std::size_t>(gy * w + gx)];
-                    unsigned char* pixel = &sheet.pixels[(static_cast<std::size_t>(py) * static_cast<std::size_t>(sheet.width) + static_cast<std::size_t>(px)) * 3];
+                    unsigned char* pixel =
+                        &sheet.pixels[(static_cast<std::size_t>(py) * static_cast<std::size_t>(sheet.width) +
+                                       static_cast<std::size_t>(px)) *
+                                      3];
                     for (int c = 0; c < 3; ++c) {
                         pixel[c] = static_cast<unsigned char>(std::max<int>(pixel[c], coverage));
                     }
@@ -64,7 +67,8 @@ bool writeContactSheet(const std::string& path, const std::vector<Image>& frames
     std::fill(sheet.pixels.begin(), sheet.pixels.end(), static_cast<unsigned char>(24));
 
     std::ifstream fontFile(fontPath, std::ios::binary);
-    const std::vector<unsigned char> fontData((std::istreambuf_iterator<char>(fontFile)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> fontData((std::istreambuf_iterator<char>(fontFile)),
+                                              std::istreambuf_iterator<char>());
     stbtt_fontinfo font{};
     const bool haveFont = !fontData.empty() && stbtt_InitFont(&font, fontData.data(), 0) != 0;
 
@@ -78,10 +82,13 @@ bool writeContactSheet(const std::string& path, const std::vector<Image>& frames
                            cellHeight, 0, 3);
         for (int y = 0; y < cellHeight; ++y) {
             std::copy_n(&cell.pixels[static_cast<std::size_t>(y * cellWidth) * 3], cellWidth * 3,
-                        &sheet.pixels[(static_cast<std::size_t>(top + y) * static_cast<std::size_t>(sheet.width) + static_cast<std::size_t>(left)) * 3]);
+                        &sheet.pixels[(static_cast<std::size_t>(top + y) * static_cast<std::size_t>(sheet.width) +
+                                       static_cast<std::size_t>(left)) *
+                                      3]);
         }
         if (haveFont && i < captions.size()) {
-            drawText(sheet, font, captions[i], left + 8, top + cellHeight + 25, std::min(22.0f, static_cast<float>(cellWidth) / 14.0f));
+            drawText(sheet, font, captions[i], left + 8, top + cellHeight + 25,
+                     std::min(22.0f, static_cast<float>(cellWidth) / 14.0f));
         }
     }
     return stbi_write_png(path.c_str(), sheet.width, sheet.height, 3, sheet.pixels.data(), sheet.width * 3) != 0;

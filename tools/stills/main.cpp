@@ -38,7 +38,10 @@ namespace {
 using namespace velmora;
 
 double songSeconds = 0.0;
-double songClock() { return songSeconds; }
+double songClock()
+{
+    return songSeconds;
+}
 
 // Steps the game and the frame's state along the song: the game in 1/512 s
 // steps, the render update (camera, timeline, lights, bricks, particles) on a
@@ -92,7 +95,8 @@ Image grabFrame(int width, int height)
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
     // OpenGL's rows run bottom-up; images top-down.
     for (int y = 0; y < height; ++y) {
-        const auto* source = rows.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 3;
+        const auto* source =
+            rows.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 3;
         std::copy(source, source + static_cast<std::size_t>(width) * 3,
                   image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
     }
