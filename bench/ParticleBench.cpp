@@ -5,12 +5,13 @@
 //
 // Run from a stage's bin/ folder: velmora_bench_particles
 #include "GpuTiming.h"
-#include "app/RenderEngine.h"
 #include "camera/Projection.h"
 #include "core/Settings.h"
 #include "core/Timeline.h"
 #include "effects/ParticleRecords.h"
 #include "effects/ParticleSystem.h"
+#include "frame/Show.h"
+#include "platform/Window.h"
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
@@ -40,20 +41,21 @@ std::unique_ptr<ParticleSystem> brickBurst()
 int main()
 {
     simulation = std::make_unique<Simulation>();
-    RenderEngine engine;
-    if (engine.openWindow() != 0) {
+    Show show(settings);
+    GLFWwindow* window = openWindow(settings, show.camera());
+    if (window == nullptr) {
         return 1;
     }
-    engine.createScene();
-    engine.camera().position = {30.0f, 10.0f, 90.0f};
+    show.createFrame(settings.width, settings.height);
+    show.camera().position = {30.0f, 10.0f, 90.0f};
     FrameInputs frame;
     frame.width = settings.width;
     frame.height = settings.height;
-    frame.view = engine.camera().viewMatrix();
+    frame.view = show.camera().viewMatrix();
     frame.projection = sceneProjection(static_cast<float>(settings.width) / static_cast<float>(settings.height));
-    const PassState scene = engine.renderer().lightingPass().passState();
+    const PassState scene = show.renderer().lightingPass().passState();
     applyPassState(scene);
-    engine.renderer().lightingPass().target().bindAndClear();
+    show.renderer().lightingPass().target().bindAndClear();
 
     std::vector<double> builds;
     for (int i = 0; i < 20; ++i) {
@@ -117,6 +119,7 @@ int main()
     std::printf("  heavy late frame (12 new + ~40 live bursts): median %8.2f ms, worst %8.2f ms\n", median(frames),
                 *std::max_element(frames.begin(), frames.end()));
     systems.clear();
-    engine.shutdown();
+    show.releaseFrame();
+    closeWindow();
     return 0;
 }

@@ -8,12 +8,13 @@
 //   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION]]
 // Prints the median and the spread of each pass over the frames.
 #include "GpuTiming.h"
-#include "app/RenderEngine.h"
 #include "camera/Projection.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/Timeline.h"
 #include "frame/SceneAnimation.h"
+#include "frame/Show.h"
+#include "platform/Window.h"
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
@@ -64,21 +65,22 @@ int main(int argc, char** argv)
     const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
 
     simulation = std::make_unique<Simulation>();
-    RenderEngine engine;
-    if (engine.openWindow() != 0) {
+    Show show(settings);
+    GLFWwindow* window = openWindow(settings, show.camera());
+    if (window == nullptr) {
         return 1;
     }
-    engine.createScene();
-    Renderer& renderer = engine.renderer();
+    show.createFrame(settings.width, settings.height);
+    Renderer& renderer = show.renderer();
 
     // The frame's inputs at that moment, with the spot lights on.
-    engine.camera().position = {30.0f, 10.0f, 90.0f};
+    show.camera().position = {30.0f, 10.0f, 90.0f};
     FrameInputs frame;
     frame.width = settings.width;
     frame.height = settings.height;
-    frame.view = engine.camera().viewMatrix();
+    frame.view = show.camera().viewMatrix();
     frame.projection = sceneProjection(static_cast<float>(frame.width) / static_cast<float>(frame.height));
-    frame.cameraPosition = engine.camera().position;
+    frame.cameraPosition = show.camera().position;
     frame.songPosition = songPosition;
     frame.brickLevel = brickLevel(songPosition);
     animateSun(frame.sun, songPosition);
@@ -109,7 +111,7 @@ int main(int argc, char** argv)
         for (const FramePass& pass : Renderer::passes()) {
             times.push_back(timed([&] { (renderer.*pass.run)(frame); }));
         }
-        glfwSwapBuffers(engine.window());
+        glfwSwapBuffers(window);
         glfwPollEvents();
         glFinish();
         const double w = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
@@ -128,6 +130,7 @@ int main(int argc, char** argv)
         pass.print();
     }
     whole.print();
-    engine.shutdown();
+    show.releaseFrame();
+    closeWindow();
     return 0;
 }

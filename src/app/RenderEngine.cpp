@@ -1,22 +1,15 @@
 #include "app/RenderEngine.h"
 
-#include "camera/AutomaticCamera.h"
-#include "camera/FreeCamera.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/SongClock.h"
-#include "core/Timeline.h"
-#include "platform/Console.h"
-#include "platform/GlfwClock.h"
 #include "platform/InputCallbacks.h"
 #include "platform/Window.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
 #include <iostream>
-#include <mutex>
 
 namespace velmora {
 
@@ -45,55 +38,13 @@ void RenderEngine::run(std::promise<int> result)
 
 int RenderEngine::init()
 {
-    if (openWindow() != 0) {
-        return -1;
-    }
-    createScene();
-    return startMusic();
-}
-
-int RenderEngine::openWindow()
-{
-    if (wantsAutomaticCamera(settings)) {
-        camera_ = std::make_unique<AutomaticCamera>();
-    } else {
-        camera_ = std::make_unique<FreeCamera>();
-    }
-
-    if (glfwInit() == GLFW_TRUE) {
-        glfwClockStarted();
-    }
-    glfwUp_ = true;
-    setWindowHints();
-    window_ = createWindow(settings);
+    show_.emplace(settings);
+    window_ = openWindow(settings, show_->camera());
     if (window_ == nullptr) {
-        std::cout << "Failed to create GLFW window" << std::endl;
-        shutdown();
         return -1;
     }
-    glfwMakeContextCurrent(window_);
-    registerInputCallbacks(window_, *camera_);
-    if (gladLoadGL(glfwGetProcAddress) == 0) {
-        std::cout << "Failed to initialize GLAD" << std::endl;
-        return -1;
-    }
-    glfwSetInputMode(window_, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
-    // Keys are polled once a frame: a tap shorter than a slow frame would
-    // otherwise be missed (Escape on a software renderer, say).
-    glfwSetInputMode(window_, GLFW_STICKY_KEYS, GLFW_TRUE);
-    showConsoleWindow(settings.console);
-    setContextDefaults();
-    return 0;
-}
-
-void RenderEngine::createScene()
-{
-    std::vector<glm::vec3> standingBricks;
-    {
-        const std::lock_guard lock(brickPositionsMutex);
-        standingBricks = brickPositions;
-    }
-    renderer_.emplace(settings.width, settings.height, standingBricks);
+    show_->createFrame(settings.width, settings.height);
+    return startMusic();
 }
 
 int RenderEngine::startMusic()
@@ -131,62 +82,31 @@ void RenderEngine::update()
     if (glfwGetKey(window_, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
         glfwSetWindowShouldClose(window_, GLFW_TRUE);
     }
-    camera_->processKeyboard(pollMovementKeys(window_), renderDeltaTime.load());
-    camera_->update();
-
-    const int fountainBursts = scene_.advance(progress.load());
-    const SimulationTake take = takeFromSimulation(frameTime.load());
-    renderer_->update(take, fountainBursts, static_cast<float>(renderDeltaTime.load()));
-    frame_ = makeFrameInputs(take);
-}
-
-FrameInputs RenderEngine::makeFrameInputs(const SimulationTake& take)
-{
-    FrameInputs frame;
-    frame.width = settings.width;
-    frame.height = settings.height;
-    frame.view = camera_->viewMatrix();
-    frame.projection = sceneProjection(aspectRatio_.update(frame.width, frame.height));
-    frame.cameraPosition = camera_->position;
-    frame.songPosition = progress.load();
-    frame.brickLevel = brickLevel(frame.songPosition);
-    frame.grayness = transitionGrayness;
-    frame.sun = scene_.sun();
-    frame.spotLights = scene_.spotLights();
-    frame.spotLightsOn = scene_.spotLightsOn();
-    frame.bricksVisible = bricksVisible(frame.songPosition);
-    frame.ballAndPaddleVisible = ballAndPaddleVisible(frame.songPosition);
-    frame.brickCount = take.brickCount;
-    frame.ballPosition = take.ballPosition;
-    frame.paddlePosition = take.paddlePosition;
-    frame.wallRipples = take.wallRipples;
-    return frame;
+    show_->update(ShowStep{.songPosition = progress.load(),
+                           .clockTime = frameTime.load(),
+                           .deltaTime = renderDeltaTime.load(),
+                           .keys = pollMovementKeys(window_),
+                           .width = settings.width,
+                           .height = settings.height});
 }
 
 void RenderEngine::render()
 {
-    composeFrame();
+    show_->compose();
     glfwSwapBuffers(window_);
     glfwPollEvents();
-}
-
-void RenderEngine::composeFrame()
-{
-    renderer_->render(frame_);
 }
 
 void RenderEngine::shutdown()
 {
     // GPU objects must go while their context is still current.
-    renderer_.reset();
+    if (show_) {
+        show_->releaseFrame();
+    }
     music_ = nullptr;
     soundEngine_.reset();
-    if (glfwUp_) {
-        glfwClockStopping();
-        glfwTerminate();
-        glfwUp_ = false;
-        window_ = nullptr;
-    }
+    closeWindow();
+    window_ = nullptr;
 }
 
 }  // namespace velmora

@@ -6,6 +6,9 @@
 
 namespace velmora {
 
+// The song the clock runs on.
+inline constexpr const char* songPath = "../assets/Gumdrop-Ravik.mp3";
+
 // Fraction of the song at which playback and the clock begin.
 inline constexpr double startOffset = 0.0;
 

@@ -1,6 +1,9 @@
 #include "platform/Window.h"
 
 #include "core/Settings.h"
+#include "platform/Console.h"
+#include "platform/GlfwClock.h"
+#include "platform/InputCallbacks.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -14,7 +17,46 @@ namespace {
 constexpr int fullscreenWidth = 1980;
 constexpr int fullscreenHeight = 1080;
 
+bool glfwUp = false;
+
 }  // namespace
+
+GLFWwindow* openWindow(Settings& windowSettings, Camera& camera)
+{
+    if (glfwInit() == GLFW_TRUE) {
+        glfwClockStarted();
+    }
+    glfwUp = true;
+    setWindowHints();
+    GLFWwindow* window = createWindow(windowSettings);
+    if (window == nullptr) {
+        std::cout << "Failed to create GLFW window" << std::endl;
+        closeWindow();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    registerInputCallbacks(window, camera);
+    if (gladLoadGL(glfwGetProcAddress) == 0) {
+        std::cout << "Failed to initialize GLAD" << std::endl;
+        return nullptr;
+    }
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    // Keys are polled once a frame: a tap shorter than a slow frame would
+    // otherwise be missed (Escape on a software renderer, say).
+    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
+    showConsoleWindow(windowSettings.console);
+    setContextDefaults();
+    return window;
+}
+
+void closeWindow()
+{
+    if (glfwUp) {
+        glfwClockStopping();
+        glfwTerminate();
+        glfwUp = false;
+    }
+}
 
 void setWindowHints()
 {

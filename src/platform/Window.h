@@ -5,7 +5,19 @@ struct GLFWwindow;
 
 namespace velmora {
 
+class Camera;
 struct Settings;
+
+// The whole start-up of the window as the demo runs it: GLFW and its clock,
+// the window from the settings, its context made current and loaded, the
+// input callbacks steering `camera`, the cursor captured, sticky keys, the
+// console and the context defaults. Returns null after printing why it
+// failed ("Failed to create GLFW window", "Failed to initialize GLAD").
+GLFWwindow* openWindow(Settings& windowSettings, Camera& camera);
+
+// Stops the GLFW clock and terminates GLFW (the window goes with it); does
+// nothing when GLFW is not up.
+void closeWindow();
 
 // OpenGL 4.4 core, not resizable; no sample-count hint, so the window's own
 // framebuffer is single-sampled (multisampling happens off screen).

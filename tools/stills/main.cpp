@@ -12,11 +12,14 @@
 //   velmora-stills [--size WxH] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
 //   velmora-stills [--size WxH] --sheet FILE.png      writes the contact sheet
 //   velmora-stills [--size WxH] --flight-sheet FILE.png   writes the flight sheet
-#include "app/RenderEngine.h"
+#include "audio/SoundEngine.h"
 #include "camera/AutomaticCamera.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "core/SongClock.h"
+#include "frame/Show.h"
+#include "platform/Window.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
@@ -50,11 +53,11 @@ double songClock()
 // changes what a frame shows.
 class SongDriver {
 public:
-    explicit SongDriver(RenderEngine& engine) : engine_(engine) {}
+    SongDriver(Show& show, double songLength) : show_(show), songLength_(songLength) {}
 
     void advanceTo(double target)
     {
-        const double step = logicPeriod / engine_.songLength();
+        const double step = logicPeriod / songLength_;
         while (position_ < target || steps_ % stepsPerUpdate != 0) {
             position_ += step;
             progress = std::min(position_, 1.0);
@@ -72,16 +75,27 @@ public:
     }
 
 private:
+    // What the render thread's update does with the song clock, then the show.
     void update()
     {
-        songSeconds = std::min(position_, 1.0) * engine_.songLength();
-        engine_.update();
+        songSeconds = std::min(position_, 1.0) * songLength_;
+        const double now = clock::now();
+        progress = songProgress(now, 0.0, songLength_);
+        show_.update(ShowStep{.songPosition = progress.load(),
+                              .clockTime = now,
+                              .deltaTime = now - lastUpdate_,
+                              .keys = {},
+                              .width = settings.width,
+                              .height = settings.height});
+        lastUpdate_ = now;
         updatedAt_ = steps_;
     }
 
     static constexpr long stepsPerUpdate = 8;
     long updatedAt_ = -1;
-    RenderEngine& engine_;
+    Show& show_;
+    double songLength_;
+    double lastUpdate_ = 0.0;
     double position_ = 0.0;
     long steps_ = 0;
 };
@@ -103,13 +117,13 @@ Image grabFrame(int width, int height)
     return image;
 }
 
-Image renderAt(RenderEngine& engine, SongDriver& driver, double position)
+Image renderAt(GLFWwindow* window, Show& show, SongDriver& driver, double position)
 {
     driver.advanceTo(position);
-    engine.composeFrame();
+    show.compose();
     glFinish();
     Image frame = grabFrame(settings.width, settings.height);
-    glfwSwapBuffers(engine.window());
+    glfwSwapBuffers(window);
     glfwPollEvents();
     return frame;
 }
@@ -154,16 +168,23 @@ int main(int argc, char** argv)
     clock::setSource(songClock);
     simulation = std::make_unique<Simulation>();
 
-    RenderEngine engine;
-    if (engine.openWindow() != 0) {
+    Show show(settings);
+    GLFWwindow* window = openWindow(settings, show.camera());
+    if (window == nullptr) {
         return 1;
     }
-    engine.createScene();
-    if (engine.startMusic() != 0) {
+    show.createFrame(settings.width, settings.height);
+    // The song only gives the clock its length: it stays paused.
+    const std::unique_ptr<SoundEngine> sound = SoundEngine::create();
+    Sound* song = sound->play2D(songPath, false, true, true);
+    if (song == nullptr || song->getPlayLength() == 0) {
+        std::cerr << "cannot read the song " << songPath << "\n";
+        closeWindow();
         return 1;
     }
+    const double songLength = songLengthSeconds(song->getPlayLength());
 
-    SongDriver driver(engine);
+    SongDriver driver(show, songLength);
     int status = 0;
     if (sheet || flightSheet) {
         // The contact sheet: each shot's middle. The flight sheet: six frames
@@ -177,7 +198,7 @@ int main(int argc, char** argv)
             const auto end = static_cast<double>(cameraPaths[i].back().time);
             for (const double along : alongShot) {
                 const double position = start + along * (end - start);
-                frames.push_back(renderAt(engine, driver, position));
+                frames.push_back(renderAt(window, show, driver, position));
                 char label[64];
                 std::snprintf(label, sizeof label, "%zu  (%.3f)", i, position);
                 labels.emplace_back(label);
@@ -197,7 +218,7 @@ int main(int argc, char** argv)
             char name[64];
             std::snprintf(name, sizeof name, "still-%.4f.png", position);
             const std::string path = (std::filesystem::path(args[0]) / name).string();
-            const Image frame = renderAt(engine, driver, position);
+            const Image frame = renderAt(window, show, driver, position);
             if (stbi_write_png(path.c_str(), frame.width, frame.height, 3, frame.pixels.data(), frame.width * 3) == 0) {
                 std::cerr << "cannot write " << path << "\n";
                 status = 1;
@@ -206,6 +227,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    engine.shutdown();
+    show.releaseFrame();
+    closeWindow();
     return status;
 }

@@ -1,0 +1,72 @@
+#include "frame/Show.h"
+
+#include "camera/AutomaticCamera.h"
+#include "camera/FreeCamera.h"
+#include "core/SharedState.h"
+#include "core/Timeline.h"
+#include "frame/SimulationExchange.h"
+
+#include <mutex>
+
+namespace velmora {
+
+Show::Show(const Settings& chosen)
+{
+    if (wantsAutomaticCamera(chosen)) {
+        camera_ = std::make_unique<AutomaticCamera>();
+    } else {
+        camera_ = std::make_unique<FreeCamera>();
+    }
+}
+
+void Show::createFrame(int width, int height)
+{
+    std::vector<glm::vec3> standingBricks;
+    {
+        const std::lock_guard lock(brickPositionsMutex);
+        standingBricks = brickPositions;
+    }
+    renderer_.emplace(width, height, standingBricks);
+}
+
+void Show::releaseFrame()
+{
+    renderer_.reset();
+}
+
+void Show::update(const ShowStep& step)
+{
+    camera_->processKeyboard(step.keys, step.deltaTime);
+    camera_->update();
+
+    const int fountainBursts = scene_.advance(step.songPosition);
+    const SimulationTake take = takeFromSimulation(step.clockTime);
+    renderer_->update(take, fountainBursts, static_cast<float>(step.deltaTime));
+
+    FrameInputs frame;
+    frame.width = step.width;
+    frame.height = step.height;
+    frame.view = camera_->viewMatrix();
+    frame.projection = sceneProjection(aspectRatio_.update(frame.width, frame.height));
+    frame.cameraPosition = camera_->position;
+    frame.songPosition = step.songPosition;
+    frame.brickLevel = brickLevel(frame.songPosition);
+    frame.grayness = transitionGrayness;
+    frame.sun = scene_.sun();
+    frame.spotLights = scene_.spotLights();
+    frame.spotLightsOn = scene_.spotLightsOn();
+    frame.bricksVisible = bricksVisible(frame.songPosition);
+    frame.ballAndPaddleVisible = ballAndPaddleVisible(frame.songPosition);
+    frame.brickCount = take.brickCount;
+    frame.ballPosition = take.ballPosition;
+    frame.paddlePosition = take.paddlePosition;
+    frame.wallRipples = take.wallRipples;
+    frame_ = std::move(frame);
+}
+
+void Show::compose()
+{
+    renderer_->render(frame_);
+}
+
+}  // namespace velmora

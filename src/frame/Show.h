@@ -1,0 +1,58 @@
+// The show as the render thread steps it, without the window, the song or the
+// clock: the camera, the scene's animation and the frame. Each update takes
+// the song position and the clock reading, moves the camera, runs the
+// timeline, takes the simulation's share of the shared state, runs the
+// frame's update steps and builds the frame's inputs; compose() then draws
+// them. The demo's render thread, the stills renderer and the benchmarks all
+// drive the show through this one object.
+#pragma once
+
+#include "camera/Camera.h"
+#include "camera/Projection.h"
+#include "core/FrameInputs.h"
+#include "core/Settings.h"
+#include "frame/Renderer.h"
+#include "frame/SceneAnimation.h"
+
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+// What one update of the show is given.
+struct ShowStep {
+    double songPosition = 0.0;  // the fraction of the song played
+    double clockTime = 0.0;     // the clock's reading this frame, in seconds
+    double deltaTime = 0.0;     // seconds since the previous update
+    MovementKeys keys;          // the keys held (only the free camera moves by them)
+    int width = 0;              // the window's framebuffer, in pixels
+    int height = 0;
+};
+
+class Show {
+public:
+    // The camera the settings ask for: the scripted flight or the free camera.
+    explicit Show(const Settings& chosen);
+
+    // Every GPU object of the frame, sized width x height for good, with the
+    // standing bricks as they are now. Needs the current context.
+    void createFrame(int width, int height);
+    // Releases them; the context must still be current.
+    void releaseFrame();
+
+    void update(const ShowStep& step);
+    // Draws the last update's frame into the window's back buffer.
+    void compose();
+
+    Camera& camera() { return *camera_; }
+    Renderer& renderer() { return *renderer_; }
+
+private:
+    std::unique_ptr<Camera> camera_;
+    SceneAnimation scene_;
+    std::optional<Renderer> renderer_;
+    AspectRatio aspectRatio_;
+    FrameInputs frame_;
+};
+
+}  // namespace velmora
