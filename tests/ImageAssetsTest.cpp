@@ -29,7 +29,7 @@ namespace {
 using velmora::testing::CaseName;
 using velmora::testing::PrintTo;
 
-const std::filesystem::path kAssets = VELMORA_ASSETS_DIR;
+const std::filesystem::path assets = VELMORA_ASSETS_DIR;
 
 // A decoded PNG in its own channel count, top row first.
 struct Picture {
@@ -62,7 +62,7 @@ Picture loadPicture(const std::filesystem::path& file)
 // --- Sky faces -------------------------------------------------------------
 
 // Face i is GL_TEXTURE_CUBE_MAP_POSITIVE_X + i.
-constexpr std::array<const char*, 6> kFaceNames = {"right1", "left2", "top3", "bottom4", "front5", "back6"};
+constexpr std::array<const char*, 6> faceNames = {"right1", "left2", "top3", "bottom4", "front5", "back6"};
 
 struct Direction {
     double x, y, z;
@@ -108,8 +108,8 @@ struct Sky {
 Sky loadSky(const std::string& folder, const std::string& prefix)
 {
     Sky sky{folder, prefix, {}};
-    for (std::size_t i = 0; i < kFaceNames.size(); ++i)
-        sky.faces[i] = loadPicture(kAssets / "Skybox" / folder / (prefix + "_" + kFaceNames[i] + ".png"));
+    for (std::size_t i = 0; i < faceNames.size(); ++i)
+        sky.faces[i] = loadPicture(assets / "Skybox" / folder / (prefix + "_" + faceNames[i] + ".png"));
     return sky;
 }
 
@@ -177,7 +177,7 @@ TEST_P(SkyFaces, AreSquareRgbAndTheSameSize)
 {
     const Sky sky = loadSky(GetParam().folder, GetParam().prefix);
     for (std::size_t i = 0; i < sky.faces.size(); ++i) {
-        SCOPED_TRACE(kFaceNames[i]);
+        SCOPED_TRACE(faceNames[i]);
         const Picture& face = sky.faces[i];
         ASSERT_FALSE(face.pixels.empty()) << "missing or unreadable";
         EXPECT_EQ(face.channels, 3);
@@ -206,7 +206,7 @@ TEST_P(SkyFaces, AreNotFlat)
         const Picture& face = sky.faces[i];
         ASSERT_FALSE(face.pixels.empty());
         const auto [low, high] = std::minmax_element(face.pixels.begin(), face.pixels.end());
-        EXPECT_GT(*high - *low, 20) << kFaceNames[i];
+        EXPECT_GT(*high - *low, 20) << faceNames[i];
     }
 }
 
@@ -238,7 +238,7 @@ TEST(BlueSky, IsBlueOverheadAndPaleBelow)
     for (const int side : {0, 1, 4, 5}) {
         const Picture& face = sky.faces[static_cast<std::size_t>(side)];
         EXPECT_GT(blueness(face, 0, size / 8), blueness(face, size - size / 8, size / 8) + 30.0)
-            << kFaceNames[static_cast<std::size_t>(side)];
+            << faceNames[static_cast<std::size_t>(side)];
     }
 }
 
@@ -246,7 +246,7 @@ TEST(BlueSky, IsBlueOverheadAndPaleBelow)
 
 TEST(Credits, IsTransparentAroundOpaqueWhiteType)
 {
-    const Picture card = loadPicture(kAssets / "textures" / "credit_.png");
+    const Picture card = loadPicture(assets / "textures" / "credit_.png");
     ASSERT_FALSE(card.pixels.empty()) << "missing or unreadable";
     EXPECT_EQ(card.channels, 4);
     EXPECT_EQ(card.width, card.height);
@@ -284,7 +284,7 @@ struct LoadedModel {
 LoadedModel loadModel(const std::string& relative)
 {
     LoadedModel model;
-    model.file = kAssets / relative;
+    model.file = assets / relative;
     model.scene = model.importer->ReadFile(model.file.string(), aiProcess_Triangulate | aiProcess_FlipUVs);
     return model;
 }

@@ -30,10 +30,10 @@ namespace {
 using velmora::testing::CaseName;
 using velmora::testing::PrintTo;
 
-const std::filesystem::path kModels = VELMORA_MODELS_DIR;
+const std::filesystem::path models = VELMORA_MODELS_DIR;
 
-constexpr float kArenaHalf = 25.0f;
-constexpr float kFloorY = -25.0f;
+constexpr float arenaHalf = 25.0f;
+constexpr float floorY = -25.0f;
 
 // A scene with the importer that owns it.
 struct LoadedModel {
@@ -45,7 +45,7 @@ struct LoadedModel {
 LoadedModel load(const std::string& relative)
 {
     LoadedModel model;
-    model.file = kModels / relative;
+    model.file = models / relative;
     model.scene = model.importer->ReadFile(model.file.string(), aiProcess_Triangulate | aiProcess_FlipUVs);
     return model;
 }
@@ -97,11 +97,11 @@ bool entersArena(const std::vector<glm::vec3>& triangle)
         glm::vec3 normal;
         float offset;  // kept: dot(normal, p) >= offset
     };
-    const Plane planes[] = {{{1, 0, 0}, -kArenaHalf + hair},
-                            {{-1, 0, 0}, -kArenaHalf + hair},
-                            {{0, 0, 1}, -kArenaHalf + hair},
-                            {{0, 0, -1}, -kArenaHalf + hair},
-                            {{0, 1, 0}, kFloorY + hair}};
+    const Plane planes[] = {{{1, 0, 0}, -arenaHalf + hair},
+                            {{-1, 0, 0}, -arenaHalf + hair},
+                            {{0, 0, 1}, -arenaHalf + hair},
+                            {{0, 0, -1}, -arenaHalf + hair},
+                            {{0, 1, 0}, floorY + hair}};
     std::vector<glm::vec3> polygon = triangle;
     for (const Plane& plane : planes) {
         std::vector<glm::vec3> kept;
@@ -187,7 +187,7 @@ TEST(ModelAssets, MapFloorTopIsAtMinus25AcrossTheArena)
     ASSERT_NE(map.scene, nullptr) << map.importer->GetErrorString();
     for (float x = -24.5f; x <= 24.5f; x += 3.5f)
         for (float z = -24.5f; z <= 24.5f; z += 3.5f)
-            EXPECT_NEAR(topSurfaceAt(*map.scene, x, z), kFloorY, 1e-4f) << "at x " << x << ", z " << z;
+            EXPECT_NEAR(topSurfaceAt(*map.scene, x, z), floorY, 1e-4f) << "at x " << x << ", z " << z;
 }
 
 TEST(ModelAssets, MapLeavesTheArenaAboveTheFloorEmpty)
@@ -247,7 +247,7 @@ public:
         const Bounds bounds = boundsOf(scene);
         origin_ = {bounds.low.x - reach, bounds.low.z - reach};
         const float extent = std::max(bounds.high.x - bounds.low.x, bounds.high.z - bounds.low.z);
-        columns_ = static_cast<int>(std::ceil(extent / kWidth)) + 2;
+        columns_ = static_cast<int>(std::ceil(extent / width)) + 2;
         cells_.resize(static_cast<std::size_t>(columns_ * columns_));
         forEachTriangle(scene, [&](const aiMesh& mesh, const unsigned* index) {
             const Corners t{toGlm(mesh.mVertices[index[0]]), toGlm(mesh.mVertices[index[1]]),
@@ -272,10 +272,10 @@ public:
     }
 
 private:
-    static constexpr float kWidth = 10.0f;
+    static constexpr float width = 10.0f;
     static int column(float coordinate, float origin)
     {
-        return static_cast<int>(std::floor((coordinate - origin) / kWidth));
+        return static_cast<int>(std::floor((coordinate - origin) / width));
     }
 
     glm::vec2 origin_;
@@ -298,13 +298,13 @@ std::string describe(const velmora::FlightPoint& point)
 // at other spline parameters than the generator's, so between its samples too.
 class MapAroundTheFlight : public ::testing::Test {
 protected:
-    static constexpr float kClearance = 2.0f;
+    static constexpr float clearance = 2.0f;
 
     static void SetUpTestSuite()
     {
         map_ = new LoadedModel(load("Map/simple_gumdrop_lowpoly.obj"));
         if (map_->scene != nullptr)
-            columns_ = new TriangleColumns(*map_->scene, kClearance);
+            columns_ = new TriangleColumns(*map_->scene, clearance);
     }
     static void TearDownTestSuite()
     {
@@ -338,7 +338,7 @@ TEST_F(MapAroundTheFlight, NoTriangleComesNearTheCamera)
         float closest = std::numeric_limits<float>::max();
         for (const Corners& t : columns_->near(point.position))
             closest = std::min(closest, glm::length(nearestOnTriangle(point.position, t) - point.position));
-        if (closest < kClearance)
+        if (closest < clearance)
             ++shot.near;
         if (closest < shot.closest)
             shot = {shot.near, closest, point};
@@ -395,7 +395,7 @@ struct ModelCase {
     const char* file;
 };
 
-const ModelCase kModelCases[] = {
+const ModelCase modelCases[] = {
     {"Map", "Map/simple_gumdrop_lowpoly.obj"},
     {"Brick", "Brick/brick.obj"},
     {"Ball", "Ball/ball.obj"},
@@ -453,6 +453,6 @@ TEST_P(EveryModel, TrianglesFaceTheirNormals)
     EXPECT_EQ(backwards, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ModelAssets, EveryModel, ::testing::ValuesIn(kModelCases), CaseName{});
+INSTANTIATE_TEST_SUITE_P(ModelAssets, EveryModel, ::testing::ValuesIn(modelCases), CaseName{});
 
 }  // namespace

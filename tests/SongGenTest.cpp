@@ -28,11 +28,11 @@ using namespace velmora::songgen;
 
 namespace {
 
-constexpr double kRate = kSampleRate;
+constexpr double rate = cdSampleRate;
 
 // Fastest change an envelope may make per sample: full scale in 40 samples
 // (about 1 ms). Anything steeper on a loud note is heard as a click.
-constexpr double kMaxEnvelopeStep = 1.0 / 40.0;
+constexpr double maxEnvelopeStep = 1.0 / 40.0;
 
 // ---------------------------------------------------------------- envelope
 
@@ -48,10 +48,10 @@ class EnvelopeClicks : public ::testing::TestWithParam<EnvelopeCase> {};
 TEST_P(EnvelopeClicks, NeverJumpsAndReturnsToSilence)
 {
     const EnvelopeCase& c = GetParam();
-    Envelope env(c.adsr, kRate);
+    Envelope env(c.adsr, rate);
     env.noteOn();
     std::vector<float> out;
-    const int limit = static_cast<int>(10 * kRate);
+    const int limit = static_cast<int>(10 * rate);
     for (int n = 0; n < limit; ++n) {
         if (n == c.gateSamples)
             env.noteOff();
@@ -64,7 +64,7 @@ TEST_P(EnvelopeClicks, NeverJumpsAndReturnsToSilence)
             break;
     }
     ASSERT_TRUE(env.idle()) << "envelope never finished";
-    EXPECT_LE(std::abs(out.front()), kMaxEnvelopeStep) << "first sample jumps up from silence";
+    EXPECT_LE(std::abs(out.front()), maxEnvelopeStep) << "first sample jumps up from silence";
     EXPECT_EQ(out.back(), 0.0f);
     double worst = 0.0;
     std::size_t where = 0;
@@ -75,7 +75,7 @@ TEST_P(EnvelopeClicks, NeverJumpsAndReturnsToSilence)
             where = n;
         }
     }
-    EXPECT_LE(worst, kMaxEnvelopeStep) << "largest step at sample " << where;
+    EXPECT_LE(worst, maxEnvelopeStep) << "largest step at sample " << where;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +100,7 @@ TEST(SynthVoiceClicks, FastestNoteStartsAndStopsSmoothly)
     patch.cutoffHz = 20000.0;
     patch.amp = {0.0, 0.0, 1.0, 0.0};
     SynthVoice voice(patch, 31, 1.0f, 1);  // G1, about 49 Hz
-    const double sineSlope = 2.0 * std::numbers::pi * SynthVoice::midiToHz(31) / kRate;
+    const double sineSlope = 2.0 * std::numbers::pi * SynthVoice::midiToHz(31) / rate;
     float previous = 0.0f;
     double worst = 0.0;
     for (int n = 0; n < 20000 && !voice.finished(); ++n) {
@@ -111,7 +111,7 @@ TEST(SynthVoiceClicks, FastestNoteStartsAndStopsSmoothly)
         previous = s;
     }
     EXPECT_TRUE(voice.finished());
-    EXPECT_LE(worst, kMaxEnvelopeStep + sineSlope);
+    EXPECT_LE(worst, maxEnvelopeStep + sineSlope);
 }
 
 // Every instrument of the song, as the renderer makes it: starts at silence,
@@ -121,10 +121,10 @@ class InstrumentEdges : public ::testing::TestWithParam<Track> {};
 TEST_P(InstrumentEdges, StartsAndEndsInSilence)
 {
     const InstrumentBank bank;
-    const NoteEvent note{0, static_cast<std::int64_t>(0.3 * kRate), 57, 1.0f};
+    const NoteEvent note{0, static_cast<std::int64_t>(0.3 * rate), 57, 1.0f};
     auto voice = bank.makeVoice(GetParam(), note, 42);
     std::vector<float> out;
-    const auto limit = static_cast<std::size_t>(15 * kRate);
+    const auto limit = static_cast<std::size_t>(15 * rate);
     while (!voice->finished() && out.size() < limit) {
         if (static_cast<std::int64_t>(out.size()) == note.length)
             voice->release();
@@ -135,8 +135,8 @@ TEST_P(InstrumentEdges, StartsAndEndsInSilence)
     ASSERT_GT(out.size(), 10u);
     // Silence comes before the first sample and after the last one: both
     // edges are jumps the listener hears if they are large.
-    EXPECT_LE(out.front(), kMaxEnvelopeStep);
-    EXPECT_LE(out.back(), kMaxEnvelopeStep);
+    EXPECT_LE(out.front(), maxEnvelopeStep);
+    EXPECT_LE(out.back(), maxEnvelopeStep);
     for (float v : out) {
         ASSERT_TRUE(std::isfinite(v));
         ASSERT_LT(v, 4.0f);
@@ -170,11 +170,11 @@ class FilterStability : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(FilterStability, StaysBoundedAndRingsOut)
 {
     const FilterCase& c = GetParam();
-    StateVariableFilter filter(c.mode, kRate);
+    StateVariableFilter filter(c.mode, rate);
     filter.setCutoff(c.cutoffHz, c.resonance);
     Random noise(5);
     double peak = 0.0;
-    const int driven = static_cast<int>(2 * kRate);
+    const int driven = static_cast<int>(2 * rate);
     for (int n = 0; n < driven; ++n) {
         float x = noise.bipolar();
         if (n >= driven / 3)
@@ -185,18 +185,18 @@ TEST_P(FilterStability, StaysBoundedAndRingsOut)
         ASSERT_TRUE(std::isfinite(y)) << "at sample " << n;
         peak = std::max(peak, static_cast<double>(std::abs(y)));
     }
-    EXPECT_LT(peak, 2.0 / StateVariableFilter::kMinDamping);
+    EXPECT_LT(peak, 2.0 / StateVariableFilter::minDamping);
     double tail = 0.0;
-    for (int n = 0; n < static_cast<int>(2 * kRate); ++n) {
+    for (int n = 0; n < static_cast<int>(2 * rate); ++n) {
         const float y = filter.process(0.0f);
-        if (n > static_cast<int>(1.5 * kRate))
+        if (n > static_cast<int>(1.5 * rate))
             tail = std::max(tail, static_cast<double>(std::abs(y)));
     }
     EXPECT_LT(tail, 1e-3);
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double quietNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Extremes, FilterStability,
@@ -206,10 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"lowpass_far_above_nyquist", FilterMode::LowPass, 1e9, 1.0},
                       FilterCase{"lowpass_zero_cutoff", FilterMode::LowPass, 0.0, 1.0},
                       FilterCase{"lowpass_negative_cutoff", FilterMode::LowPass, -500.0, 1.0},
-                      FilterCase{"lowpass_nan_cutoff", FilterMode::LowPass, kNaN, 1.0},
-                      FilterCase{"lowpass_infinite_cutoff", FilterMode::LowPass, kInf, 1.0},
+                      FilterCase{"lowpass_nan_cutoff", FilterMode::LowPass, quietNan, 1.0},
+                      FilterCase{"lowpass_infinite_cutoff", FilterMode::LowPass, inf, 1.0},
                       FilterCase{"lowpass_resonance_beyond_max", FilterMode::LowPass, 1000.0, 50.0},
-                      FilterCase{"lowpass_nan_resonance", FilterMode::LowPass, 1000.0, kNaN},
+                      FilterCase{"lowpass_nan_resonance", FilterMode::LowPass, 1000.0, quietNan},
                       FilterCase{"bandpass_max_res_1kHz", FilterMode::BandPass, 1000.0, 1.0},
                       FilterCase{"bandpass_max_res_nyquist", FilterMode::BandPass, 30000.0, 1.0},
                       FilterCase{"highpass_max_res_20Hz", FilterMode::HighPass, 20.0, 1.0},
@@ -221,17 +221,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FilterStability, SurvivesCutoffJumpsAtFullResonance)
 {
     for (FilterMode mode : {FilterMode::LowPass, FilterMode::BandPass, FilterMode::HighPass}) {
-        StateVariableFilter filter(mode, kRate);
+        StateVariableFilter filter(mode, rate);
         Random random(9);
         double peak = 0.0;
-        for (int n = 0; n < static_cast<int>(3 * kRate); ++n) {
+        for (int n = 0; n < static_cast<int>(3 * rate); ++n) {
             if (n % 16 == 0)
                 filter.setCutoff(20.0 * std::pow(1100.0, static_cast<double>(random.uniform())), 1.0);
             const float y = filter.process(random.bipolar());
             ASSERT_TRUE(std::isfinite(y));
             peak = std::max(peak, static_cast<double>(std::abs(y)));
         }
-        EXPECT_LT(peak, 2.0 / StateVariableFilter::kMinDamping) << "mode " << static_cast<int>(mode);
+        EXPECT_LT(peak, 2.0 / StateVariableFilter::minDamping) << "mode " << static_cast<int>(mode);
     }
 }
 
@@ -255,7 +255,7 @@ std::vector<float> sineBurstAtPlus20dB()
 {
     std::vector<float> x(44100, 0.0f);
     for (std::size_t n = 10000; n < 30000; ++n)
-        x[n] = 10.0f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(n) / kRate));
+        x[n] = 10.0f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(n) / rate));
     return x;
 }
 

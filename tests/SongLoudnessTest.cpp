@@ -33,8 +33,8 @@ namespace {
 
 using testing::PrintTo;
 
-constexpr long kRate = 44100;
-constexpr int kChannels = 2;
+constexpr long songRate = 44100;
+constexpr int songChannels = 2;
 
 // ------------------------------------------------------------- decoding
 
@@ -183,9 +183,9 @@ struct SongFile {
     std::size_t framesPerChannel;
 };
 
-const SongFile kSongFiles[] = {
-    {"FullSong", VELMORA_SONG_PATH, 180000, 180 * kRate},
-    {"ShortSong", VELMORA_SHORT_SONG_PATH, 4000, 4 * kRate},
+const SongFile songFiles[] = {
+    {"FullSong", VELMORA_SONG_PATH, 180000, 180 * songRate},
+    {"ShortSong", VELMORA_SHORT_SONG_PATH, 4000, 4 * songRate},
 };
 
 class SongFileLength : public ::testing::TestWithParam<SongFile> {};
@@ -213,12 +213,12 @@ TEST_P(SongFileLength, DecodesToExactlyItsSamplesAt44100HzStereo)
     const SongFile& file = GetParam();
     const Pcm& pcm = decoded(file.path);
     ASSERT_TRUE(pcm.error.empty()) << pcm.error;
-    EXPECT_EQ(pcm.rate, kRate);
-    EXPECT_EQ(pcm.channels, kChannels);
+    EXPECT_EQ(pcm.rate, songRate);
+    EXPECT_EQ(pcm.channels, songChannels);
     EXPECT_EQ(pcm.frames(), file.framesPerChannel);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SongFileLength, ::testing::ValuesIn(kSongFiles), testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(, SongFileLength, ::testing::ValuesIn(songFiles), testing::CaseName{});
 
 // ------------------------------------------------------------- loudness plan
 
@@ -229,7 +229,7 @@ struct SongSection {
     double to;
 };
 
-constexpr SongSection kSections[] = {
+constexpr SongSection sections[] = {
     {"intro", 0.0, 19.8},
     {"bricks", 19.8, 24.3},
     {"groove", 24.3, 45.9},
@@ -249,11 +249,11 @@ const std::map<std::string_view, double>& sectionLoudness()
 {
     static const std::map<std::string_view, double> table = [] {
         std::map<std::string_view, double> lufs;
-        for (const SongSection& section : kSections)
+        for (const SongSection& section : sections)
             lufs[section.name] = integratedLufs(song(), section.from, section.to);
         // Printed once so a failing relation can be read against the whole song.
         std::printf("section loudness (integrated, LUFS):\n");
-        for (const SongSection& section : kSections)
+        for (const SongSection& section : sections)
             std::printf("  %-16s %6.2f-%6.2f s  %7.2f\n", std::string(section.name).c_str(), section.from, section.to,
                         lufs[section.name]);
         return lufs;
@@ -263,10 +263,10 @@ const std::map<std::string_view, double>& sectionLoudness()
 
 // About the smallest loudness step listeners reliably hear: a drop that is
 // less than this above its build does not land as a drop.
-constexpr double kAudibleStepLu = 1.0;
+constexpr double audibleStepLu = 1.0;
 // The big drop is mastered against the same limiter ceiling as the first,
 // so "at least as loud" can only hold to within the limiter's give.
-constexpr double kLimiterGiveLu = 0.5;
+constexpr double limiterGiveLu = 0.5;
 
 struct Relation {
     const char* name;
@@ -275,14 +275,14 @@ struct Relation {
     double byAtLeastLu;  // negative: may be quieter by up to this much
 };
 
-const Relation kPlan[] = {
-    {"DropOverBuild", "drop", "build", kAudibleStepLu},
-    {"DropOverBreakdown", "drop", "breakdown", kAudibleStepLu},
-    {"DropOverIntro", "drop", "intro", kAudibleStepLu},
-    {"BigDropOverBuild", "big drop", "build", kAudibleStepLu},
-    {"BigDropOverBreakdown", "big drop", "breakdown", kAudibleStepLu},
-    {"BigDropOverIntro", "big drop", "intro", kAudibleStepLu},
-    {"BigDropAtLeastAsLoudAsDrop", "big drop", "drop", -kLimiterGiveLu},
+const Relation plan[] = {
+    {"DropOverBuild", "drop", "build", audibleStepLu},
+    {"DropOverBreakdown", "drop", "breakdown", audibleStepLu},
+    {"DropOverIntro", "drop", "intro", audibleStepLu},
+    {"BigDropOverBuild", "big drop", "build", audibleStepLu},
+    {"BigDropOverBreakdown", "big drop", "breakdown", audibleStepLu},
+    {"BigDropOverIntro", "big drop", "intro", audibleStepLu},
+    {"BigDropAtLeastAsLoudAsDrop", "big drop", "drop", -limiterGiveLu},
 };
 
 class LoudnessPlan : public ::testing::TestWithParam<Relation> {
@@ -300,7 +300,7 @@ TEST_P(LoudnessPlan, SectionsKeepTheirOrder)
         << relation.louder << " " << louder << " LUFS, " << relation.quieter << " " << quieter << " LUFS";
 }
 
-INSTANTIATE_TEST_SUITE_P(, LoudnessPlan, ::testing::ValuesIn(kPlan), testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(, LoudnessPlan, ::testing::ValuesIn(plan), testing::CaseName{});
 
 // A section the gate throws away entirely (or that measures absurdly low)
 // has lost its instruments; the relations above would then compare nonsense.

@@ -124,11 +124,11 @@ std::vector<std::int16_t> decodeReference(const std::string& path)
 }
 
 // The deadlines below only stop a broken engine from hanging the suite.
-constexpr auto kPatience = std::chrono::seconds(20);
+constexpr auto patience = std::chrono::seconds(20);
 
 bool waitUntilFinished(const Sound& sound)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!sound.isFinished()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -140,7 +140,7 @@ bool waitUntilFinished(const Sound& sound)
 // Waits until a looped song has started over `count` times (seen as its position going back).
 bool waitForRestarts(const Sound& sound, int count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     std::uint32_t last = sound.getPlayPosition();
     while (count > 0) {
         if (std::chrono::steady_clock::now() > deadline)
@@ -428,19 +428,19 @@ TEST(SoundEngine, ResamplesForSpeedAndFileRate)
         {22050, 1, 1.0f},
         {48000, 2, 1.0f},
     };
-    constexpr double kSeconds = 0.5;
+    constexpr double songSeconds = 0.5;
     for (const ResampleCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rate << " Hz at speed " << c.speed);
         TempDir dir;
         const std::string song = dir.file("song.mp3");
-        writeFile(song, encodeMp3(c.rate, c.channels, static_cast<std::size_t>(c.rate * kSeconds)));
+        writeFile(song, encodeMp3(c.rate, c.channels, static_cast<std::size_t>(c.rate * songSeconds)));
 
         const DiskRun run = playToDisk(dir, song, 1.0f, c.speed);
         ASSERT_TRUE(run.finished);
         const std::ptrdiff_t first = firstNonZero(run.samples);
         ASSERT_GE(first, 0) << "no signal in the output";
         const double playedFrames = static_cast<double>(lastNonZero(run.samples) / 2 - first / 2 + 1);
-        EXPECT_NEAR(playedFrames, 44100 * kSeconds / c.speed, 8.0);
+        EXPECT_NEAR(playedFrames, 44100 * songSeconds / c.speed, 8.0);
     }
 }
 

@@ -19,13 +19,13 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t kChunkFrames = 4096;
+constexpr std::size_t chunkFrames = 4096;
 // Above this the callback would pull hundreds of frames per output frame; no
 // demo effect needs it, and it keeps the audio thread's work bounded.
-constexpr double kMaxSpeed = 64.0;
+constexpr double maxSpeed = 64.0;
 // mpg123_read can legitimately return without data (format notices, looping);
 // a bound keeps a pathological file from spinning the audio thread.
-constexpr int kMaxEmptyReads = 8;
+constexpr int maxEmptyReads = 8;
 
 void initMpg123Once()
 {
@@ -48,7 +48,7 @@ Sound::Sound(Decoder decoder, long rate, std::uint64_t lengthFrames, bool looped
       looped_(looped),
       lock_(lock),
       paused_(paused),
-      chunk_(kChunkFrames * 2)
+      chunk_(chunkFrames * 2)
 {}
 
 Sound::~Sound() = default;
@@ -120,7 +120,7 @@ void Sound::setPlaybackSpeed(float speed)
     if (!std::isfinite(speed) || speed <= 0.0f)
         return;
     std::lock_guard guard(lock_);
-    speed_ = std::min(static_cast<double>(speed), kMaxSpeed);
+    speed_ = std::min(static_cast<double>(speed), maxSpeed);
 }
 
 void Sound::setPlayPosition(std::uint32_t milliseconds)
@@ -219,7 +219,7 @@ bool Sound::refill()
 {
     chunkFrames_ = 0;
     chunkPos_ = 0;
-    for (int attempt = 0; attempt < kMaxEmptyReads; ++attempt) {
+    for (int attempt = 0; attempt < maxEmptyReads; ++attempt) {
         std::size_t bytes = 0;
         const int result = mpg123_read(decoder_.get(), chunk_.data(), chunk_.size() * sizeof(std::int16_t), &bytes);
         chunkFrames_ = bytes / (2 * sizeof(std::int16_t));

@@ -17,9 +17,9 @@
 namespace velmora {
 namespace {
 
-constexpr int kDeviceRate = 44100;
-constexpr int kDeviceChannels = 2;
-constexpr Uint16 kBufferFrames = 1024;  // ~23 ms: low latency, still cheap to fill
+constexpr int deviceSampleRate = 44100;
+constexpr int deviceChannels = 2;
+constexpr Uint16 bufferFrames = 1024;  // ~23 ms: low latency, still cheap to fill
 
 // SDL error texts go into a single console line, so keep them on one line.
 std::string oneLine(const char* text)
@@ -94,10 +94,10 @@ private:
     static SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* userdata)
     {
         SDL_AudioSpec wanted{};
-        wanted.freq = kDeviceRate;
+        wanted.freq = deviceSampleRate;
         wanted.format = AUDIO_S16SYS;
-        wanted.channels = kDeviceChannels;
-        wanted.samples = kBufferFrames;
+        wanted.channels = deviceChannels;
+        wanted.samples = bufferFrames;
         wanted.callback = callback;
         wanted.userdata = userdata;
         SDL_AudioSpec obtained{};
@@ -123,7 +123,7 @@ SoundEngine::~SoundEngine()
 std::unique_ptr<SoundEngine> SoundEngine::create()
 {
     std::unique_ptr<SoundEngine> engine(new SoundEngine());
-    engine->mix_.resize(static_cast<std::size_t>(kBufferFrames) * kDeviceChannels);
+    engine->mix_.resize(static_cast<std::size_t>(bufferFrames) * deviceChannels);
     engine->output_ = std::make_unique<AudioOutput>(&SoundEngine::audioCallback, engine.get());
     return engine;
 }
@@ -160,19 +160,19 @@ bool SoundEngine::hasAudioDevice() const
 
 void SoundEngine::audioCallback(void* engine, std::uint8_t* stream, int bytes)
 {
-    const std::size_t frames = static_cast<std::size_t>(bytes) / (kDeviceChannels * sizeof(std::int16_t));
+    const std::size_t frames = static_cast<std::size_t>(bytes) / (deviceChannels * sizeof(std::int16_t));
     static_cast<SoundEngine*>(engine)->render(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
 void SoundEngine::render(std::int16_t* out, std::size_t frames)
 {
     std::lock_guard guard(lock_);
-    const std::size_t samples = frames * kDeviceChannels;
+    const std::size_t samples = frames * deviceChannels;
     if (mix_.size() < samples)
         mix_.resize(samples);  // only if SDL asks for more than agreed
     std::fill_n(mix_.begin(), samples, 0.0f);
     for (Entry& entry : sounds_)
-        entry.sound->mixInto(mix_.data(), frames, volume_, static_cast<double>(kDeviceRate));
+        entry.sound->mixInto(mix_.data(), frames, volume_, static_cast<double>(deviceSampleRate));
     for (std::size_t i = 0; i < samples; ++i)
         out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(mix_[i], -32768.0f, 32767.0f)));
 }

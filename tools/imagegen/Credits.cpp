@@ -21,7 +21,7 @@ namespace velmora::imagegen {
 
 namespace {
 
-constexpr int kSize = 1024;
+constexpr int cardSize = 1024;
 
 class Font {
 public:
@@ -80,14 +80,14 @@ struct Line {
 
 // A greyscale coverage mask the size of the card.
 struct Mask {
-    std::vector<float> values = std::vector<float>(static_cast<std::size_t>(kSize) * kSize, 0.0f);
+    std::vector<float> values = std::vector<float>(static_cast<std::size_t>(cardSize) * cardSize, 0.0f);
 
-    float& at(int x, int y) { return values[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)]; }
+    float& at(int x, int y) { return values[static_cast<std::size_t>(y) * cardSize + static_cast<std::size_t>(x)]; }
     float get(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= kSize || y >= kSize)
+        if (x < 0 || y < 0 || x >= cardSize || y >= cardSize)
             return 0.0f;
-        return values[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)];
+        return values[static_cast<std::size_t>(y) * cardSize + static_cast<std::size_t>(x)];
     }
 };
 
@@ -121,7 +121,7 @@ float setLine(const Line& line, float penX, float baseline, Mask* mask)
                     for (int y = 0; y < h; ++y)
                         for (int x = 0; x < w; ++x) {
                             const int px = left + x, py = top + y;
-                            if (px < 0 || py < 0 || px >= kSize || py >= kSize)
+                            if (px < 0 || py < 0 || px >= cardSize || py >= cardSize)
                                 continue;
                             const float c = static_cast<float>(glyph[static_cast<std::size_t>(y * w + x)]) / 255.0f;
                             float& m = mask->at(px, py);
@@ -163,15 +163,15 @@ Mask blur(const Mask& source, float sigma)
     for (float& k : kernel)
         k /= sum;
     Mask across, result;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < cardSize; ++y)
+        for (int x = 0; x < cardSize; ++x) {
             float v = 0.0f;
             for (int i = -radius; i <= radius; ++i)
                 v += kernel[static_cast<std::size_t>(i + radius)] * source.get(x + i, y);
             across.at(x, y) = v;
         }
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < cardSize; ++y)
+        for (int x = 0; x < cardSize; ++x) {
             float v = 0.0f;
             for (int i = -radius; i <= radius; ++i)
                 v += kernel[static_cast<std::size_t>(i + radius)] * across.get(x, y + i);
@@ -202,14 +202,14 @@ void writeCredits(const std::filesystem::path& file, const std::filesystem::path
     float blockHeight = lines.front().pixelHeight * 0.72f;
     for (std::size_t i = 1; i < lines.size(); ++i)
         blockHeight += lines[i].advance;
-    float baseline = (static_cast<float>(kSize) - blockHeight) * 0.5f + lines.front().pixelHeight * 0.72f;
+    float baseline = (static_cast<float>(cardSize) - blockHeight) * 0.5f + lines.front().pixelHeight * 0.72f;
 
     Mask text;
-    const float centre = static_cast<float>(kSize) * 0.5f;
+    const float centre = static_cast<float>(cardSize) * 0.5f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         baseline += lines[i].advance;
         const float width = setLine(lines[i], 0.0f, baseline, nullptr);
-        if (width > static_cast<float>(kSize) - 80.0f)
+        if (width > static_cast<float>(cardSize) - 80.0f)
             throw std::runtime_error("credits line too wide: " + lines[i].runs.front().text);
         setLine(lines[i], centre - width * 0.5f, baseline, &text);
         if (i == 0)
@@ -219,9 +219,9 @@ void writeCredits(const std::filesystem::path& file, const std::filesystem::path
     // Shadow: a tight dark outline plus a wider soft glow, both dropped a little.
     const Mask tight = blur(text, 1.6f);
     const Mask soft = blur(text, 7.0f);
-    Image card(kSize, kSize, 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    Image card(cardSize, cardSize, 4);
+    for (int y = 0; y < cardSize; ++y)
+        for (int x = 0; x < cardSize; ++x) {
             const float t = text.get(x, y);
             const float outline = std::min(1.0f, tight.get(x - 1, y - 2) * 3.0f) * 0.80f;
             const float glow = std::min(1.0f, soft.get(x - 2, y - 4) * 2.2f) * 0.60f;

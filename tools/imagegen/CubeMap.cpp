@@ -40,8 +40,8 @@ Image renderFace(int face, int size, const SkyShader& shader, std::uint32_t dith
 void writeSky(const std::filesystem::path& folder, const std::string& prefix, int size, const SkyShader& shader,
               std::uint32_t ditherSeed)
 {
-    static const std::array<const char*, kCubeFaces> names = {"right1", "left2", "top3", "bottom4", "front5", "back6"};
-    for (int face = 0; face < kCubeFaces; ++face)
+    static const std::array<const char*, cubeFaces> names = {"right1", "left2", "top3", "bottom4", "front5", "back6"};
+    for (int face = 0; face < cubeFaces; ++face)
         writePng(renderFace(face, size, shader, ditherSeed),
                  folder / (prefix + "_" + names[static_cast<std::size_t>(face)] + ".png"));
 }

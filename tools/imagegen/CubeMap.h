@@ -14,7 +14,7 @@
 namespace velmora::imagegen {
 
 // Face i is GL_TEXTURE_CUBE_MAP_POSITIVE_X + i: +X, -X, +Y, -Y, +Z, -Z.
-constexpr int kCubeFaces = 6;
+constexpr int cubeFaces = 6;
 
 // The (unnormalised) direction OpenGL samples at face coordinates s, t in
 // [-1, 1], s growing left to right and t top to bottom of the stored image.

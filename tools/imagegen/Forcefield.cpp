@@ -20,15 +20,15 @@ namespace velmora::imagegen {
 
 namespace {
 
-constexpr float kHalf = 25.0f;
-constexpr int kQuads = 16;
-constexpr int kGridSize = 512;
+constexpr float half = 25.0f;
+constexpr int quads = 16;
+constexpr int gridSize = 512;
 // Pointy-top hexagons one unit across the flats repeat every (1, sqrt 3);
 // 12 x 7 such repeats make the square texture tile with under 1% stretch.
-constexpr int kRepeatsX = 12;
-constexpr int kRepeatsY = 7;
-constexpr float kSqrt3 = 1.7320508f;
-constexpr float kPi = 3.14159265f;
+constexpr int repeatsX = 12;
+constexpr int repeatsY = 7;
+constexpr float sqrt3 = 1.7320508f;
+constexpr float pi = 3.14159265f;
 
 float smoothstep(float edge0, float edge1, float x)
 {
@@ -44,7 +44,7 @@ glm::vec2 wrap(glm::vec2 p, glm::vec2 period)
 // Brightness of the grid at p (in hexagon units), before tinting.
 float hexGrid(glm::vec2 p, float shimmer)
 {
-    const glm::vec2 period(1.0f, kSqrt3);
+    const glm::vec2 period(1.0f, sqrt3);
     const glm::vec2 a = wrap(p, period) - period * 0.5f;
     const glm::vec2 b = wrap(p - period * 0.5f, period) - period * 0.5f;
     const glm::vec2 local = glm::dot(a, a) < glm::dot(b, b) ? a : b;
@@ -52,22 +52,22 @@ float hexGrid(glm::vec2 p, float shimmer)
 
     // Distance to the hexagon's edge: 0 on the edge, 0.5 at the centre.
     const glm::vec2 folded = glm::abs(local);
-    const float edge = 0.5f - std::max(glm::dot(folded, glm::vec2(0.5f, kSqrt3 * 0.5f)), folded.x);
+    const float edge = 0.5f - std::max(glm::dot(folded, glm::vec2(0.5f, sqrt3 * 0.5f)), folded.x);
 
     // Corners, where three cells meet, glow a little brighter.
-    static const std::array<glm::vec2, 6> corners = {glm::vec2(0.0f, 1.0f / kSqrt3),   glm::vec2(0.5f, 0.5f / kSqrt3),
-                                                     glm::vec2(0.5f, -0.5f / kSqrt3),  glm::vec2(0.0f, -1.0f / kSqrt3),
-                                                     glm::vec2(-0.5f, -0.5f / kSqrt3), glm::vec2(-0.5f, 0.5f / kSqrt3)};
+    static const std::array<glm::vec2, 6> corners = {glm::vec2(0.0f, 1.0f / sqrt3),   glm::vec2(0.5f, 0.5f / sqrt3),
+                                                     glm::vec2(0.5f, -0.5f / sqrt3),  glm::vec2(0.0f, -1.0f / sqrt3),
+                                                     glm::vec2(-0.5f, -0.5f / sqrt3), glm::vec2(-0.5f, 0.5f / sqrt3)};
     float corner = 1e9f;
     for (const glm::vec2& c : corners)
         corner = std::min(corner, glm::length(local - c));
 
     // Each cell gets its own faint fill; a few are "charged". Cell ids wrap
     // with the texture so the pattern stays continuous across its edges.
-    const int ix = static_cast<int>(std::lround(centre.x * 2.0f)) % (2 * kRepeatsX);
-    const int iy = static_cast<int>(std::lround(centre.y / (kSqrt3 * 0.5f))) % (2 * kRepeatsY);
+    const int ix = static_cast<int>(std::lround(centre.x * 2.0f)) % (2 * repeatsX);
+    const int iy = static_cast<int>(std::lround(centre.y / (sqrt3 * 0.5f))) % (2 * repeatsY);
     const float level =
-        unitHash(hash3((ix + 2 * kRepeatsX) % (2 * kRepeatsX), (iy + 2 * kRepeatsY) % (2 * kRepeatsY), 0, 4242u));
+        unitHash(hash3((ix + 2 * repeatsX) % (2 * repeatsX), (iy + 2 * repeatsY) % (2 * repeatsY), 0, 4242u));
     const float fill = level > 0.9f ? 0.10f : 0.012f + 0.03f * level;
 
     const float line = 1.0f - smoothstep(0.0f, 0.026f, edge);
@@ -79,21 +79,21 @@ float hexGrid(glm::vec2 p, float shimmer)
 
 Image gridTexture()
 {
-    Image image(kGridSize, kGridSize, 3);
+    Image image(gridSize, gridSize, 3);
     const glm::vec3 tint(0.55f, 0.90f, 1.0f);
-    forEachRow(kGridSize, [&](int y) {
-        for (int x = 0; x < kGridSize; ++x) {
+    forEachRow(gridSize, [&](int y) {
+        for (int x = 0; x < gridSize; ++x) {
             // 3 x 3 samples per pixel for clean thin lines.
             float sum = 0.0f;
             for (int sy = 0; sy < 3; ++sy)
                 for (int sx = 0; sx < 3; ++sx) {
-                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 3.0f) / kGridSize;
-                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 3.0f) / kGridSize;
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 3.0f) / gridSize;
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 3.0f) / gridSize;
                     // A slow swell in line strength; whole periods across the
                     // texture keep it tileable.
-                    const float swell = (0.5f + 0.5f * std::sin(2.0f * kPi * (u + 2.0f * v) + 1.3f)) *
-                                        (0.5f + 0.5f * std::sin(2.0f * kPi * (2.0f * u - v) + 0.4f));
-                    sum += hexGrid(glm::vec2(u * kRepeatsX, v * kRepeatsY * kSqrt3), 0.75f + 0.4f * swell);
+                    const float swell = (0.5f + 0.5f * std::sin(2.0f * pi * (u + 2.0f * v) + 1.3f)) *
+                                        (0.5f + 0.5f * std::sin(2.0f * pi * (2.0f * u - v) + 0.4f));
+                    sum += hexGrid(glm::vec2(u * repeatsX, v * repeatsY * sqrt3), 0.75f + 0.4f * swell);
                 }
             const float value = sum / 9.0f;
             // Bright lines burn towards white; the rest keeps the cyan tint.
@@ -108,21 +108,21 @@ ObjMesh wall()
 {
     ObjMesh mesh;
     mesh.normals.emplace_back(0.0f, 0.0f, 1.0f);
-    constexpr int n = kQuads + 1;
+    constexpr int n = quads + 1;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
-            const float x = -kHalf + 2.0f * kHalf * static_cast<float>(i) / kQuads;
-            const float y = -kHalf + 2.0f * kHalf * static_cast<float>(j) / kQuads;
+            const float x = -half + 2.0f * half * static_cast<float>(i) / quads;
+            const float y = -half + 2.0f * half * static_cast<float>(j) / quads;
             mesh.positions.emplace_back(x, y, 0.0f);
             // With the importer's v flip this becomes ((x+25)/50, (25-y)/50).
-            mesh.uvs.emplace_back((x + kHalf) / (2.0f * kHalf), (y + kHalf) / (2.0f * kHalf));
+            mesh.uvs.emplace_back((x + half) / (2.0f * half), (y + half) / (2.0f * half));
         }
     auto corner = [](int i, int j) {
         const int index = j * n + i;
         return ObjMesh::Corner{index, index, 0};
     };
-    for (int j = 0; j < kQuads; ++j)
-        for (int i = 0; i < kQuads; ++i) {
+    for (int j = 0; j < quads; ++j)
+        for (int i = 0; i < quads; ++i) {
             // Counter-clockwise seen from +Z.
             mesh.triangles.push_back({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)});
             mesh.triangles.push_back({corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)});

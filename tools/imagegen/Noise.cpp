@@ -21,9 +21,9 @@ std::uint32_t hash32(std::uint32_t x)
 
 namespace {
 
-constexpr std::uint32_t kHashX = 0x8da6b343u;
-constexpr std::uint32_t kHashY = 0xd8163841u;
-constexpr std::uint32_t kHashZ = 0xcb1ab31fu;
+constexpr std::uint32_t hashX = 0x8da6b343u;
+constexpr std::uint32_t hashY = 0xd8163841u;
+constexpr std::uint32_t hashZ = 0xcb1ab31fu;
 
 }  // namespace
 
@@ -31,8 +31,8 @@ std::uint32_t hash3(int x, int y, int z, std::uint32_t seed)
 {
     // Odd multipliers spread the coordinates over all bits before one
     // mixing round: about four times cheaper than hashing each in turn.
-    const std::uint32_t mixed = static_cast<std::uint32_t>(x) * kHashX ^ static_cast<std::uint32_t>(y) * kHashY ^
-                                static_cast<std::uint32_t>(z) * kHashZ ^ hash32(seed);
+    const std::uint32_t mixed = static_cast<std::uint32_t>(x) * hashX ^ static_cast<std::uint32_t>(y) * hashY ^
+                                static_cast<std::uint32_t>(z) * hashZ ^ hash32(seed);
     return hash32(mixed);
 }
 
@@ -45,14 +45,14 @@ namespace {
 
 // The twelve edge directions of a cube, four of them twice to make sixteen:
 // evenly spread, cheap gradients picked by four hash bits.
-constexpr float kGradients[16][3] = {{1, 1, 0},  {-1, 1, 0},  {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
-                                     {1, 0, -1}, {-1, 0, -1}, {0, 1, 1},  {0, -1, 1},  {0, 1, -1}, {0, -1, -1},
-                                     {1, 1, 0},  {-1, 1, 0},  {0, -1, 1}, {0, -1, -1}};
+constexpr float gradients[16][3] = {{1, 1, 0},  {-1, 1, 0},  {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
+                                    {1, 0, -1}, {-1, 0, -1}, {0, 1, 1},  {0, -1, 1},  {0, 1, -1}, {0, -1, -1},
+                                    {1, 1, 0},  {-1, 1, 0},  {0, -1, 1}, {0, -1, -1}};
 
 // The lattice hash with the coordinates' products precomputed per axis (see hash3).
 float corner(std::uint32_t hx, std::uint32_t hy, std::uint32_t hz, float fx, float fy, float fz)
 {
-    const float* g = kGradients[hash32(hx ^ hy ^ hz) >> 28];
+    const float* g = gradients[hash32(hx ^ hy ^ hz) >> 28];
     return g[0] * fx + g[1] * fy + g[2] * fz;
 }
 
@@ -99,10 +99,10 @@ float gradientNoise(glm::vec3 p, std::uint32_t seed)
 
     // Same mixing as hash3, split per axis so each product is computed once.
     const std::uint32_t s = hash32(seed);
-    const std::uint32_t x0 = static_cast<std::uint32_t>(x) * kHashX ^ s,
-                        x1 = static_cast<std::uint32_t>(x + 1) * kHashX ^ s;
-    const std::uint32_t y0 = static_cast<std::uint32_t>(y) * kHashY, y1 = static_cast<std::uint32_t>(y + 1) * kHashY;
-    const std::uint32_t z0 = static_cast<std::uint32_t>(z) * kHashZ, z1 = static_cast<std::uint32_t>(z + 1) * kHashZ;
+    const std::uint32_t x0 = static_cast<std::uint32_t>(x) * hashX ^ s,
+                        x1 = static_cast<std::uint32_t>(x + 1) * hashX ^ s;
+    const std::uint32_t y0 = static_cast<std::uint32_t>(y) * hashY, y1 = static_cast<std::uint32_t>(y + 1) * hashY;
+    const std::uint32_t z0 = static_cast<std::uint32_t>(z) * hashZ, z1 = static_cast<std::uint32_t>(z + 1) * hashZ;
 
     const float c000 = corner(x0, y0, z0, fx, fy, fz);
     const float c100 = corner(x1, y0, z0, fx - 1, fy, fz);

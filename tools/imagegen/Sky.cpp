@@ -20,7 +20,7 @@ namespace velmora::imagegen {
 namespace {
 
 // Angular size of a pixel at the centre of a 512-pixel face (2 / 512).
-constexpr float kPixelAngle = 1.0f / 256.0f;
+constexpr float facePixelAngle = 1.0f / 256.0f;
 
 float smoothstep(float edge0, float edge1, float x)
 {
@@ -35,7 +35,7 @@ glm::vec3 mix(glm::vec3 a, glm::vec3 b, float t)
 
 // --- Daytime -------------------------------------------------------------
 
-const glm::vec3 kSun = glm::normalize(glm::vec3(-0.42f, 0.30f, -0.86f));
+const glm::vec3 sun = glm::normalize(glm::vec3(-0.42f, 0.30f, -0.86f));
 
 glm::vec3 clearSky(glm::vec3 d, float cosSun)
 {
@@ -66,7 +66,7 @@ glm::vec3 clearSky(glm::vec3 d, float cosSun)
     const glm::vec2 flat(d.x, d.z);
     const float flatLength = glm::length(flat);
     const float towardSun =
-        flatLength > 1e-4f ? glm::dot(flat / flatLength, glm::normalize(glm::vec2(kSun.x, kSun.z))) : 0.0f;
+        flatLength > 1e-4f ? glm::dot(flat / flatLength, glm::normalize(glm::vec2(sun.x, sun.z))) : 0.0f;
     const float nearHorizon = std::exp(-std::abs(h) * 5.0f);
     colour = mix(colour, peach, 0.45f * nearHorizon * std::pow(0.5f + 0.5f * towardSun, 3.0f));
 
@@ -106,7 +106,7 @@ glm::vec3 cloudLayerPoint(glm::vec3 d)
 
 glm::vec3 blueSky(glm::vec3 d)
 {
-    const float cosSun = glm::dot(d, kSun);
+    const float cosSun = glm::dot(d, sun);
     glm::vec3 colour = clearSky(d, cosSun);
 
     // Clouds above the horizon only; they thin out into the haze near it.
@@ -115,7 +115,7 @@ glm::vec3 blueSky(glm::vec3 d)
     if (fadeIn <= 0.0f)
         return colour;
     const float lift = h + 0.16f;
-    const float footprint = 2.4f / (lift * lift) * kPixelAngle;
+    const float footprint = 2.4f / (lift * lift) * facePixelAngle;
     const glm::vec3 p = cloudLayerPoint(d);
     const float field = cloudField(p, footprint);
     const float density = smoothstep(0.0f, 0.32f, field);
@@ -123,7 +123,7 @@ glm::vec3 blueSky(glm::vec3 d)
         return colour;
 
     // Self-shadowing: how much cloud lies between this point and the sun.
-    const glm::vec3 sunStep = glm::normalize(glm::vec3(kSun.x, 0.0f, kSun.z)) * 0.22f;
+    const glm::vec3 sunStep = glm::normalize(glm::vec3(sun.x, 0.0f, sun.z)) * 0.22f;
     const float blocked = std::max(cloudField(p + sunStep, footprint), 0.0f) +
                           0.7f * std::max(cloudField(p + sunStep * 2.5f, footprint), 0.0f);
     const float light = std::exp(-2.6f * blocked);
@@ -143,8 +143,8 @@ glm::vec3 blueSky(glm::vec3 d)
 
 namespace {
 
-const glm::vec3 kGalacticPole = glm::normalize(glm::vec3(0.35f, 0.82f, 0.45f));
-constexpr float kBandWidth = 0.12f;
+const glm::vec3 galacticPole = glm::normalize(glm::vec3(0.35f, 0.82f, 0.45f));
+constexpr float galacticBandWidth = 0.12f;
 
 glm::vec3 palette(float t)
 {
@@ -162,9 +162,9 @@ const StarField& nightStars()
         f.grid = 40.0f;
         f.chance = 0.24f;
         f.bandChance = 0.30f;
-        f.bandPole = kGalacticPole;
-        f.bandWidth = kBandWidth;
-        f.pixelAngle = kPixelAngle;
+        f.bandPole = galacticPole;
+        f.bandWidth = galacticBandWidth;
+        f.pixelAngle = facePixelAngle;
         f.seed = 9001u;
         return f;
     }();
@@ -175,7 +175,7 @@ const StarField& nightStars()
 
 glm::vec3 nebulaSky(glm::vec3 d)
 {
-    const float band = bandWeight(d, kGalacticPole, kBandWidth);
+    const float band = bandWeight(d, galacticPole, galacticBandWidth);
     glm::vec3 colour = mix(glm::vec3(0.004f, 0.006f, 0.018f), glm::vec3(0.018f, 0.026f, 0.065f),
                            0.5f + 0.5f * fbm(d * 1.4f + glm::vec3(5.0f), 3, 701u));
 

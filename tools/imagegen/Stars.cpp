@@ -1,4 +1,4 @@
-// Points sit within kShell cells of the sphere and light at most kReach
+// Points sit within `shell` cells of the sphere and light at most `reach`
 // cells around them, so a point's light never reaches past the cells next to
 // the one holding it: the 27-cell search cannot cut a star in half.
 #include "Stars.h"
@@ -14,8 +14,8 @@ namespace velmora::imagegen {
 
 namespace {
 
-constexpr float kShell = 0.3f;
-constexpr float kReach = 0.62f;
+constexpr float shell = 0.3f;
+constexpr float reach = 0.62f;
 
 float smoothstep(float edge0, float edge1, float x)
 {
@@ -56,11 +56,11 @@ glm::vec3 starLight(glm::vec3 direction, const StarField& field)
                 const glm::vec3 offset(unitHash(hash32(h + 1u)), unitHash(hash32(h + 2u)), unitHash(hash32(h + 3u)));
                 const glm::vec3 position = corner + offset;
                 const float radius = glm::length(position);
-                if (std::abs(radius - field.grid) > kShell)
+                if (std::abs(radius - field.grid) > shell)
                     continue;
                 const glm::vec3 star = position * (field.grid / radius);
                 const float distance = glm::length(star - p);
-                if (distance >= kReach)
+                if (distance >= reach)
                     continue;
                 if (roll0 >= field.chance &&
                     roll0 >= field.chance + field.bandChance * bandWeight(glm::normalize(corner + glm::vec3(0.5f)),
@@ -74,7 +74,7 @@ glm::vec3 starLight(glm::vec3 direction, const StarField& field)
                 float profile = brightness * std::exp(-0.5f * r * r);
                 if (roll > 0.965f)
                     profile += 0.18f * brightness * std::exp(-distance / (pixel * 2.2f));
-                profile *= smoothstep(kReach, kReach * 0.6f, distance);
+                profile *= smoothstep(reach, reach * 0.6f, distance);
                 const float temperature = unitHash(hash32(h + 5u));
                 const glm::vec3 tint =
                     temperature < 0.5f ? mix(glm::vec3(0.70f, 0.80f, 1.0f), glm::vec3(1.0f), temperature * 2.0f)

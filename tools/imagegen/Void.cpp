@@ -21,12 +21,12 @@ namespace velmora::imagegen {
 
 namespace {
 
-constexpr float kRadius = 24.0f;
-constexpr int kRings = 24;     // pole to rim
-constexpr int kSegments = 64;  // around
-constexpr int kTextureWidth = 1024;
-constexpr int kTextureHeight = 512;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float bowlRadius = 24.0f;
+constexpr int rings = 24;     // pole to rim
+constexpr int segments = 64;  // around
+constexpr int textureWidth = 1024;
+constexpr int textureHeight = 512;
+constexpr float pi = std::numbers::pi_v<float>;
 
 float smoothstep(float edge0, float edge1, float x)
 {
@@ -51,7 +51,7 @@ const StarField& specks()
         StarField f;
         f.grid = 34.0f;
         f.chance = 0.35f;
-        f.pixelAngle = 0.5f * kPi / kTextureHeight * 1.3f;
+        f.pixelAngle = 0.5f * pi / textureHeight * 1.3f;
         f.seed = 3131u;
         return f;
     }();
@@ -91,19 +91,19 @@ glm::vec3 vortex(float around, float radius)
     colour *= smoothstep(0.02f, 0.10f, radius) * 0.9f + 0.1f;
 
     // Specks of light drawn along with the swirl.
-    const glm::vec3 onBowl = bowlPoint(radius * 0.5f * kPi, swirl);
+    const glm::vec3 onBowl = bowlPoint(radius * 0.5f * pi, swirl);
     colour += starLight(onBowl, specks()) * (0.5f + 0.8f * envelope);
     return colour;
 }
 
 Image vortexTexture()
 {
-    Image image(kTextureWidth, kTextureHeight, 3);
-    forEachRow(kTextureHeight, [&](int y) {
+    Image image(textureWidth, textureHeight, 3);
+    forEachRow(textureHeight, [&](int y) {
         // Row 0 (the importer's v = 0) is the rim, the last row the centre.
-        const float radius = 1.0f - (static_cast<float>(y) + 0.5f) / kTextureHeight;
-        for (int x = 0; x < kTextureWidth; ++x) {
-            const float around = 2.0f * kPi * (static_cast<float>(x) + 0.5f) / kTextureWidth;
+        const float radius = 1.0f - (static_cast<float>(y) + 0.5f) / textureHeight;
+        for (int x = 0; x < textureWidth; ++x) {
+            const float around = 2.0f * pi * (static_cast<float>(x) + 0.5f) / textureWidth;
             image.setRgb(x, y, vortex(around, radius), 99u);
         }
     });
@@ -115,24 +115,24 @@ ObjMesh bowl()
     ObjMesh mesh;
     // Positions: the lowest point, then ring by ring (seam shared: the
     // texture seam lives in the UVs only).
-    mesh.positions.push_back(kRadius * bowlPoint(0.0f, 0.0f));
-    auto polarOf = [](int ring) { return 0.5f * kPi * static_cast<float>(ring) / kRings; };
-    auto aroundOf = [](int segment) { return 2.0f * kPi * static_cast<float>(segment) / kSegments; };
-    for (int ring = 1; ring <= kRings; ++ring)
-        for (int s = 0; s < kSegments; ++s)
-            mesh.positions.push_back(kRadius * bowlPoint(polarOf(ring), aroundOf(s)));
+    mesh.positions.push_back(bowlRadius * bowlPoint(0.0f, 0.0f));
+    auto polarOf = [](int ring) { return 0.5f * pi * static_cast<float>(ring) / rings; };
+    auto aroundOf = [](int segment) { return 2.0f * pi * static_cast<float>(segment) / segments; };
+    for (int ring = 1; ring <= rings; ++ring)
+        for (int s = 0; s < segments; ++s)
+            mesh.positions.push_back(bowlRadius * bowlPoint(polarOf(ring), aroundOf(s)));
     auto position = [](int ring, int segment) {
-        return ring == 0 ? 0 : 1 + (ring - 1) * kSegments + segment % kSegments;
+        return ring == 0 ? 0 : 1 + (ring - 1) * segments + segment % segments;
     };
 
     // UVs: u around, OBJ v from 0 at the centre to 1 at the rim. The centre
     // gets one UV per segment, halfway across it, so the fan does not twist.
-    for (int ring = 0; ring <= kRings; ++ring)
-        for (int s = 0; s <= kSegments; ++s) {
-            const float u = (static_cast<float>(s) + (ring == 0 ? 0.5f : 0.0f)) / kSegments;
-            mesh.uvs.emplace_back(u, static_cast<float>(ring) / kRings);
+    for (int ring = 0; ring <= rings; ++ring)
+        for (int s = 0; s <= segments; ++s) {
+            const float u = (static_cast<float>(s) + (ring == 0 ? 0.5f : 0.0f)) / segments;
+            mesh.uvs.emplace_back(u, static_cast<float>(ring) / rings);
         }
-    auto uv = [](int ring, int segment) { return ring * (kSegments + 1) + segment; };
+    auto uv = [](int ring, int segment) { return ring * (segments + 1) + segment; };
 
     // Normals: outward ones for each position, then the inward ones.
     const int count = static_cast<int>(mesh.positions.size());
@@ -152,8 +152,8 @@ ObjMesh bowl()
 
     // Walking up a meridian then along a parallel turns counter-clockwise
     // seen from outside, so (a, b, c) faces out and (a, c, b) faces in.
-    for (int ring = 0; ring < kRings; ++ring)
-        for (int s = 0; s < kSegments; ++s) {
+    for (int ring = 0; ring < rings; ++ring)
+        for (int s = 0; s < segments; ++s) {
             if (ring == 0) {
                 mesh.triangles.push_back({outward(0, s), outward(1, s), outward(1, s + 1)});
                 mesh.triangles.push_back({inward(0, s), inward(1, s + 1), inward(1, s)});

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kSkyFaceSize = 512;
+constexpr int skyFaceSize = 512;
 
 }  // namespace
 
@@ -40,9 +40,9 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     };
     try {
-        writeSky(assets / "Skybox" / "Bluesky", "bluesky", kSkyFaceSize, blueSky, 11u);
+        writeSky(assets / "Skybox" / "Bluesky", "bluesky", skyFaceSize, blueSky, 11u);
         step("Skybox/Bluesky (6 faces)");
-        writeSky(assets / "Skybox" / "Nebula", "nebula", kSkyFaceSize, nebulaSky, 12u);
+        writeSky(assets / "Skybox" / "Nebula", "nebula", skyFaceSize, nebulaSky, 12u);
         step("Skybox/Nebula (6 faces)");
         writeCredits(assets / "textures" / "credit_.png", VELMORA_FONT_DIR);
         step("textures/credit_.png");

@@ -15,8 +15,8 @@ namespace velmora::meshgen {
 
 namespace {
 
-constexpr int kSegments = 32;
-constexpr int kRings = 16;
+constexpr int segments = 32;
+constexpr int rings = 16;
 
 // Longitude/latitude texture coordinate to the point on the unit sphere; the
 // mesh and the texture painter share it so the swirl lands where painted.
@@ -29,24 +29,24 @@ glm::vec3 spherePoint(glm::vec2 uv)
 
 void buildSphere(Mesh& mesh)
 {
-    std::uint32_t grid[kRings + 1][kSegments + 1];
-    for (int ring = 0; ring <= kRings; ++ring) {
-        for (int segment = 0; segment <= kSegments; ++segment) {
+    std::uint32_t grid[rings + 1][segments + 1];
+    for (int ring = 0; ring <= rings; ++ring) {
+        for (int segment = 0; segment <= segments; ++segment) {
             // Pole vertices sit in u under the middle of the one triangle each
             // serves (segment's at the top, segment - 1's at the bottom), so the
             // texture does not twist at the poles.
-            const float poleShift = ring == 0 ? 0.5f : (ring == kRings ? -0.5f : 0.0f);
-            const float u = (static_cast<float>(segment) + poleShift) / kSegments;
-            const glm::vec2 uv(u, 1.0f - static_cast<float>(ring) / kRings);
+            const float poleShift = ring == 0 ? 0.5f : (ring == rings ? -0.5f : 0.0f);
+            const float u = (static_cast<float>(segment) + poleShift) / segments;
+            const glm::vec2 uv(u, 1.0f - static_cast<float>(ring) / rings);
             glm::vec3 p = spherePoint(uv);
-            if (ring == 0 || ring == kRings)
+            if (ring == 0 || ring == rings)
                 p = glm::vec3(0.0f, ring == 0 ? 1.0f : -1.0f, 0.0f);
             grid[ring][segment] = mesh.addVertex({p, p, uv});
         }
     }
     const auto& vertices = mesh.vertices();
-    for (int ring = 0; ring < kRings; ++ring) {
-        for (int segment = 0; segment < kSegments; ++segment) {
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int segment = 0; segment < segments; ++segment) {
             const std::uint32_t a = grid[ring][segment];
             const std::uint32_t b = grid[ring][segment + 1];
             const std::uint32_t c = grid[ring + 1][segment + 1];
@@ -55,7 +55,7 @@ void buildSphere(Mesh& mesh)
                 const glm::vec3 out = vertices[a].position + vertices[b].position + vertices[c].position;
                 mesh.addTriangleFacing(a, b, c, out);
             }
-            if (ring != kRings - 1) {
+            if (ring != rings - 1) {
                 const glm::vec3 out = vertices[a].position + vertices[c].position + vertices[d].position;
                 mesh.addTriangleFacing(a, c, d, out);
             }

@@ -16,8 +16,8 @@ namespace velmora::meshgen {
 
 namespace {
 
-using brick::kChamfer;
-using brick::kHalfSize;
+using brick::chamfer;
+using brick::halfExtents;
 using brick::Region;
 
 // The chamfered box's vertex in the octant `sign` that lies on the flat of
@@ -25,8 +25,8 @@ using brick::Region;
 // chamfer along the other two.
 glm::vec3 cornerOnFace(glm::vec3 sign, int axis)
 {
-    glm::vec3 p = kHalfSize - glm::vec3(kChamfer);
-    p[axis] = kHalfSize[axis];
+    glm::vec3 p = halfExtents - glm::vec3(chamfer);
+    p[axis] = halfExtents[axis];
     return p * sign;
 }
 

@@ -14,9 +14,9 @@
 
 namespace velmora::meshgen::brick {
 
-inline constexpr glm::vec3 kHalfSize{2.5f, 1.25f, 2.5f};
-inline constexpr float kChamfer = 0.2f;
-inline constexpr float kLayoutHalfSpan = kHalfSize.x + 2.0f * kHalfSize.y;  // 5: half the cross
+inline constexpr glm::vec3 halfExtents{2.5f, 1.25f, 2.5f};
+inline constexpr float chamfer = 0.2f;
+inline constexpr float layoutHalfSpan = halfExtents.x + 2.0f * halfExtents.y;  // 5: half the cross
 
 // Which part of the cross a facet is unfolded into.
 enum class Region { Top, Bottom, PosX, NegX, PosZ, NegZ };
@@ -24,7 +24,7 @@ enum class Region { Top, Bottom, PosX, NegX, PosZ, NegZ };
 // Brick-unit layout coordinate of a surface point unfolded into `region`.
 inline glm::vec2 unfold(glm::vec3 p, Region region)
 {
-    const float down = kHalfSize.x + (kHalfSize.y - p.y);  // distance folded out from the top edge
+    const float down = halfExtents.x + (halfExtents.y - p.y);  // distance folded out from the top edge
     switch (region) {
     case Region::Top:
     case Region::Bottom: return {p.x, p.z};
@@ -39,12 +39,12 @@ inline glm::vec2 unfold(glm::vec3 p, Region region)
 // Layout coordinate to OBJ texture coordinate.
 inline glm::vec2 layoutToUv(glm::vec2 layout)
 {
-    return (layout + glm::vec2(kLayoutHalfSpan)) / (2.0f * kLayoutHalfSpan);
+    return (layout + glm::vec2(layoutHalfSpan)) / (2.0f * layoutHalfSpan);
 }
 
 inline glm::vec2 uvToLayout(glm::vec2 uv)
 {
-    return uv * (2.0f * kLayoutHalfSpan) - glm::vec2(kLayoutHalfSpan);
+    return uv * (2.0f * layoutHalfSpan) - glm::vec2(layoutHalfSpan);
 }
 
 }  // namespace velmora::meshgen::brick

@@ -15,13 +15,13 @@ namespace velmora::meshgen {
 
 namespace {
 
-using brick::kChamfer;
-using brick::kHalfSize;
+using brick::chamfer;
+using brick::halfExtents;
 
-constexpr glm::vec3 kGlaze{0.925f, 0.900f, 0.865f};
-constexpr glm::vec3 kRim{0.995f, 0.985f, 0.965f};
-constexpr float kGrooveInset = 0.42f;
-constexpr float kDiamondPeriod = 0.625f;  // eight diamonds across the top face
+constexpr glm::vec3 glaze{0.925f, 0.900f, 0.865f};
+constexpr glm::vec3 rim{0.995f, 0.985f, 0.965f};
+constexpr float grooveInset = 0.42f;
+constexpr float diamondPeriod = 0.625f;  // eight diamonds across the top face
 
 // Where a layout point lies on the brick: a face-local coordinate (x along the
 // face, y up the side or across the top) and the face's half size.
@@ -35,13 +35,13 @@ FacePoint locate(glm::vec2 layout)
 {
     const float u = std::abs(layout.x);
     const float v = std::abs(layout.y);
-    const float top = kHalfSize.x;
+    const float top = halfExtents.x;
     if (u <= top && v <= top)
         return {layout, {top, top}, true};
     if (v <= top)
-        return {{layout.y, kHalfSize.y - (u - top)}, {top, kHalfSize.y}, true};
+        return {{layout.y, halfExtents.y - (u - top)}, {top, halfExtents.y}, true};
     if (u <= top)
-        return {{layout.x, kHalfSize.y - (v - top)}, {top, kHalfSize.y}, true};
+        return {{layout.x, halfExtents.y - (v - top)}, {top, halfExtents.y}, true};
     return {};
 }
 
@@ -54,18 +54,18 @@ struct Shade {
 // pearl where they cross; cells alternate a whisper of warmth.
 Shade panel(glm::vec2 local, float soft)
 {
-    const glm::vec2 d = glm::vec2(local.x + local.y, local.x - local.y) / (kDiamondPeriod * 1.41421356f);
-    const float lineA = tri(d.x) * kDiamondPeriod * 0.5f;  // distance to the nearest line
-    const float lineB = tri(d.y) * kDiamondPeriod * 0.5f;
+    const glm::vec2 d = glm::vec2(local.x + local.y, local.x - local.y) / (diamondPeriod * 1.41421356f);
+    const float lineA = tri(d.x) * diamondPeriod * 0.5f;  // distance to the nearest line
+    const float lineB = tri(d.y) * diamondPeriod * 0.5f;
     const float line = std::max(band(lineA, 0.018f, soft), band(lineB, 0.018f, soft));
     const glm::vec2 cell = glm::floor(d + glm::vec2(0.5f));
     const bool warmCell = static_cast<int>(cell.x + cell.y) % 2 == 0;
     const float pearlDistance = glm::length(glm::vec2(lineA, lineB));
     const float pearl = band(pearlDistance, 0.045f, soft);
 
-    glm::vec3 colour = kGlaze * (warmCell ? glm::vec3(1.0f, 0.992f, 0.975f) : glm::vec3(0.985f, 0.99f, 1.0f));
+    glm::vec3 colour = glaze * (warmCell ? glm::vec3(1.0f, 0.992f, 0.975f) : glm::vec3(0.985f, 0.99f, 1.0f));
     colour = blend(colour, colour * 0.93f, line);
-    colour = blend(colour, kRim, pearl * 0.85f);
+    colour = blend(colour, rim, pearl * 0.85f);
     return {colour, 0.62f - 0.14f * line + 0.3f * pearl};
 }
 
@@ -75,23 +75,23 @@ Shade shadeFace(const FacePoint& face, glm::vec2 layout, float soft)
     const float edge = std::min(fromEdge.x, fromEdge.y);
 
     // Chamfer and the band just inside it: a bright, glossy rim.
-    if (edge < kChamfer)
-        return {blend(kRim, glm::vec3(1.0f), 0.5f - 0.5f * edge / kChamfer), 0.95f};
+    if (edge < chamfer)
+        return {blend(rim, glm::vec3(1.0f), 0.5f - 0.5f * edge / chamfer), 0.95f};
 
     Shade shade = panel(face.local, soft);
 
     // Engraved inset outline: a narrow groove with a soft shadow on its outer
     // side and a lit lip on its inner side.
-    const float outline = roundedBox(face.local, face.halfSize - glm::vec2(kGrooveInset), 0.28f);
+    const float outline = roundedBox(face.local, face.halfSize - glm::vec2(grooveInset), 0.28f);
     const float groove = band(outline, 0.018f, soft);
     const float shadow = band(outline - 0.04f, 0.03f, 0.03f);
     const float lip = band(outline + 0.045f, 0.02f, soft);
     const float border = smooth(-0.02f, 0.02f, outline);  // the band between groove and chamfer
-    shade.colour = blend(shade.colour, kGlaze * 1.03f, border);
-    shade.colour = blend(shade.colour, kRim, smooth(kGrooveInset - 0.05f, kChamfer, edge) * 0.8f);
-    shade.colour = blend(shade.colour, kGlaze * 0.9f, shadow * 0.6f);
-    shade.colour = blend(shade.colour, kGlaze * 0.8f, groove);
-    shade.colour = blend(shade.colour, kRim, lip * 0.6f);
+    shade.colour = blend(shade.colour, glaze * 1.03f, border);
+    shade.colour = blend(shade.colour, rim, smooth(grooveInset - 0.05f, chamfer, edge) * 0.8f);
+    shade.colour = blend(shade.colour, glaze * 0.9f, shadow * 0.6f);
+    shade.colour = blend(shade.colour, glaze * 0.8f, groove);
+    shade.colour = blend(shade.colour, rim, lip * 0.6f);
     shade.gloss += (0.8f - shade.gloss) * border;
     shade.gloss = shade.gloss * (1.0f - groove) + 0.25f * groove;
 
@@ -116,12 +116,12 @@ BrickTextures paintBrickTextures(int size)
     Image diffuse(size, size);
     Image specular(size, size);
     glm::vec3 sum(0.0f);
-    const float soft = 2.0f * brick::kLayoutHalfSpan / static_cast<float>(size);
+    const float soft = 2.0f * brick::layoutHalfSpan / static_cast<float>(size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 layout = brick::uvToLayout(diffuse.uvAt(x, y));
             const FacePoint face = locate(layout);
-            const Shade shade = face.onFace ? shadeFace(face, layout, soft) : Shade{kRim, 0.9f};
+            const Shade shade = face.onFace ? shadeFace(face, layout, soft) : Shade{rim, 0.9f};
             diffuse.set(x, y, shade.colour);
             specular.set(x, y, glm::vec3(shade.gloss));
             sum += glm::clamp(shade.colour, 0.0f, 1.0f);

@@ -14,13 +14,13 @@ namespace velmora::meshgen {
 
 namespace {
 
-const glm::vec3 kPlum = rgb(104, 82, 138);
-const glm::vec3 kLilac = rgb(134, 110, 170);
-const glm::vec3 kGrout = rgb(58, 44, 76);
-const glm::vec3 kSugar = rgb(236, 214, 240);
+const glm::vec3 plum = rgb(104, 82, 138);
+const glm::vec3 lilac = rgb(134, 110, 170);
+const glm::vec3 groutBase = rgb(58, 44, 76);
+const glm::vec3 sugar = rgb(236, 214, 240);
 
-constexpr float kGroutHalf = 0.028f;  // in tile units (a tile is 1 x 1)
-constexpr float kBevel = 0.07f;
+constexpr float groutHalf = 0.028f;  // in tile units (a tile is 1 x 1)
+constexpr float bevel = 0.07f;
 
 struct Shade {
     glm::vec3 colour;
@@ -45,25 +45,25 @@ Shade shadeTile(glm::vec2 tiles, float soft)
     const int cj = static_cast<int>(cell.y);
 
     const bool light = (ci + cj) % 2 != 0;
-    glm::vec3 colour = light ? kLilac : kPlum;
+    glm::vec3 colour = light ? lilac : plum;
     colour *= 0.96f + 0.08f * hash01(ci, cj, 21u);
 
     // Bevel: the rim brightens towards the upper left, darkens lower right.
     const float toEdge = 0.5f - std::max(std::abs(local.x), std::abs(local.y));
-    const float rim = 1.0f - smooth(kGroutHalf, kGroutHalf + kBevel, toEdge);
+    const float rim = 1.0f - smooth(groutHalf, groutHalf + bevel, toEdge);
     const float facing = glm::dot(glm::normalize(local + glm::vec2(1e-4f)), glm::vec2(-0.7071f, 0.7071f));
     colour *= 1.0f + rim * 0.22f * facing;
 
     // Inset frame and the centre flower, both as pale sugar inlay.
     const float frame = band(roundedBox(local, glm::vec2(0.36f), 0.08f), 0.008f, soft);
-    colour = blend(colour, kSugar, 0.22f * frame);
-    colour = blend(colour, kSugar, 0.5f * flower(local, soft));
+    colour = blend(colour, sugar, 0.22f * frame);
+    colour = blend(colour, sugar, 0.5f * flower(local, soft));
 
     // Glaze: slow mottling across the floor, fine grain within a tile.
     colour *= 1.0f + 0.09f * (fbm(tiles * 0.9f, 4, 22u) - 0.5f) + 0.04f * (fbm(tiles * 24.0f, 2, 23u) - 0.5f);
 
-    const float grout = 1.0f - smooth(kGroutHalf - soft, kGroutHalf + soft, toEdge);
-    const glm::vec3 groutColour = kGrout * (0.9f + 0.2f * fbm(tiles * 12.0f, 2, 24u));
+    const float grout = 1.0f - smooth(groutHalf - soft, groutHalf + soft, toEdge);
+    const glm::vec3 groutColour = groutBase * (0.9f + 0.2f * fbm(tiles * 12.0f, 2, 24u));
     const float gloss = (0.5f + 0.15f * rim) * (1.0f - grout) + 0.05f * grout;
     return {blend(colour, groutColour, grout), gloss};
 }

@@ -19,8 +19,8 @@ namespace velmora::meshgen {
 
 namespace {
 
-const std::array<std::string, 6> kCandyColours{"candy_pink",  "candy_mint",  "candy_lemon",
-                                               "candy_lilac", "candy_peach", "candy_sky"};
+const std::array<std::string, 6> candyColours{"candy_pink",  "candy_mint",  "candy_lemon",
+                                              "candy_lilac", "candy_peach", "candy_sky"};
 
 // The big mounds, set by hand in the valleys between the hills where they
 // frame the arena from every side, each clear of the camera's flight.
@@ -31,7 +31,7 @@ struct Mound {
     const char* material;
 };
 
-constexpr Mound kMounds[] = {
+constexpr Mound mounds[] = {
     {{-72.0f, 38.0f}, 11.0f, 17.0f, "candy_pink"},  {{68.0f, 42.0f}, 9.0f, 14.0f, "candy_lemon"},
     {{96.0f, -38.0f}, 13.0f, 21.0f, "candy_lilac"}, {{-43.0f, -112.0f}, 11.0f, 17.0f, "candy_mint"},
     {{6.0f, 104.0f}, 8.0f, 12.5f, "candy_peach"},   {{-118.0f, -92.0f}, 17.0f, 27.0f, "candy_sky"},
@@ -41,13 +41,13 @@ constexpr Mound kMounds[] = {
 
 // A gumdrop's silhouette, radius and height as fractions: a slightly flared
 // foot, straight-ish shoulders and a round top.
-constexpr ProfileRing kGumdrop[] = {{1.0f, 0.0f},  {0.95f, 0.3f},  {0.88f, 0.55f}, {0.77f, 0.74f},
-                                    {0.6f, 0.88f}, {0.36f, 0.97f}, {0.0f, 1.0f}};
+constexpr ProfileRing gumdropProfile[] = {{1.0f, 0.0f},  {0.95f, 0.3f},  {0.88f, 0.55f}, {0.77f, 0.74f},
+                                          {0.6f, 0.88f}, {0.36f, 0.97f}, {0.0f, 1.0f}};
 
 LatheShape gumdrop(float radius, float height, const std::string& material, int segments, float phase)
 {
     LatheShape shape;
-    for (const ProfileRing& ring : kGumdrop)
+    for (const ProfileRing& ring : gumdropProfile)
         shape.profile.push_back({ring.radius * radius, ring.height * height});
     shape.materials = {material};
     shape.segments = segments;
@@ -165,7 +165,7 @@ struct ScatterRule {
 
 // Small pieces near the plaza, bigger ones further out; nothing closer to the
 // arena than the plaza's edge plus the piece's own size.
-constexpr ScatterRule kScatter[] = {
+constexpr ScatterRule scatter[] = {
     {Kind::Gumdrop, 34, 16.0f, 150.0f, 1.6f, 4.2f},
     {Kind::Lollipop, 16, 18.0f, 120.0f, 2.2f, 3.4f},
     {Kind::Pine, 14, 20.0f, 140.0f, 0.9f, 1.5f},
@@ -175,7 +175,7 @@ constexpr ScatterRule kScatter[] = {
 Piece makePiece(Kind kind, float size, Random& random)
 {
     const float phase = random.uniform(0.0f, glm::two_pi<float>());
-    const std::string& colour = kCandyColours[static_cast<std::size_t>(random.below(6))];
+    const std::string& colour = candyColours[static_cast<std::size_t>(random.below(6))];
     switch (kind) {
     case Kind::Gumdrop: return {gumdrop(size, size * random.uniform(1.35f, 1.7f), colour, 9, phase)};
     case Kind::Lollipop: return lollipopTree(size * random.uniform(2.2f, 3.0f), size, colour, phase);
@@ -197,7 +197,7 @@ float footprint(Kind kind, float size)
 void addLandmarks(Mesh& mesh, const Terrain& terrain, const FlightClearance& clearance)
 {
     Footprints taken;
-    for (const Mound& mound : kMounds) {
+    for (const Mound& mound : mounds) {
         // The mounds are placed clear of the flight. Should a shot come to
         // pass lower over one, it shrinks, keeping its shape, until the camera
         // clears it; one too small to read as a mound any more is left out.
@@ -215,7 +215,7 @@ void addLandmarks(Mesh& mesh, const Terrain& terrain, const FlightClearance& cle
     }
 
     Random random(0x5EED6D0Du);
-    for (const ScatterRule& rule : kScatter) {
+    for (const ScatterRule& rule : scatter) {
         for (int placed = 0, tries = 0; placed < rule.count && tries < 4000; ++tries) {
             // Uniform in angle, denser towards the arena where the camera looks.
             const float angle = random.uniform(0.0f, glm::two_pi<float>());
@@ -223,9 +223,9 @@ void addLandmarks(Mesh& mesh, const Terrain& terrain, const FlightClearance& cle
             const float distance = rule.nearest + (rule.farthest - rule.nearest) * reach * reach;
             const float size = random.uniform(rule.minRadius, rule.maxRadius);
             const float radius = footprint(rule.kind, size);
-            const glm::vec2 centre = glm::vec2(std::cos(angle), std::sin(angle)) * (map::kArenaHalf + distance);
-            const bool clearOfPlaza = map::squareDistance(centre) > map::kPlazaWidth + 2.0f + radius;
-            const bool onGround = std::max(std::abs(centre.x), std::abs(centre.y)) < map::kGroundHalf - 10.0f;
+            const glm::vec2 centre = glm::vec2(std::cos(angle), std::sin(angle)) * (map::arenaHalf + distance);
+            const bool clearOfPlaza = map::squareDistance(centre) > map::plazaWidth + 2.0f + radius;
+            const bool onGround = std::max(std::abs(centre.x), std::abs(centre.y)) < map::groundHalf - 10.0f;
             if (!clearOfPlaza || !onGround || !taken.isFree(centre, radius))
                 continue;
             // Made before it is judged: a piece left out of the flight's way

@@ -16,26 +16,26 @@ namespace velmora::meshgen {
 
 namespace {
 
-using map::kArenaHalf;
-using map::kFloorY;
+using map::arenaHalf;
+using map::floorY;
 
-constexpr int kFloorTiles = 10;                   // one 5 x 5 tile per brick cell
-constexpr float kCurbInner = kArenaHalf + 0.15f;  // off the arena walls' plane
-constexpr float kCurbOuter = kArenaHalf + 1.35f;
-constexpr float kCurbHeight = 0.35f;
+constexpr int floorTiles = 10;                  // one 5 x 5 tile per brick cell
+constexpr float curbInner = arenaHalf + 0.15f;  // off the arena walls' plane
+constexpr float curbOuter = arenaHalf + 1.35f;
+constexpr float curbHeight = 0.35f;
 
 // The floor as a grid of tiles' quads, textured once across.
 void addFloor(Mesh& mesh)
 {
     mesh.useMaterial("arena_floor");
-    const float tile = 2.0f * kArenaHalf / kFloorTiles;
-    const auto uv = [](glm::vec3 p) { return glm::vec2(p.x + kArenaHalf, p.z + kArenaHalf) / (2.0f * kArenaHalf); };
-    for (int j = 0; j < kFloorTiles; ++j) {
-        for (int i = 0; i < kFloorTiles; ++i) {
-            const float x0 = -kArenaHalf + tile * static_cast<float>(i);
-            const float z0 = -kArenaHalf + tile * static_cast<float>(j);
-            const glm::vec3 a(x0, kFloorY, z0), b(x0 + tile, kFloorY, z0), c(x0 + tile, kFloorY, z0 + tile),
-                d(x0, kFloorY, z0 + tile);
+    const float tile = 2.0f * arenaHalf / floorTiles;
+    const auto uv = [](glm::vec3 p) { return glm::vec2(p.x + arenaHalf, p.z + arenaHalf) / (2.0f * arenaHalf); };
+    for (int j = 0; j < floorTiles; ++j) {
+        for (int i = 0; i < floorTiles; ++i) {
+            const float x0 = -arenaHalf + tile * static_cast<float>(i);
+            const float z0 = -arenaHalf + tile * static_cast<float>(j);
+            const glm::vec3 a(x0, floorY, z0), b(x0 + tile, floorY, z0), c(x0 + tile, floorY, z0 + tile),
+                d(x0, floorY, z0 + tile);
             mesh.addFlatTriangle({a, b, c}, {uv(a), uv(b), uv(c)}, {0.0f, 1.0f, 0.0f});
             mesh.addFlatTriangle({a, c, d}, {uv(a), uv(c), uv(d)}, {0.0f, 1.0f, 0.0f});
         }
@@ -55,7 +55,7 @@ void addQuad(Mesh& mesh, const std::array<glm::vec3, 4>& q, glm::vec3 outward)
 void addCurb(Mesh& mesh)
 {
     mesh.useMaterial("arena_curb");
-    const float top = kFloorY + kCurbHeight;
+    const float top = floorY + curbHeight;
     const glm::vec2 corners[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     for (int side = 0; side < 4; ++side) {
         const glm::vec2 s0 = corners[side];
@@ -64,15 +64,12 @@ void addCurb(Mesh& mesh)
         const glm::vec3 out(mid.x, 0.0f, mid.y);
         const auto at = [](glm::vec2 s, float reach, float y) { return glm::vec3(s.x * reach, y, s.y * reach); };
         addQuad(mesh,
-                {at(s0, kCurbInner, kFloorY), at(s1, kCurbInner, kFloorY), at(s1, kCurbInner, top),
-                 at(s0, kCurbInner, top)},
+                {at(s0, curbInner, floorY), at(s1, curbInner, floorY), at(s1, curbInner, top), at(s0, curbInner, top)},
                 -out);
-        addQuad(mesh,
-                {at(s0, kCurbInner, top), at(s1, kCurbInner, top), at(s1, kCurbOuter, top), at(s0, kCurbOuter, top)},
+        addQuad(mesh, {at(s0, curbInner, top), at(s1, curbInner, top), at(s1, curbOuter, top), at(s0, curbOuter, top)},
                 {0.0f, 1.0f, 0.0f});
         addQuad(mesh,
-                {at(s0, kCurbOuter, top), at(s1, kCurbOuter, top), at(s1, kCurbOuter, kFloorY),
-                 at(s0, kCurbOuter, kFloorY)},
+                {at(s0, curbOuter, top), at(s1, curbOuter, top), at(s1, curbOuter, floorY), at(s0, curbOuter, floorY)},
                 out);
     }
 }
@@ -84,7 +81,7 @@ struct Swatch {
 };
 
 // Pastel candy colours: matte for the ground, glazed for the candy.
-const Swatch kSwatches[] = {
+const Swatch swatches[] = {
     {"arena_curb", rgb(255, 206, 224), true},         {"plaza", rgb(250, 232, 210), false},
     {"plaza_peach", rgb(246, 214, 196), false},       {"ground_mint", rgb(138, 214, 176), false},
     {"ground_mint_light", rgb(166, 230, 196), false}, {"ground_strawberry", rgb(248, 172, 196), false},
@@ -119,7 +116,7 @@ Model makeMap()
     terrain.addTo(model.mesh);
     addLandmarks(model.mesh, terrain, clearance);
 
-    FloorTextures floor = paintFloorTextures(1024, kFloorTiles);
+    FloorTextures floor = paintFloorTextures(1024, floorTiles);
     Material floorMaterial;
     floorMaterial.name = "arena_floor";
     floorMaterial.diffuse = floor.averageDiffuse;
@@ -128,7 +125,7 @@ Model makeMap()
     floorMaterial.diffuseMap = "floor_diffuse.png";
     floorMaterial.specularMap = "floor_specular.png";
     model.materials.push_back(floorMaterial);
-    for (const Swatch& swatch : kSwatches)
+    for (const Swatch& swatch : swatches)
         model.materials.push_back(swatchMaterial(swatch));
     model.textures.push_back({floorMaterial.diffuseMap, std::move(floor.diffuse)});
     model.textures.push_back({floorMaterial.specularMap, std::move(floor.specular)});

@@ -17,14 +17,14 @@ namespace velmora::meshgen {
 
 namespace {
 
-constexpr float kHalfWidth = 4.0f;
-constexpr float kHeight = 0.8f;
-constexpr float kCornerRadius = 1.5f;
-constexpr int kCornerSteps = 8;
-constexpr float kTopRoll = 0.3f;
-constexpr int kTopSteps = 6;
-constexpr float kBottomRoll = 0.12f;
-constexpr int kBottomSteps = 3;
+constexpr float padHalfWidth = 4.0f;
+constexpr float padHeight = 0.8f;
+constexpr float cornerRadius = 1.5f;
+constexpr int cornerSteps = 8;
+constexpr float topRoll = 0.3f;
+constexpr int topSteps = 6;
+constexpr float bottomRoll = 0.12f;
+constexpr int bottomSteps = 3;
 
 // A point of the outline in the ground plane with its outward direction.
 struct OutlinePoint {
@@ -42,15 +42,15 @@ struct ProfilePoint {
 
 std::vector<OutlinePoint> roundedSquare()
 {
-    const float inner = kHalfWidth - kCornerRadius;
+    const float inner = padHalfWidth - cornerRadius;
     const glm::vec2 centres[4] = {{inner, inner}, {-inner, inner}, {-inner, -inner}, {inner, -inner}};
     std::vector<OutlinePoint> outline;
     for (int corner = 0; corner < 4; ++corner) {
-        for (int step = 0; step <= kCornerSteps; ++step) {
+        for (int step = 0; step <= cornerSteps; ++step) {
             const float angle =
-                glm::half_pi<float>() * (static_cast<float>(corner) + static_cast<float>(step) / kCornerSteps);
+                glm::half_pi<float>() * (static_cast<float>(corner) + static_cast<float>(step) / cornerSteps);
             const glm::vec2 outward(std::cos(angle), std::sin(angle));
-            outline.push_back({centres[corner] + outward * kCornerRadius, outward});
+            outline.push_back({centres[corner] + outward * cornerRadius, outward});
         }
     }
     return outline;
@@ -70,14 +70,14 @@ void appendRoll(std::vector<ProfilePoint>& profile, float radius, float centreHe
 std::vector<ProfilePoint> edgeProfile()
 {
     std::vector<ProfilePoint> profile;
-    appendRoll(profile, kBottomRoll, kBottomRoll, -glm::half_pi<float>(), kBottomSteps);
-    appendRoll(profile, kTopRoll, kHeight - kTopRoll, 0.0f, kTopSteps);
+    appendRoll(profile, bottomRoll, bottomRoll, -glm::half_pi<float>(), bottomSteps);
+    appendRoll(profile, topRoll, padHeight - topRoll, 0.0f, topSteps);
     return profile;
 }
 
 glm::vec2 projectedUv(glm::vec3 p)
 {
-    return {(p.x + kHalfWidth) / (2.0f * kHalfWidth), (kHalfWidth - p.z) / (2.0f * kHalfWidth)};
+    return {(p.x + padHalfWidth) / (2.0f * padHalfWidth), (padHalfWidth - p.z) / (2.0f * padHalfWidth)};
 }
 
 Vertex rimVertex(const OutlinePoint& o, const ProfilePoint& p)
@@ -135,10 +135,10 @@ Model makePad()
     model.mesh.useMaterial("pad");
     const std::vector<OutlinePoint> outline = roundedSquare();
     addRim(model.mesh, outline, edgeProfile());
-    addCap(model.mesh, outline, kTopRoll, kHeight, {0.0f, 1.0f, 0.0f});
-    addCap(model.mesh, outline, kBottomRoll, 0.0f, {0.0f, -1.0f, 0.0f});
+    addCap(model.mesh, outline, topRoll, padHeight, {0.0f, 1.0f, 0.0f});
+    addCap(model.mesh, outline, bottomRoll, 0.0f, {0.0f, -1.0f, 0.0f});
 
-    PadTexture texture = paintPadTexture(1024, kHalfWidth);
+    PadTexture texture = paintPadTexture(1024, padHalfWidth);
     Material material;
     material.name = "pad";
     material.diffuse = texture.averageDiffuse;

@@ -15,12 +15,12 @@ namespace velmora::meshgen {
 
 namespace {
 
-const glm::vec3 kRaspberry = rgb(242, 112, 150);
-const glm::vec3 kRaspberryDeep = rgb(196, 66, 112);
-const glm::vec3 kStripe = rgb(253, 184, 204);
-const glm::vec3 kCream = rgb(255, 244, 224);
-const glm::vec3 kGold = rgb(255, 204, 92);
-const glm::vec3 kGoldLight = rgb(255, 236, 170);
+const glm::vec3 raspberry = rgb(242, 112, 150);
+const glm::vec3 raspberryDeep = rgb(196, 66, 112);
+const glm::vec3 stripeColour = rgb(253, 184, 204);
+const glm::vec3 cream = rgb(255, 244, 224);
+const glm::vec3 gold = rgb(255, 204, 92);
+const glm::vec3 goldLight = rgb(255, 236, 170);
 
 // Coverage of a star with `points` tips of radius `outer` around the origin,
 // softened over `soft`.
@@ -38,34 +38,34 @@ glm::vec3 badge(glm::vec3 colour, glm::vec2 p, float soft)
     const float radius = glm::length(p);
     const float disc = 1.0f - smooth(1.32f - soft, 1.32f + soft, radius);
     const float ring = band(radius - 1.2f, 0.035f, soft);
-    colour = blend(colour, kRaspberryDeep, 1.0f - smooth(1.32f, 1.45f, radius));  // a soft shadow round the badge
-    colour = blend(colour, kCream * (1.0f - 0.06f * radius), disc);
-    colour = blend(colour, kRaspberry, ring);
+    colour = blend(colour, raspberryDeep, 1.0f - smooth(1.32f, 1.45f, radius));  // a soft shadow round the badge
+    colour = blend(colour, cream * (1.0f - 0.06f * radius), disc);
+    colour = blend(colour, raspberry, ring);
     const glm::vec2 diagonal = glm::vec2(p.x + p.y, p.y - p.x) * 0.70710678f;
-    colour = blend(colour, kStripe, star(diagonal, 4, 0.62f, 0.16f, soft));
+    colour = blend(colour, stripeColour, star(diagonal, 4, 0.62f, 0.16f, soft));
     const float sparkle = star(p, 4, 1.02f, 0.2f, soft);
-    colour = blend(colour, blend(kGold, kGoldLight, 1.0f - smooth(0.0f, 0.7f, radius)), sparkle);
+    colour = blend(colour, blend(gold, goldLight, 1.0f - smooth(0.0f, 0.7f, radius)), sparkle);
     return colour;
 }
 
 glm::vec3 shadePad(glm::vec2 p, float halfWidth, float soft)
 {
     const float fromCentre = glm::length(p) / halfWidth;
-    glm::vec3 colour = blend(kRaspberry * 1.04f, kRaspberryDeep, smooth(0.3f, 1.35f, fromCentre));
+    glm::vec3 colour = blend(raspberry * 1.04f, raspberryDeep, smooth(0.3f, 1.35f, fromCentre));
 
     // Diagonal candy stripes, gently blended into the glaze.
     const float diagonal = (p.x + p.y) * 0.70710678f;
     const float stripe = band(tri(diagonal / 1.6f) * 0.8f - 0.8f, 0.22f, soft);
-    colour = blend(colour, kStripe, 0.42f * stripe);
+    colour = blend(colour, stripeColour, 0.42f * stripe);
 
     // The inlay line along the outline, with darker hairlines either side.
     const float outline = roundedBox(p, glm::vec2(halfWidth - 0.62f), 0.95f);
-    colour = blend(colour, kRaspberryDeep * 0.9f, band(outline, 0.085f, soft));
-    colour = blend(colour, kCream, band(outline, 0.055f, soft));
+    colour = blend(colour, raspberryDeep * 0.9f, band(outline, 0.085f, soft));
+    colour = blend(colour, cream, band(outline, 0.055f, soft));
 
     // The rolled rim: deeper colour where the projection runs over it.
     const float rim = smooth(-0.4f, -0.05f, roundedBox(p, glm::vec2(halfWidth), 1.5f));
-    colour = blend(colour, kRaspberryDeep * 0.92f, rim * 0.6f);
+    colour = blend(colour, raspberryDeep * 0.92f, rim * 0.6f);
 
     colour = badge(colour, p, soft);
 

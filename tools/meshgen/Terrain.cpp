@@ -16,11 +16,11 @@ namespace velmora::meshgen {
 
 namespace {
 
-using map::kArenaHalf;
-using map::kCell;
-using map::kFloorY;
-using map::kGroundHalf;
-using map::kPlazaWidth;
+using map::arenaHalf;
+using map::cellSize;
+using map::floorY;
+using map::groundHalf;
+using map::plazaWidth;
 
 // Rounded hills standing on the rising outer ground.
 struct Hill {
@@ -29,24 +29,24 @@ struct Hill {
     float height;
 };
 
-constexpr Hill kHills[] = {
+constexpr Hill hills[] = {
     {{-95.0f, -60.0f}, 38.0f, 16.0f},  {{80.0f, -110.0f}, 45.0f, 22.0f},   {{140.0f, 30.0f}, 40.0f, 14.0f},
     {{-150.0f, 90.0f}, 50.0f, 20.0f},  {{40.0f, 130.0f}, 35.0f, 12.0f},    {{-60.0f, 150.0f}, 30.0f, 10.0f},
     {{170.0f, -160.0f}, 45.0f, 18.0f}, {{-170.0f, -150.0f}, 50.0f, 24.0f}, {{110.0f, 150.0f}, 40.0f, 16.0f},
     {{-130.0f, -10.0f}, 30.0f, 9.0f},  {{10.0f, -160.0f}, 38.0f, 14.0f},   {{175.0f, 110.0f}, 35.0f, 20.0f},
 };
 
-constexpr float kValleyDepth = 1.4f;    // how far the ground sinks below the plaza
-constexpr float kRollAmplitude = 7.0f;  // peak to peak of the rolling noise
-constexpr float kOuterRise = 30.0f;     // the ground's rise towards the edge
-constexpr float kJitter = 1.6f;         // grid points wander this far off the grid
-constexpr float kValleyBlend = 6.0f;    // how far round the ground eases into a flight's valley
+constexpr float valleyDepth = 1.4f;     // how far the ground sinks below the plaza
+constexpr float rollAmplitude = 7.0f;   // peak to peak of the rolling noise
+constexpr float outerRise = 30.0f;      // the ground's rise towards the edge
+constexpr float jitterDistance = 1.6f;  // grid points wander this far off the grid
+constexpr float valleyBlend = 6.0f;     // how far round the ground eases into a flight's valley
 
-constexpr std::uint32_t kRollSeed = 11u;
-constexpr std::uint32_t kJitterSeed = 12u;
-constexpr std::uint32_t kSplitSeed = 13u;
-constexpr std::uint32_t kPatchSeed = 14u;
-constexpr std::uint32_t kToneSeed = 15u;
+constexpr std::uint32_t rollSeed = 11u;
+constexpr std::uint32_t jitterSeed = 12u;
+constexpr std::uint32_t splitSeed = 13u;
+constexpr std::uint32_t patchSeed = 14u;
+constexpr std::uint32_t toneSeed = 15u;
 
 float hillHeight(const Hill& hill, glm::vec2 p)
 {
@@ -70,19 +70,19 @@ float smoothMin(float a, float b, float k)
 std::string groundMaterial(glm::vec3 centroid, std::uint32_t facet)
 {
     const glm::vec2 p(centroid.x, centroid.z);
-    if (map::squareDistance(p) < kPlazaWidth) {
+    if (map::squareDistance(p) < plazaWidth) {
         // Paved in two creams, one slab per grid cell, in step with the floor.
-        const int cell = static_cast<int>(std::floor(p.x / kCell)) + static_cast<int>(std::floor(p.y / kCell));
+        const int cell = static_cast<int>(std::floor(p.x / cellSize)) + static_cast<int>(std::floor(p.y / cellSize));
         return (cell & 1) != 0 ? "plaza_peach" : "plaza";
     }
-    const float snowLine = 4.0f + 8.0f * (fbm(p / 40.0f, 2, kPatchSeed + 1u) - 0.5f);
+    const float snowLine = 4.0f + 8.0f * (fbm(p / 40.0f, 2, patchSeed + 1u) - 0.5f);
     if (centroid.y > snowLine)
         return "ground_frosting";
-    if (fbm(p / 60.0f, 3, kPatchSeed) > 0.66f)
+    if (fbm(p / 60.0f, 3, patchSeed) > 0.66f)
         return "ground_strawberry";
-    if (fbm(p / 85.0f + glm::vec2(31.0f), 3, kPatchSeed + 2u) > 0.65f)
+    if (fbm(p / 85.0f + glm::vec2(31.0f), 3, patchSeed + 2u) > 0.65f)
         return "ground_lemon";
-    const float tone = fbm(p / 28.0f, 2, kToneSeed) + 0.3f * (hash01(static_cast<int>(facet), 0, kToneSeed) - 0.5f);
+    const float tone = fbm(p / 28.0f, 2, toneSeed) + 0.3f * (hash01(static_cast<int>(facet), 0, toneSeed) - 0.5f);
     return tone > 0.52f ? "ground_mint_light" : "ground_mint";
 }
 
@@ -97,24 +97,24 @@ float Terrain::fieldHeight(glm::vec2 p)
 {
     const float fromPlaza = map::squareDistance(p);
     const float far = map::roundDistance(p);
-    float h = kFloorY - kValleyDepth * smooth(kPlazaWidth, kPlazaWidth + 14.0f, fromPlaza);
-    const float roll = fbm(p / 55.0f, 4, kRollSeed) - 0.5f;
-    h += smooth(16.0f, 60.0f, far) * roll * kRollAmplitude;  // 16: clear of the plaza's corners (14.1)
-    h += kOuterRise * std::pow(smooth(45.0f, 190.0f, far), 1.6f);
-    for (const Hill& hill : kHills)
+    float h = floorY - valleyDepth * smooth(plazaWidth, plazaWidth + 14.0f, fromPlaza);
+    const float roll = fbm(p / 55.0f, 4, rollSeed) - 0.5f;
+    h += smooth(16.0f, 60.0f, far) * roll * rollAmplitude;  // 16: clear of the plaza's corners (14.1)
+    h += outerRise * std::pow(smooth(45.0f, 190.0f, far), 1.6f);
+    for (const Hill& hill : hills)
         h += hillHeight(hill, p);
     return h;
 }
 
-Terrain::Terrain(const FlightClearance& clearance) : cells_(static_cast<int>(2.0f * kGroundHalf / kCell))
+Terrain::Terrain(const FlightClearance& clearance) : cells_(static_cast<int>(2.0f * groundHalf / cellSize))
 {
     for (int j = 0; j <= cells_; ++j) {
         for (int i = 0; i <= cells_; ++i) {
-            glm::vec2 p(-kGroundHalf + kCell * static_cast<float>(i), -kGroundHalf + kCell * static_cast<float>(j));
+            glm::vec2 p(-groundHalf + cellSize * static_cast<float>(i), -groundHalf + cellSize * static_cast<float>(j));
             // Wander off the grid for the hand-cut look, but not on the plaza
             // (it must stay square to the arena) nor off the ground's edge.
-            const float amount = kJitter * smooth(kPlazaWidth + 1.0f, kPlazaWidth + 10.0f, map::squareDistance(p));
-            glm::vec2 jitter(hash01(i, j, kJitterSeed) - 0.5f, hash01(i, j, kJitterSeed + 1u) - 0.5f);
+            const float amount = jitterDistance * smooth(plazaWidth + 1.0f, plazaWidth + 10.0f, map::squareDistance(p));
+            glm::vec2 jitter(hash01(i, j, jitterSeed) - 0.5f, hash01(i, j, jitterSeed + 1u) - 0.5f);
             jitter *= 2.0f * amount;
             if (i == 0 || i == cells_)
                 jitter.x = 0.0f;
@@ -125,8 +125,8 @@ Terrain::Terrain(const FlightClearance& clearance) : cells_(static_cast<int>(2.0
             // ever downwards, and not at all on the plaza (the camera passes
             // high over it; it stays exactly at floor level).
             float h = fieldHeight(p);
-            const float give = smooth(kPlazaWidth, kPlazaWidth + kCell, map::squareDistance(p));
-            h -= give * (h - smoothMin(h, clearance.groundCeiling(p), kValleyBlend));
+            const float give = smooth(plazaWidth, plazaWidth + cellSize, map::squareDistance(p));
+            h -= give * (h - smoothMin(h, clearance.groundCeiling(p), valleyBlend));
             points_.emplace_back(p.x, h, p.y);
         }
     }
@@ -134,9 +134,9 @@ Terrain::Terrain(const FlightClearance& clearance) : cells_(static_cast<int>(2.0
 
 bool Terrain::isOpen(int i, int j) const
 {
-    const glm::vec2 centre(-kGroundHalf + kCell * (static_cast<float>(i) + 0.5f),
-                           -kGroundHalf + kCell * (static_cast<float>(j) + 0.5f));
-    return std::abs(centre.x) < kArenaHalf && std::abs(centre.y) < kArenaHalf;
+    const glm::vec2 centre(-groundHalf + cellSize * (static_cast<float>(i) + 0.5f),
+                           -groundHalf + cellSize * (static_cast<float>(j) + 0.5f));
+    return std::abs(centre.x) < arenaHalf && std::abs(centre.y) < arenaHalf;
 }
 
 void Terrain::cellTriangles(int i, int j, glm::vec3 (&out)[2][3]) const
@@ -145,7 +145,7 @@ void Terrain::cellTriangles(int i, int j, glm::vec3 (&out)[2][3]) const
     const glm::vec3 b = point(i + 1, j);
     const glm::vec3 c = point(i + 1, j + 1);
     const glm::vec3 d = point(i, j + 1);
-    if (hash2(i, j, kSplitSeed) & 1u) {
+    if (hash2(i, j, splitSeed) & 1u) {
         out[0][0] = a, out[0][1] = b, out[0][2] = c;
         out[1][0] = a, out[1][1] = c, out[1][2] = d;
     } else {
@@ -156,8 +156,8 @@ void Terrain::cellTriangles(int i, int j, glm::vec3 (&out)[2][3]) const
 
 float Terrain::surfaceHeight(glm::vec2 p) const
 {
-    const int ci = static_cast<int>(std::floor((p.x + kGroundHalf) / kCell));
-    const int cj = static_cast<int>(std::floor((p.y + kGroundHalf) / kCell));
+    const int ci = static_cast<int>(std::floor((p.x + groundHalf) / cellSize));
+    const int cj = static_cast<int>(std::floor((p.y + groundHalf) / cellSize));
     // Jitter can move a point into a neighbouring cell's triangles.
     for (int j = cj - 1; j <= cj + 1; ++j) {
         for (int i = ci - 1; i <= ci + 1; ++i) {

@@ -14,7 +14,7 @@
 namespace velmora::songgen {
 
 enum class Track { Kick, Boom, Clap, Snare, ClosedHat, OpenHat, Crash, Bass, Pad, Arp, Lead, Bell, Riser };
-constexpr std::size_t kTrackCount = 13;
+constexpr std::size_t trackCount = 13;
 
 std::string_view trackName(Track track);
 

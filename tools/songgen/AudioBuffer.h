@@ -9,7 +9,7 @@ namespace velmora::songgen {
 
 // The whole tool works at CD rate: that is what the player decodes and what
 // the encoder is fed, so there is never a resampling step to get wrong.
-constexpr double kSampleRate = 44100.0;
+constexpr double cdSampleRate = 44100.0;
 
 struct StereoFrame {
     float left = 0.0f;

@@ -8,12 +8,12 @@
 namespace velmora::songgen {
 
 namespace {
-constexpr std::array<double, 3> kBurstStarts{0.0, 0.0095, 0.0185};
-constexpr double kBurstRise = 0.0004;
-constexpr double kBurstDecay = 0.0035;
-constexpr double kTailStart = 0.026;
-constexpr double kTailDecay = 0.07;
-constexpr double kLength = 0.4;
+constexpr std::array<double, 3> burstStarts{0.0, 0.0095, 0.0185};
+constexpr double burstRise = 0.0004;
+constexpr double burstDecay = 0.0035;
+constexpr double tailStart = 0.026;
+constexpr double tailDecay = 0.07;
+constexpr double length = 0.4;
 }  // namespace
 
 ClapDrum::ClapDrum(float velocity, std::uint64_t seed, double sampleRate)
@@ -26,22 +26,22 @@ ClapDrum::ClapDrum(float velocity, std::uint64_t seed, double sampleRate)
 {
     bandLeft_.setCutoff(1150.0, 0.35);
     bandRight_.setCutoff(1300.0, 0.35);
-    lengthSamples_ = static_cast<long>(kLength * sampleRate);
+    lengthSamples_ = static_cast<long>(length * sampleRate);
 }
 
 double ClapDrum::envelopeAt(double t) const
 {
     double env = 0.0;
-    for (double start : kBurstStarts) {
+    for (double start : burstStarts) {
         const double local = t - start;
         if (local >= 0.0)
-            env = std::max(env, std::min(1.0, local / kBurstRise) * std::exp(-local / kBurstDecay));
+            env = std::max(env, std::min(1.0, local / burstRise) * std::exp(-local / burstDecay));
     }
-    if (t >= kTailStart) {
-        const double local = t - kTailStart;
-        env = std::max(env, 0.7 * std::min(1.0, local / kBurstRise) * std::exp(-local / kTailDecay));
+    if (t >= tailStart) {
+        const double local = t - tailStart;
+        env = std::max(env, 0.7 * std::min(1.0, local / burstRise) * std::exp(-local / tailDecay));
     }
-    const double remaining = kLength - t;
+    const double remaining = length - t;
     return env * std::clamp(remaining / 0.01, 0.0, 1.0);
 }
 

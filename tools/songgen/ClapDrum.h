@@ -12,7 +12,7 @@ namespace velmora::songgen {
 
 class ClapDrum : public Voice {
 public:
-    ClapDrum(float velocity, std::uint64_t seed, double sampleRate = kSampleRate);
+    ClapDrum(float velocity, std::uint64_t seed, double sampleRate = cdSampleRate);
 
     StereoFrame next() override;
     bool finished() const override { return position_ >= lengthSamples_; }

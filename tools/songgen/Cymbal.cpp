@@ -7,10 +7,10 @@
 namespace velmora::songgen {
 
 namespace {
-constexpr std::array<double, 6> kMetalHz{205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
-constexpr double kMetalScale = 3.1;
-constexpr double kLength = 3.2;
-constexpr double kDecay = 0.75;
+constexpr std::array<double, 6> metalHz{205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+constexpr double metalScale = 3.1;
+constexpr double length = 3.2;
+constexpr double decay = 0.75;
 }  // namespace
 
 Cymbal::Cymbal(float velocity, std::uint64_t seed, double sampleRate)
@@ -23,13 +23,13 @@ Cymbal::Cymbal(float velocity, std::uint64_t seed, double sampleRate)
 {
     for (std::size_t i = 0; i < metal_.size(); ++i) {
         metal_[i] = Oscillator(Waveform::Square, sampleRate);
-        metal_[i].setFrequency(kMetalHz[i] * kMetalScale);
+        metal_[i].setFrequency(metalHz[i] * metalScale);
         metal_[i].setPhase(noiseLeft_.uniform());
     }
     highLeft_.setCutoff(4200.0, 0.15);
     highRight_.setCutoff(4600.0, 0.15);
-    lengthSamples_ = static_cast<long>(kLength * sampleRate);
-    coef_ = std::exp(-1.0 / (kDecay * sampleRate));
+    lengthSamples_ = static_cast<long>(length * sampleRate);
+    coef_ = std::exp(-1.0 / (decay * sampleRate));
     sizzleCoef_ = std::exp(-1.0 / (0.12 * sampleRate));
 }
 

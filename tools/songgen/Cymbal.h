@@ -14,7 +14,7 @@ namespace velmora::songgen {
 
 class Cymbal : public Voice {
 public:
-    Cymbal(float velocity, std::uint64_t seed, double sampleRate = kSampleRate);
+    Cymbal(float velocity, std::uint64_t seed, double sampleRate = cdSampleRate);
 
     StereoFrame next() override;
     bool finished() const override { return position_ >= lengthSamples_; }

@@ -17,7 +17,7 @@ struct DuckerSettings {
 
 class Ducker {
 public:
-    explicit Ducker(const DuckerSettings& settings = {}, double sampleRate = kSampleRate);
+    explicit Ducker(const DuckerSettings& settings = {}, double sampleRate = cdSampleRate);
 
     void trigger();
     float next();

@@ -8,29 +8,29 @@ namespace velmora::songgen {
 
 namespace {
 
-// The release aims at -kReleaseOvershoot instead of 0 so the exponential
+// The release aims at -`releaseOvershoot` instead of 0 so the exponential
 // actually reaches zero; a small value keeps the curve natural, a large one
 // keeps the first step small. 1% is a good balance for both.
-constexpr double kReleaseOvershoot = 0.01;
+constexpr double releaseOvershoot = 0.01;
 
 // Decay time is taken as five time constants (within 1% of the target).
-constexpr double kDecayTimeConstants = 5.0;
+constexpr double decayTimeConstants = 5.0;
 
 // Below this distance the decay snaps to the sustain level; the snap is far
 // smaller than one step of any audible change.
-constexpr double kSettleDistance = 1e-4;
+constexpr double settleDistance = 1e-4;
 
 }  // namespace
 
 Envelope::Envelope(const AdsrSettings& settings, double sampleRate)
 {
-    const double attackSamples = std::max(settings.attack, kMinAttackSeconds) * sampleRate;
-    const double decaySamples = std::max(settings.decay, kMinDecaySeconds) * sampleRate;
-    const double releaseSamples = std::max(settings.release, kMinReleaseSeconds) * sampleRate;
+    const double attackSamples = std::max(settings.attack, minAttackSeconds) * sampleRate;
+    const double decaySamples = std::max(settings.decay, minDecaySeconds) * sampleRate;
+    const double releaseSamples = std::max(settings.release, minReleaseSeconds) * sampleRate;
     attackStep_ = 1.0 / attackSamples;
-    decayCoef_ = std::exp(-kDecayTimeConstants / decaySamples);
+    decayCoef_ = std::exp(-decayTimeConstants / decaySamples);
     sustain_ = std::clamp(settings.sustain, 0.0, 1.0);
-    releaseCoef_ = std::exp(-std::log((1.0 + kReleaseOvershoot) / kReleaseOvershoot) / releaseSamples);
+    releaseCoef_ = std::exp(-std::log((1.0 + releaseOvershoot) / releaseOvershoot) / releaseSamples);
 }
 
 void Envelope::noteOn()
@@ -57,7 +57,7 @@ float Envelope::next()
         break;
     case Stage::Decay:
         level_ = sustain_ + (level_ - sustain_) * decayCoef_;
-        if (level_ - sustain_ < kSettleDistance) {
+        if (level_ - sustain_ < settleDistance) {
             level_ = sustain_;
             // A plucked sound with no sustain is over once it has decayed.
             stage_ = sustain_ > 0.0 ? Stage::Sustain : Stage::Idle;
@@ -65,7 +65,7 @@ float Envelope::next()
         break;
     case Stage::Sustain: level_ = sustain_; break;
     case Stage::Release:
-        level_ = (level_ + kReleaseOvershoot) * releaseCoef_ - kReleaseOvershoot;
+        level_ = (level_ + releaseOvershoot) * releaseCoef_ - releaseOvershoot;
         if (level_ <= 0.0) {
             level_ = 0.0;
             stage_ = Stage::Idle;

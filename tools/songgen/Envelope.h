@@ -19,11 +19,11 @@ struct AdsrSettings {
 
 class Envelope {
 public:
-    static constexpr double kMinAttackSeconds = 0.002;
-    static constexpr double kMinDecaySeconds = 0.005;
-    static constexpr double kMinReleaseSeconds = 0.005;
+    static constexpr double minAttackSeconds = 0.002;
+    static constexpr double minDecaySeconds = 0.005;
+    static constexpr double minReleaseSeconds = 0.005;
 
-    explicit Envelope(const AdsrSettings& settings, double sampleRate = kSampleRate);
+    explicit Envelope(const AdsrSettings& settings, double sampleRate = cdSampleRate);
 
     void noteOn();
     void noteOff();

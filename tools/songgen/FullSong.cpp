@@ -13,12 +13,12 @@ namespace velmora::songgen {
 
 namespace {
 
-constexpr double kLengthBeats = 400.0;
+constexpr double songLengthBeats = 400.0;
 
 // Beat nearest to a fraction of the song.
 constexpr double beatAt(double fraction)
 {
-    return static_cast<double>(static_cast<long long>(fraction * kLengthBeats + 0.5));
+    return static_cast<double>(static_cast<long long>(fraction * songLengthBeats + 0.5));
 }
 
 using T = Track;
@@ -31,7 +31,7 @@ Song fullSong()
     song.title = "Gumdrop";
     song.secondsPerBeat = 0.45;
     song.beatsPerBar = 4;
-    song.lengthBeats = kLengthBeats;
+    song.lengthBeats = songLengthBeats;
     song.fadeInBeats = beatAt(moments::fadeInEnds);
     song.fadeOutStartBeat = beatAt(moments::fadeOut);
     song.sections = {

@@ -8,8 +8,8 @@ namespace velmora::songgen {
 
 namespace {
 // Ratios of the six square oscillators in the classic analogue drum machines.
-constexpr std::array<double, 6> kMetalHz{205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
-constexpr double kMetalScale = 1.6;
+constexpr std::array<double, 6> metalHz{205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+constexpr double metalScale = 1.6;
 }  // namespace
 
 HiHat::HiHat(double decaySeconds, float velocity, std::uint64_t seed, double sampleRate)
@@ -21,7 +21,7 @@ HiHat::HiHat(double decaySeconds, float velocity, std::uint64_t seed, double sam
 {
     for (std::size_t i = 0; i < metal_.size(); ++i) {
         metal_[i] = Oscillator(Waveform::Square, sampleRate);
-        metal_[i].setFrequency(kMetalHz[i] * kMetalScale);
+        metal_[i].setFrequency(metalHz[i] * metalScale);
         metal_[i].setPhase(noise_.uniform());
     }
     highPass_.setCutoff(7200.0, 0.2);

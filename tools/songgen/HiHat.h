@@ -15,7 +15,7 @@ namespace velmora::songgen {
 
 class HiHat : public Voice {
 public:
-    HiHat(double decaySeconds, float velocity, std::uint64_t seed, double sampleRate = kSampleRate);
+    HiHat(double decaySeconds, float velocity, std::uint64_t seed, double sampleRate = cdSampleRate);
 
     StereoFrame next() override;
     bool finished() const override { return position_ >= lengthSamples_; }

@@ -14,8 +14,8 @@ namespace velmora::songgen {
 
 namespace {
 
-constexpr double kClosedHatDecay = 0.035;
-constexpr double kOpenHatDecay = 0.2;
+constexpr double closedHatDecay = 0.035;
+constexpr double openHatDecay = 0.2;
 
 KickSettings kickSound()
 {
@@ -154,8 +154,8 @@ std::unique_ptr<Voice> InstrumentBank::makeVoice(Track track, const NoteEvent& n
     case Track::Boom: return std::make_unique<KickDrum>(boom_, velocity, seed, sampleRate_);
     case Track::Clap: return std::make_unique<ClapDrum>(velocity, seed, sampleRate_);
     case Track::Snare: return std::make_unique<SnareDrum>(velocity, seed, sampleRate_);
-    case Track::ClosedHat: return std::make_unique<HiHat>(kClosedHatDecay, velocity, seed, sampleRate_);
-    case Track::OpenHat: return std::make_unique<HiHat>(kOpenHatDecay, velocity, seed, sampleRate_);
+    case Track::ClosedHat: return std::make_unique<HiHat>(closedHatDecay, velocity, seed, sampleRate_);
+    case Track::OpenHat: return std::make_unique<HiHat>(openHatDecay, velocity, seed, sampleRate_);
     case Track::Crash: return std::make_unique<Cymbal>(velocity, seed, sampleRate_);
     case Track::Bass: return std::make_unique<SynthVoice>(bass_, note.midi, velocity, seed, sampleRate_);
     case Track::Pad: return std::make_unique<SynthVoice>(pad_, note.midi, velocity, seed, sampleRate_);

@@ -15,7 +15,7 @@ namespace velmora::songgen {
 
 class InstrumentBank {
 public:
-    explicit InstrumentBank(double sampleRate = kSampleRate);
+    explicit InstrumentBank(double sampleRate = cdSampleRate);
 
     // Voices made from patches refer to this bank: keep it alive while they play.
     std::unique_ptr<Voice> makeVoice(Track track, const NoteEvent& note, std::uint64_t seed) const;

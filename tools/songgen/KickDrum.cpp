@@ -8,8 +8,8 @@
 namespace velmora::songgen {
 
 namespace {
-constexpr double kAttackSeconds = 0.0005;  // just enough to start without a step
-constexpr double kTailFadeSeconds = 0.06;  // lets the low body die away instead of stopping
+constexpr double attackSeconds = 0.0005;  // just enough to start without a step
+constexpr double tailFadeSeconds = 0.06;  // lets the low body die away instead of stopping
 }  // namespace
 
 KickDrum::KickDrum(const KickSettings& settings, float velocity, std::uint64_t seed, double sampleRate)
@@ -19,7 +19,7 @@ KickDrum::KickDrum(const KickSettings& settings, float velocity, std::uint64_t s
       sampleRate_(sampleRate)
 {
     lengthSamples_ = static_cast<long>(settings.length * sampleRate);
-    fadeSamples_ = std::max(1L, static_cast<long>(kTailFadeSeconds * sampleRate));
+    fadeSamples_ = std::max(1L, static_cast<long>(tailFadeSeconds * sampleRate));
     pitchCoef_ = std::exp(-1.0 / (settings.pitchDecay * sampleRate));
     ampCoef_ = std::exp(-1.0 / (settings.ampDecay * sampleRate));
     clickCoef_ = std::exp(-1.0 / (0.003 * sampleRate));
@@ -36,7 +36,7 @@ StereoFrame KickDrum::next()
     const double body = std::sin(2.0 * std::numbers::pi * phase_) * ampEnv_;
     const double click = noise_.bipolar() * clickEnv_ * settings_.click;
 
-    double shape = std::min(1.0, static_cast<double>(position_) / (kAttackSeconds * sampleRate_));
+    double shape = std::min(1.0, static_cast<double>(position_) / (attackSeconds * sampleRate_));
     const long remaining = lengthSamples_ - position_;
     if (remaining < fadeSamples_)
         shape *= static_cast<double>(remaining) / static_cast<double>(fadeSamples_);

@@ -22,7 +22,7 @@ struct KickSettings {
 
 class KickDrum : public Voice {
 public:
-    KickDrum(const KickSettings& settings, float velocity, std::uint64_t seed, double sampleRate = kSampleRate);
+    KickDrum(const KickSettings& settings, float velocity, std::uint64_t seed, double sampleRate = cdSampleRate);
 
     StereoFrame next() override;
     bool finished() const override { return position_ >= lengthSamples_; }

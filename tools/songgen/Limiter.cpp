@@ -12,12 +12,12 @@ namespace velmora::songgen {
 namespace {
 // Aim a hair under the ceiling so float rounding of the final multiply can
 // never tip a limited peak over it.
-constexpr double kSafetyMargin = 1.0 - 1e-5;
+constexpr double safetyMargin = 1.0 - 1e-5;
 }  // namespace
 
 Limiter::Limiter(const LimiterSettings& settings, double sampleRate)
     : ceiling_(static_cast<float>(std::pow(10.0, settings.ceilingDb / 20.0))),
-      target_(ceiling_ * kSafetyMargin),
+      target_(ceiling_ * safetyMargin),
       window_(std::max<std::size_t>(1, static_cast<std::size_t>(settings.lookahead * sampleRate))),
       releaseAlpha_(1.0 - std::exp(-1.0 / (std::max(settings.release, 1e-4) * sampleRate)))
 {}

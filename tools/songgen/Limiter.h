@@ -22,7 +22,7 @@ struct LimiterSettings {
 
 class Limiter {
 public:
-    explicit Limiter(const LimiterSettings& settings = {}, double sampleRate = kSampleRate);
+    explicit Limiter(const LimiterSettings& settings = {}, double sampleRate = cdSampleRate);
 
     // Limits the whole buffer in place. The look-ahead delay is compensated:
     // output frame n is input frame n, only turned down where needed.

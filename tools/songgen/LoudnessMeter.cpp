@@ -19,10 +19,10 @@ double LoudnessMeter::integratedLufs(const StereoBuffer& mix, double sampleRate)
     if (!state)
         throw std::runtime_error("cannot initialise the loudness meter");
 
-    constexpr std::size_t kChunk = 16384;
-    std::vector<float> interleaved(kChunk * 2);
-    for (std::size_t start = 0; start < mix.frames(); start += kChunk) {
-        const std::size_t count = std::min(kChunk, mix.frames() - start);
+    constexpr std::size_t chunk = 16384;
+    std::vector<float> interleaved(chunk * 2);
+    for (std::size_t start = 0; start < mix.frames(); start += chunk) {
+        const std::size_t count = std::min(chunk, mix.frames() - start);
         for (std::size_t i = 0; i < count; ++i) {
             interleaved[2 * i] = mix.left[start + i];
             interleaved[2 * i + 1] = mix.right[start + i];

@@ -8,7 +8,7 @@ namespace velmora::songgen {
 class LoudnessMeter {
 public:
     // Throws std::runtime_error if the library fails or the mix is silent.
-    static double integratedLufs(const StereoBuffer& mix, double sampleRate = kSampleRate);
+    static double integratedLufs(const StereoBuffer& mix, double sampleRate = cdSampleRate);
 };
 
 }  // namespace velmora::songgen

@@ -10,7 +10,7 @@ namespace velmora::songgen {
 
 namespace {
 // Closer than this to the target is good enough not to re-run the limiter.
-constexpr double kToleranceLu = 0.2;
+constexpr double toleranceLu = 0.2;
 }  // namespace
 
 Mastering::Mastering(double targetLufs, const LimiterSettings& limiter) : targetLufs_(targetLufs), limiter_(limiter) {}
@@ -43,7 +43,7 @@ MasteringReport Mastering::process(StereoBuffer& mix) const
     StereoBuffer limited = scaled(mix, report.gainDb);
     limiter_.process(limited);
     report.finalLufs = LoudnessMeter::integratedLufs(limited);
-    if (std::abs(report.finalLufs - targetLufs_) > kToleranceLu) {
+    if (std::abs(report.finalLufs - targetLufs_) > toleranceLu) {
         report.gainDb += targetLufs_ - report.finalLufs;
         limited = scaled(mix, report.gainDb);
         limiter_.process(limited);

@@ -9,7 +9,7 @@ namespace velmora::songgen {
 namespace {
 
 // Indexed by Track, in its declaration order.
-constexpr std::array<TrackMix, kTrackCount> kMix{{
+constexpr std::array<TrackMix, trackCount> mix{{
     //  gain    pan    delay  reverb  duck
     {0.53f, 0.00f, 0.00f, 0.00f, 0.00f},   // kick
     {0.28f, 0.00f, 0.00f, 0.05f, 0.00f},   // boom
@@ -30,7 +30,7 @@ constexpr std::array<TrackMix, kTrackCount> kMix{{
 
 const TrackMix& mixFor(Track track)
 {
-    return kMix[static_cast<std::size_t>(track)];
+    return mix[static_cast<std::size_t>(track)];
 }
 
 }  // namespace velmora::songgen

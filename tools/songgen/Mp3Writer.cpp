@@ -17,7 +17,7 @@ namespace {
 using Encoder = std::unique_ptr<lame_global_flags, int (*)(lame_global_flags*)>;
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-constexpr int kChunkFrames = 8192;
+constexpr int chunkFrames = 8192;
 
 Encoder makeEncoder(const Mp3Settings& settings, double sampleRate)
 {
@@ -58,9 +58,9 @@ void Mp3Writer::write(const std::string& path, const StereoBuffer& mix, const Mp
         if (!file)
             throw std::runtime_error("cannot create " + temporary);
 
-        std::vector<unsigned char> encoded(static_cast<std::size_t>(kChunkFrames * 5 / 4 + 7200));
-        for (std::size_t start = 0; start < mix.frames(); start += kChunkFrames) {
-            const int count = static_cast<int>(std::min<std::size_t>(kChunkFrames, mix.frames() - start));
+        std::vector<unsigned char> encoded(static_cast<std::size_t>(chunkFrames * 5 / 4 + 7200));
+        for (std::size_t start = 0; start < mix.frames(); start += chunkFrames) {
+            const int count = static_cast<int>(std::min<std::size_t>(chunkFrames, mix.frames() - start));
             const int bytes = lame_encode_buffer_ieee_float(encoder.get(), &mix.left[start], &mix.right[start], count,
                                                             encoded.data(), static_cast<int>(encoded.size()));
             if (bytes < 0)

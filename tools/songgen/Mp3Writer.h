@@ -21,7 +21,7 @@ public:
     // failed run never leaves a truncated file that looks up to date.
     // Throws std::runtime_error on any failure.
     static void write(const std::string& path, const StereoBuffer& mix, const Mp3Settings& settings,
-                      double sampleRate = kSampleRate);
+                      double sampleRate = cdSampleRate);
 };
 
 }  // namespace velmora::songgen

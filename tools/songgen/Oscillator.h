@@ -12,7 +12,7 @@ enum class Waveform { Sine, Saw, Square, Triangle };
 
 class Oscillator {
 public:
-    explicit Oscillator(Waveform wave = Waveform::Saw, double sampleRate = kSampleRate);
+    explicit Oscillator(Waveform wave = Waveform::Saw, double sampleRate = cdSampleRate);
 
     void setFrequency(double hz);
     void setPhase(double phase01);

@@ -62,10 +62,10 @@ private:
 
 int PatternParser::noteNumber(std::string_view name)
 {
-    static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    static constexpr int letterSemitones[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G')
         return -1;
-    int semitone = kSemitone[name[0] - 'A'];
+    int semitone = letterSemitones[name[0] - 'A'];
     std::size_t i = 1;
     if (name[i] == '#') {
         ++semitone;

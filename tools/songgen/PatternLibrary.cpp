@@ -15,7 +15,7 @@ namespace {
 constexpr PatternKind D = PatternKind::Drum;
 constexpr PatternKind M = PatternKind::Melodic;
 
-constexpr std::array kPatterns{
+constexpr std::array patterns{
     // ---- drums, sixteenth-note steps -------------------------------------
     Pattern{"kick.four", D, 0.25, "X...X...X...X..."},
     Pattern{"kick.build", D, 0.25, "X...X...X...X...|X...X...X...X...|X...X...X...X...|................"},
@@ -119,12 +119,12 @@ constexpr std::array kPatterns{
 
 std::span<const Pattern> patternLibrary()
 {
-    return kPatterns;
+    return patterns;
 }
 
 const Pattern& findPattern(std::string_view name)
 {
-    for (const Pattern& pattern : kPatterns) {
+    for (const Pattern& pattern : patterns) {
         if (pattern.name == name)
             return pattern;
     }

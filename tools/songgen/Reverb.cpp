@@ -9,10 +9,10 @@ namespace {
 // Mutually prime delay lengths (samples at 44.1 kHz) so the echoes of the
 // combs never line up into a metallic pitch; the right side is offset to
 // decorrelate it from the left.
-constexpr std::array<std::size_t, 8> kCombLengths{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-constexpr std::array<std::size_t, 4> kAllpassLengths{556, 441, 341, 225};
-constexpr std::size_t kStereoSpread = 23;
-constexpr float kInputGain = 0.015f;
+constexpr std::array<std::size_t, 8> combLengths{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+constexpr std::array<std::size_t, 4> allpassLengths{556, 441, 341, 225};
+constexpr std::size_t stereoSpread = 23;
+constexpr float inputGain = 0.015f;
 
 std::vector<float> delayLine(std::size_t samplesAt44k, double scale)
 {
@@ -54,19 +54,19 @@ Reverb::Reverb(const ReverbSettings& settings, double sampleRate)
       inputHighPass_(220.0, sampleRate)
 {
     const double scale = sampleRate / 44100.0;
-    for (std::size_t i = 0; i < kCombLengths.size(); ++i) {
-        left_.combs[i].buffer = delayLine(kCombLengths[i], scale);
-        right_.combs[i].buffer = delayLine(kCombLengths[i] + kStereoSpread, scale);
+    for (std::size_t i = 0; i < combLengths.size(); ++i) {
+        left_.combs[i].buffer = delayLine(combLengths[i], scale);
+        right_.combs[i].buffer = delayLine(combLengths[i] + stereoSpread, scale);
     }
-    for (std::size_t i = 0; i < kAllpassLengths.size(); ++i) {
-        left_.allpasses[i].buffer = delayLine(kAllpassLengths[i], scale);
-        right_.allpasses[i].buffer = delayLine(kAllpassLengths[i] + kStereoSpread, scale);
+    for (std::size_t i = 0; i < allpassLengths.size(); ++i) {
+        left_.allpasses[i].buffer = delayLine(allpassLengths[i], scale);
+        right_.allpasses[i].buffer = delayLine(allpassLengths[i] + stereoSpread, scale);
     }
 }
 
 StereoFrame Reverb::process(StereoFrame in)
 {
-    const float mono = inputHighPass_.highPass((in.left + in.right) * kInputGain);
+    const float mono = inputHighPass_.highPass((in.left + in.right) * inputGain);
     const float delayed = preDelay_[preIndex_];
     preDelay_[preIndex_] = mono;
     preIndex_ = (preIndex_ + 1) % preDelay_.size();

@@ -22,7 +22,7 @@ struct ReverbSettings {
 
 class Reverb {
 public:
-    explicit Reverb(const ReverbSettings& settings = {}, double sampleRate = kSampleRate);
+    explicit Reverb(const ReverbSettings& settings = {}, double sampleRate = cdSampleRate);
 
     // Returns the wet signal only.
     StereoFrame process(StereoFrame in);

@@ -7,9 +7,9 @@
 namespace velmora::songgen {
 
 namespace {
-constexpr double kSweepFromHz = 250.0;
-constexpr double kSweepRatio = 40.0;  // ends at 10 kHz
-constexpr long kControlInterval = 32;
+constexpr double sweepFromHz = 250.0;
+constexpr double sweepRatio = 40.0;  // ends at 10 kHz
+constexpr long controlInterval = 32;
 }  // namespace
 
 RiserVoice::RiserVoice(long durationSamples, double baseHz, float velocity, std::uint64_t seed, double sampleRate)
@@ -30,8 +30,8 @@ StereoFrame RiserVoice::next()
     if (finished())
         return {};
     const double progress = std::min(1.0, static_cast<double>(position_) / static_cast<double>(durationSamples_));
-    if (position_ % kControlInterval == 0) {
-        const double centre = kSweepFromHz * std::pow(kSweepRatio, progress);
+    if (position_ % controlInterval == 0) {
+        const double centre = sweepFromHz * std::pow(sweepRatio, progress);
         sweepLeft_.setCutoff(centre, 0.55);
         sweepRight_.setCutoff(centre * 1.12, 0.55);
         siren_.setFrequency(baseHz_ * std::pow(4.0, progress));

@@ -16,7 +16,7 @@ namespace velmora::songgen {
 class RiserVoice : public Voice {
 public:
     RiserVoice(long durationSamples, double baseHz, float velocity, std::uint64_t seed,
-               double sampleRate = kSampleRate);
+               double sampleRate = cdSampleRate);
 
     StereoFrame next() override;
     bool finished() const override { return position_ >= durationSamples_ + fadeSamples_; }

@@ -24,7 +24,7 @@ struct TrackScore {
 };
 
 struct Score {
-    std::array<TrackScore, kTrackCount> tracks;
+    std::array<TrackScore, trackCount> tracks;
     std::int64_t totalSamples = 0;
 
     TrackScore& track(Track t) { return tracks[static_cast<std::size_t>(t)]; }

@@ -76,7 +76,7 @@ void ScoreBuilder::addSweeps(const Song& song, const Section& section, double se
     const Tempo tempo = song.tempo();
     const std::int64_t start = tempo.sampleAt(section.startBeat);
     const std::int64_t end = tempo.sampleAt(sectionEnd);
-    for (std::size_t t = 0; t < kTrackCount; ++t) {
+    for (std::size_t t = 0; t < trackCount; ++t) {
         float from = 1.0f;
         float to = 1.0f;
         for (const Sweep& sweep : section.sweeps) {

@@ -13,7 +13,7 @@ namespace velmora::songgen {
 
 class SnareDrum : public Voice {
 public:
-    SnareDrum(float velocity, std::uint64_t seed, double sampleRate = kSampleRate);
+    SnareDrum(float velocity, std::uint64_t seed, double sampleRate = cdSampleRate);
 
     StereoFrame next() override;
     bool finished() const override { return position_ >= lengthSamples_; }

@@ -20,10 +20,10 @@ namespace velmora::songgen {
 
 namespace {
 
-constexpr double kDelayBeats = 0.75;  // dotted eighth: echoes fall between the sixteenths
-constexpr float kDelayFeedback = 0.38f;
-constexpr float kDelayIntoReverb = 0.3f;
-constexpr double kLowCutHz = 25.0;  // below anything musical: only rumble and DC
+constexpr double delayBeats = 0.75;  // dotted eighth: echoes fall between the sixteenths
+constexpr float delayFeedback = 0.38f;
+constexpr float delayIntoReverb = 0.3f;
+constexpr double lowCutHz = 25.0;  // below anything musical: only rumble and DC
 
 std::vector<float> sideChain(const TrackScore& kicks, std::size_t frames)
 {
@@ -86,7 +86,7 @@ StereoBuffer SongRenderer::render(const Song& song) const
     StereoBuffer reverbSend(frames);
     StereoBuffer track(frames);
 
-    for (std::size_t t = 0; t < kTrackCount; ++t) {
+    for (std::size_t t = 0; t < trackCount; ++t) {
         const auto id = static_cast<Track>(t);
         if (score.tracks[t].notes.empty())
             continue;
@@ -109,19 +109,19 @@ StereoBuffer SongRenderer::render(const Song& song) const
     }
 
     const Tempo tempo = song.tempo();
-    StereoDelay delay(static_cast<std::size_t>(std::llround(kDelayBeats * tempo.samplesPerBeat())), kDelayFeedback);
+    StereoDelay delay(static_cast<std::size_t>(std::llround(delayBeats * tempo.samplesPerBeat())), delayFeedback);
     for (std::size_t n = 0; n < frames; ++n) {
         const StereoFrame echo = delay.process({delaySend.left[n], delaySend.right[n]});
         mix.left[n] += echo.left;
         mix.right[n] += echo.right;
-        reverbSend.left[n] += echo.left * kDelayIntoReverb;
-        reverbSend.right[n] += echo.right * kDelayIntoReverb;
+        reverbSend.left[n] += echo.left * delayIntoReverb;
+        reverbSend.right[n] += echo.right * delayIntoReverb;
     }
     Reverb reverb;
     StateVariableFilter lowCutLeft(FilterMode::HighPass);
     StateVariableFilter lowCutRight(FilterMode::HighPass);
-    lowCutLeft.setCutoff(kLowCutHz, 0.0);
-    lowCutRight.setCutoff(kLowCutHz, 0.0);
+    lowCutLeft.setCutoff(lowCutHz, 0.0);
+    lowCutRight.setCutoff(lowCutHz, 0.0);
     for (std::size_t n = 0; n < frames; ++n) {
         const StereoFrame wet = reverb.process({reverbSend.left[n], reverbSend.right[n]});
         mix.left[n] = lowCutLeft.process(mix.left[n] + wet.left);

@@ -15,9 +15,9 @@ StateVariableFilter::StateVariableFilter(FilterMode mode, double sampleRate) : m
 void StateVariableFilter::setCutoff(double cutoffHz, double resonance)
 {
     // Written so that NaN falls to the safe side of each test.
-    const double maxCutoff = kMaxCutoffRatio * sampleRate_;
-    if (!(cutoffHz > kMinCutoffHz))
-        cutoffHz = kMinCutoffHz;
+    const double maxCutoff = maxCutoffRatio * sampleRate_;
+    if (!(cutoffHz > minCutoffHz))
+        cutoffHz = minCutoffHz;
     if (!(cutoffHz < maxCutoff))
         cutoffHz = maxCutoff;
     if (!(resonance > 0.0))
@@ -26,7 +26,7 @@ void StateVariableFilter::setCutoff(double cutoffHz, double resonance)
         resonance = 1.0;
 
     const double g = std::tan(std::numbers::pi * cutoffHz / sampleRate_);
-    damping_ = 2.0 - (2.0 - kMinDamping) * resonance;
+    damping_ = 2.0 - (2.0 - minDamping) * resonance;
     a1_ = 1.0 / (1.0 + g * (g + damping_));
     a2_ = g * a1_;
     a3_ = g * a2_;

@@ -13,12 +13,12 @@ enum class FilterMode { LowPass, BandPass, HighPass };
 
 class StateVariableFilter {
 public:
-    static constexpr double kMinCutoffHz = 20.0;
-    static constexpr double kMaxCutoffRatio = 0.45;  // of the sample rate
-    // Damping at full resonance: the peak gain is about 1/kMinDamping.
-    static constexpr double kMinDamping = 0.05;
+    static constexpr double minCutoffHz = 20.0;
+    static constexpr double maxCutoffRatio = 0.45;  // of the sample rate
+    // Damping at full resonance: the peak gain is about 1/`minDamping`.
+    static constexpr double minDamping = 0.05;
 
-    explicit StateVariableFilter(FilterMode mode = FilterMode::LowPass, double sampleRate = kSampleRate);
+    explicit StateVariableFilter(FilterMode mode = FilterMode::LowPass, double sampleRate = cdSampleRate);
 
     // resonance 0 = no peak (Q 0.5), 1 = strong peak (Q 20).
     void setCutoff(double cutoffHz, double resonance);

@@ -13,7 +13,7 @@ namespace velmora::songgen {
 
 class StereoDelay {
 public:
-    StereoDelay(std::size_t delaySamples, float feedback, double sampleRate = kSampleRate);
+    StereoDelay(std::size_t delaySamples, float feedback, double sampleRate = cdSampleRate);
 
     // Returns the wet signal only.
     StereoFrame process(StereoFrame in);

@@ -10,8 +10,8 @@
 namespace velmora::songgen {
 
 namespace {
-constexpr long kControlInterval = 32;
-constexpr double kMiddleCHz = 261.63;
+constexpr long controlInterval = 32;
+constexpr double middleCHz = 261.63;
 }  // namespace
 
 double SynthVoice::midiToHz(double midiNote)
@@ -66,7 +66,7 @@ void SynthVoice::updateControls()
         for (Layer& layer : layers_)
             layer.osc.setFrequency(layer.hz * ratio);
     }
-    const double keyFollow = std::pow(noteHz_ / kMiddleCHz, patch_.keyTrack);
+    const double keyFollow = std::pow(noteHz_ / middleCHz, patch_.keyTrack);
     const double envOctaves = patch_.filterEnvOctaves * filterEnvLevel_ * (0.6 + 0.4 * velocity_);
     const double cutoff = patch_.cutoffHz * brightness_ * keyFollow * std::pow(2.0, envOctaves);
     filterLeft_.setCutoff(cutoff, patch_.resonance);
@@ -76,7 +76,7 @@ void SynthVoice::updateControls()
 StereoFrame SynthVoice::next()
 {
     filterEnvLevel_ = filterEnv_.next();
-    if (position_ % kControlInterval == 0)
+    if (position_ % controlInterval == 0)
         updateControls();
     ++position_;
 

@@ -18,7 +18,7 @@ namespace velmora::songgen {
 class SynthVoice : public Voice {
 public:
     SynthVoice(const SynthPatch& patch, int midiNote, float velocity, std::uint64_t seed,
-               double sampleRate = kSampleRate);
+               double sampleRate = cdSampleRate);
 
     StereoFrame next() override;
     void release() override;

@@ -10,7 +10,7 @@ namespace velmora::songgen {
 
 struct Tempo {
     double secondsPerBeat = 0.5;
-    double sampleRate = kSampleRate;
+    double sampleRate = cdSampleRate;
 
     double bpm() const { return 60.0 / secondsPerBeat; }
     double samplesPerBeat() const { return secondsPerBeat * sampleRate; }

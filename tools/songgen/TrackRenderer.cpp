@@ -8,16 +8,16 @@
 namespace velmora::songgen {
 
 namespace {
-constexpr std::int64_t kControlInterval = 32;
+constexpr std::int64_t controlInterval = 32;
 // A voice that has not finished this long after its note-off is a patch
 // error; stopping it keeps a mistake from costing minutes of rendering.
-constexpr double kMaxTailSeconds = 12.0;
+constexpr double maxTailSeconds = 12.0;
 }  // namespace
 
 void TrackRenderer::render(Track track, const TrackScore& score, StereoBuffer& out) const
 {
     const auto total = static_cast<std::int64_t>(out.frames());
-    const auto maxTail = static_cast<std::int64_t>(kMaxTailSeconds * kSampleRate);
+    const auto maxTail = static_cast<std::int64_t>(maxTailSeconds * cdSampleRate);
     const auto trackIndex = static_cast<std::uint64_t>(track);
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
         const NoteEvent& note = score.notes[i];
@@ -27,7 +27,7 @@ void TrackRenderer::render(Track track, const TrackScore& score, StereoBuffer& o
         for (std::int64_t n = note.start; n < stop; ++n) {
             if (n == noteOff)
                 voice->release();
-            if ((n - note.start) % kControlInterval == 0)
+            if ((n - note.start) % controlInterval == 0)
                 voice->setBrightness(score.brightness.valueAt(n));
             if (voice->finished())
                 break;

@@ -22,10 +22,10 @@ namespace {
 
 using namespace velmora::songgen;
 
-constexpr double kTargetLufs = -14.0;
+constexpr double songTargetLufs = -14.0;
 // Well under -1 dBFS: MP3 decoding rebuilds limited peaks a few tenths of a
 // dB higher than they went in, and the decoded file must stay below -1 dBFS.
-constexpr double kCeilingDb = -2.0;
+constexpr double limiterCeilingDb = -2.0;
 
 void printPlan(const Song& song)
 {
@@ -51,14 +51,15 @@ int run(bool shortSongWanted, int bars, const std::string& outPath)
     printPlan(song);
 
     StereoBuffer mix = SongRenderer().render(song);
-    const MasteringReport report = Mastering(kTargetLufs, LimiterSettings{.ceilingDb = kCeilingDb}).process(mix);
+    const MasteringReport report =
+        Mastering(songTargetLufs, LimiterSettings{.ceilingDb = limiterCeilingDb}).process(mix);
     Mp3Writer::write(outPath, mix, Mp3Settings{});
 
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("loudness: mix %.2f LUFS, gain %+.2f dB, after limiter %.2f LUFS, peak %.2f dBFS\n",
                 report.measuredLufs, report.gainDb, report.finalLufs, report.peakDbfs);
     std::printf("wrote %s: %zu frames (%.3f s) in %.2f s\n", outPath.c_str(), mix.frames(),
-                static_cast<double>(mix.frames()) / kSampleRate, elapsed);
+                static_cast<double>(mix.frames()) / cdSampleRate, elapsed);
     return 0;
 }
 
