@@ -4,6 +4,7 @@
 // Each measurement is bracketed by glFinish and timed on the wall clock.
 //
 // Run from a stage's bin/ folder: velmora_bench_particles
+#include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "camera/Projection.h"
 #include "core/Settings.h"
@@ -47,12 +48,7 @@ int main()
         return 1;
     }
     show.createFrame(settings.width, settings.height);
-    show.camera().position = {30.0f, 10.0f, 90.0f};
-    FrameInputs frame;
-    frame.width = settings.width;
-    frame.height = settings.height;
-    frame.view = show.camera().viewMatrix();
-    frame.projection = sceneProjection(static_cast<float>(settings.width) / static_cast<float>(settings.height));
+    const FrameInputs frame = bench::busyFrame(show, 0.32);
     const PassState scene = show.renderer().lightingPass().passState();
     applyPassState(scene);
     show.renderer().lightingPass().target().bindAndClear();

@@ -7,6 +7,7 @@
 // Run from a stage's bin/ folder (it loads ../assets and ../shader):
 //   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION]]
 // Prints the median and the spread of each pass over the frames.
+#include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "camera/Projection.h"
 #include "core/Settings.h"
@@ -73,29 +74,8 @@ int main(int argc, char** argv)
     show.createFrame(settings.width, settings.height);
     Renderer& renderer = show.renderer();
 
-    // The frame's inputs at that moment, with the spot lights on.
-    show.camera().position = {30.0f, 10.0f, 90.0f};
-    FrameInputs frame;
-    frame.width = settings.width;
-    frame.height = settings.height;
-    frame.view = show.camera().viewMatrix();
-    frame.projection = sceneProjection(static_cast<float>(frame.width) / static_cast<float>(frame.height));
-    frame.cameraPosition = show.camera().position;
-    frame.songPosition = songPosition;
-    frame.brickLevel = brickLevel(songPosition);
-    animateSun(frame.sun, songPosition);
-    frame.spotLights = makeSpotLights();
-    frame.spotLightsOn = true;
-    frame.bricksVisible = bricksVisible(songPosition);
-    frame.ballAndPaddleVisible = ballAndPaddleVisible(songPosition);
-    frame.brickCount = static_cast<int>(brickPositions.size());
-    frame.ballPosition = ballPosition.load();
-    frame.paddlePosition = paddlePosition.load();
-
-    // Live ripples and particles, as in a busy moment of the song.
-    for (std::size_t i = 0; i < 4; ++i) {
-        frame.wallRipples[i].push_back({0.3f + 0.1f * static_cast<float>(i), 0.5f, 0.2f});
-    }
+    // The frame's inputs at that moment, with live particles besides.
+    const FrameInputs frame = bench::busyFrame(show, songPosition);
     renderer.spawnParticles(1, {});
     renderer.advanceParticles(0.5f);
 

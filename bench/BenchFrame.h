@@ -1,0 +1,41 @@
+// The frame the GL benchmarks draw: a busy moment of the song seen from a
+// fixed place beside the arena, with the spot lights on and ripples on four
+// walls. The show must have its frame made.
+#pragma once
+
+#include "camera/Projection.h"
+#include "core/FrameInputs.h"
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "core/Timeline.h"
+#include "frame/SceneAnimation.h"
+#include "frame/Show.h"
+
+namespace velmora::bench {
+
+inline FrameInputs busyFrame(Show& show, double songPosition)
+{
+    show.camera().position = {30.0f, 10.0f, 90.0f};
+    FrameInputs frame;
+    frame.width = settings.width;
+    frame.height = settings.height;
+    frame.view = show.camera().viewMatrix();
+    frame.projection = sceneProjection(static_cast<float>(frame.width) / static_cast<float>(frame.height));
+    frame.cameraPosition = show.camera().position;
+    frame.songPosition = songPosition;
+    frame.brickLevel = brickLevel(songPosition);
+    animateSun(frame.sun, songPosition);
+    frame.spotLights = makeSpotLights();
+    frame.spotLightsOn = true;
+    frame.bricksVisible = bricksVisible(songPosition);
+    frame.ballAndPaddleVisible = ballAndPaddleVisible(songPosition);
+    frame.brickCount = static_cast<int>(brickPositions.size());
+    frame.ballPosition = ballPosition.load();
+    frame.paddlePosition = paddlePosition.load();
+    for (std::size_t i = 0; i < 4; ++i) {
+        frame.wallRipples[i].push_back({0.3f + 0.1f * static_cast<float>(i), 0.5f, 0.2f});
+    }
+    return frame;
+}
+
+}  // namespace velmora::bench
