@@ -20,10 +20,10 @@ uniform mat4 lightView;
 uniform mat4 lightProjection;
 uniform mat4 viewInv;
 uniform mat4 projectionInv;
+uniform int marchSteps;  // 16
 
 out vec4 fragColor;
 
-const int steps = 16;
 const float maxDistance = 260.0;  // the air beyond this adds nothing visible
 const float g = 0.55;             // forward scattering
 
@@ -58,17 +58,22 @@ void main()
         return;
     }
 
-    float stepLength = rayLength / float(steps);
+    float stepLength = rayLength / float(marchSteps);
     float start = interleavedGradientNoise(gl_FragCoord.xy) * stepLength;
+    // The sun's projection is orthographic, so the march is a straight line in
+    // its clip space too: transform the first sample and one step once, then
+    // add. (The step count is a uniform so the loop is not unrolled and the
+    // night's early exit above stays cheap.)
+    mat4 lightSpace = lightProjection * lightView;
+    vec3 first = (lightSpace * vec4(viewPos + direction * start, 1.0)).xyz * 0.5 + 0.5;
+    vec3 stride = (lightSpace * vec4(direction * stepLength, 0.0)).xyz * 0.5;
     float lit = 0.0;
-    for (int i = 0; i < steps; ++i) {
-        vec3 samplePoint = viewPos + direction * (start + stepLength * float(i));
-        vec4 lightClip = lightProjection * lightView * vec4(samplePoint, 1.0);
-        vec3 coords = lightClip.xyz / lightClip.w * 0.5 + 0.5;
+    for (int i = 0; i < marchSteps; ++i) {
+        vec3 coords = first + stride * float(i);
         float nearest = texture(lightDepthMap, coords.xy).r;
         lit += coords.z <= nearest + 1e-5 ? 1.0 : 0.0;
     }
-    float scattering = lit / float(steps) * phase(dot(direction, toSun)) * rayLength * 0.0035;
+    float scattering = lit / float(marchSteps) * phase(dot(direction, toSun)) * rayLength * 0.0035;
     vec3 sunColour = directionalLight.diffuse * vec3(1.0, 0.92, 0.78) * 2.0;
     fragColor = vec4(sunColour * scattering * daylight, 1.0);
 }
