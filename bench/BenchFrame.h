@@ -1,6 +1,7 @@
-// The frame the GL benchmarks draw: a busy moment of the song seen from a
-// fixed place beside the arena, with the spot lights on and ripples on four
-// walls. The show must have its frame made.
+// The frame the GL benchmarks draw: a moment of the song seen from a fixed
+// place beside the arena, the sun and the spot lights as the song has them
+// then (on at 0.32, off in the daylight of 0.2), ripples on four walls. The
+// show must have its frame made.
 #pragma once
 
 #include "camera/Projection.h"
@@ -24,9 +25,11 @@ inline FrameInputs busyFrame(Show& show, double songPosition)
     frame.cameraPosition = show.camera().position;
     frame.songPosition = songPosition;
     frame.brickLevel = brickLevel(songPosition);
-    animateSun(frame.sun, songPosition);
-    frame.spotLights = makeSpotLights();
-    frame.spotLightsOn = true;
+    SceneAnimation scene;
+    scene.advance(songPosition);
+    frame.sun = scene.sun();
+    frame.spotLights = scene.spotLights();
+    frame.spotLightsOn = scene.spotLightsOn();
     frame.bricksVisible = bricksVisible(songPosition);
     frame.ballAndPaddleVisible = ballAndPaddleVisible(songPosition);
     frame.brickCount = static_cast<int>(brickPositions.size());

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     const int frames = argc > 3 ? std::atoi(argv[3]) : 30;
     // By default a moment with everything in the frame: bricks, ball, paddle,
     // the spot lights on. (The sun is below the horizon then: pass 0.2 to
-    // measure the light shafts' march in daylight.)
+    // measure daylight, with the light shafts' march and the spot lights off.)
     const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
 
     simulation = std::make_unique<Simulation>();

@@ -11,6 +11,7 @@ namespace velmora {
 
 LightingPass::LightingPass(GLuint width, GLuint height)
     : program_("../shader/phong.vert", "../shader/phong.frag"),
+      daylightProgram_("../shader/phong.vert", "../shader/phong_daylight.frag"),
       target_(width, height, GL_RGBA16F, GL_FLOAT, true)
 {}
 
@@ -24,8 +25,10 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
 {
     applyPassState(passState());
     target_.bindAndClear();
-    program_.use();
-    ShaderProgram& p = program_;
+    // While the spot lights are off the program without them draws.
+    current_ = frame.spotLightsOn ? &program_ : &daylightProgram_;
+    current_->use();
+    ShaderProgram& p = *current_;
     p.uniformInt("material.diffuse", 0);
     p.uniformInt("material.specular", 1);
     p.uniformInt("spotLightsOn", frame.spotLightsOn ? 1 : 0);
@@ -35,7 +38,7 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
     p.uniformVec3("directionalLight.ambient", sun.ambient);
     p.uniformVec3("directionalLight.diffuse", sun.diffuse);
     p.uniformVec3("directionalLight.specular", sun.specular);
-    for (int i = 0; i < spotLightCount; ++i) {
+    for (int i = 0; i < spotLightCount && frame.spotLightsOn; ++i) {
         const SpotLight& light = frame.spotLights[static_cast<std::size_t>(i)];
         const std::string prefix = "spotLights[" + std::to_string(i);
         p.uniformVec3(prefix + "].position", light.position);
@@ -65,18 +68,18 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
 
 void LightingPass::drawModel(const Model& model, bool isALight)
 {
-    program_.uniformMat4("model", model.modelMatrix);
-    program_.uniformInt("isALight", isALight ? 1 : 0);
-    program_.uniformInt("isInstanced", 0);
-    model.draw(program_);
+    current_->uniformMat4("model", model.modelMatrix);
+    current_->uniformInt("isALight", isALight ? 1 : 0);
+    current_->uniformInt("isInstanced", 0);
+    model.draw(*current_);
 }
 
 void LightingPass::drawInstanced(const Model& model, GLsizei count)
 {
-    program_.uniformMat4("model", model.modelMatrix);
-    program_.uniformInt("isALight", 0);
-    program_.uniformInt("isInstanced", 1);
-    model.drawInstanced(program_, count);
+    current_->uniformMat4("model", model.modelMatrix);
+    current_->uniformInt("isALight", 0);
+    current_->uniformInt("isInstanced", 1);
+    model.drawInstanced(*current_, count);
 }
 
 }  // namespace velmora

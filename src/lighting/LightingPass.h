@@ -17,6 +17,9 @@ class LightingPass {
 public:
     // The target has the window's size at start-up and keeps it.
     LightingPass(GLuint width, GLuint height);
+    // current_ points into this object.
+    LightingPass(const LightingPass&) = delete;
+    LightingPass& operator=(const LightingPass&) = delete;
 
     // Into the whole multisampled target: depth tested and written, back faces
     // culled, blended. The sky, the void, the force field and the particles
@@ -35,7 +38,9 @@ public:
     const RenderTarget& target() const { return target_; }
 
 private:
-    ShaderProgram program_;
+    ShaderProgram program_;          // with the spot lights
+    ShaderProgram daylightProgram_;  // the same without them, while they are off
+    ShaderProgram* current_ = &program_;
     RenderTarget target_;
 };
 

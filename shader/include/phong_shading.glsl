@@ -1,0 +1,150 @@
+// The lit pass's shading, shared by the program with the spot lights
+// (phong.frag) and the one without them (phong_daylight.frag).
+struct Material {
+    sampler2D diffuse;    // unit 0
+    sampler2D specular;   // unit 1
+    float shininess;
+    vec4 diffuseColor;    // rgb and opacity, for meshes without textures
+    int diffuseMode;      // 1: no textures, use diffuseColor
+};
+
+struct DirectionalLight {
+    vec3 direction;  // not normalised
+    vec3 ambient;
+    vec3 diffuse;
+    vec3 specular;
+};
+
+struct SpotLight {
+    vec3 position;
+    vec3 direction;  // not normalised
+    vec3 ambient;
+    vec3 diffuse;
+    vec3 specular;
+    float constant;
+    float linear;
+    float quadratic;
+    float cutOff;       // cosine of the inner half-angle
+    float outerCutOff;  // cosine of the outer half-angle
+};
+
+in VertexOut {
+    vec3 worldPosition;
+    vec3 worldNormal;
+    vec2 uv;
+    float arrival;
+    vec3 tint;
+} vi;
+
+uniform Material material;
+uniform DirectionalLight directionalLight;
+uniform SpotLight spotLights[4];
+uniform int spotLightsOn;
+uniform vec3 viewPos;
+uniform sampler2D shadowMap;  // unit 2
+uniform mat4 lightView;
+uniform mat4 lightProjection;
+uniform int isALight;
+uniform int isInstanced;
+
+out vec4 fragColor;
+
+const float emissiveStrength = 6.0;
+// Untextured surfaces shine a little; textured ones take the specular map.
+const float untexturedSpecular = 0.35;
+
+float sunVisibility(vec3 normal, vec3 toLight)
+{
+    // The shadow map covers a 400-unit square: 8192 texels, about 0.05 units each.
+    vec3 offsetPosition = vi.worldPosition + normal * 0.06;
+    vec4 lightClip = lightProjection * lightView * vec4(offsetPosition, 1.0);
+    vec3 coords = lightClip.xyz / lightClip.w * 0.5 + 0.5;
+    if (coords.z > 1.0) {
+        return 1.0;  // beyond the light's far plane: never in its shadow
+    }
+    float slope = 1.0 - clamp(dot(normal, toLight), 0.0, 1.0);
+    float bias = 2.0e-6 + 8.0e-6 * slope;
+    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            float nearest = texture(shadowMap, coords.xy + vec2(x, y) * texel).r;
+            lit += coords.z - bias <= nearest ? 1.0 : 0.0;
+        }
+    }
+    return lit / 9.0;
+}
+
+vec3 spotLight(SpotLight light, vec3 normal, vec3 toEye, vec3 albedo, float specularStrength)
+{
+    vec3 toLight = light.position - vi.worldPosition;
+    float distance = length(toLight);
+    toLight /= distance;
+    float theta = dot(toLight, normalize(-light.direction));
+    if (theta <= light.outerCutOff) {
+        return vec3(0.0);  // outside the cone: most of the scene, so leave early
+    }
+    float cone = clamp((theta - light.outerCutOff) / (light.cutOff - light.outerCutOff), 0.0, 1.0);
+    float attenuation = 1.0 / (light.constant + light.linear * distance + light.quadratic * distance * distance);
+    float diffuse = max(dot(normal, toLight), 0.0);
+    vec3 halfway = normalize(toLight + toEye);
+    float specular = pow(max(dot(normal, halfway), 0.0), material.shininess);
+    vec3 colour = light.ambient * albedo + light.diffuse * diffuse * albedo + light.specular * specular * specularStrength;
+    return colour * cone * attenuation;
+}
+
+void main()
+{
+    vec3 albedo;
+    float opacity;
+    float specularStrength;
+    if (material.diffuseMode == 1) {
+        albedo = pow(material.diffuseColor.rgb, vec3(2.2));  // colours are written gamma-encoded
+        opacity = material.diffuseColor.a;
+        specularStrength = untexturedSpecular;
+    } else {
+        vec4 texel = texture(material.diffuse, vi.uv);
+        albedo = pow(texel.rgb, vec3(2.2));
+        opacity = texel.a * material.diffuseColor.a;
+        specularStrength = texture(material.specular, vi.uv).r;
+    }
+    albedo *= vi.tint;
+
+    if (isALight == 1) {
+        // The ball is a light of its own: bright enough to bloom.
+        fragColor = vec4(albedo * emissiveStrength + vec3(1.5), 1.0);
+        return;
+    }
+
+    vec3 normal = normalize(vi.worldNormal);
+    if (!gl_FrontFacing) {
+        normal = -normal;
+    }
+    vec3 toEye = normalize(viewPos - vi.worldPosition);
+    vec3 toSun = normalize(-directionalLight.direction);
+
+    float diffuse = max(dot(normal, toSun), 0.0);
+    // Surfaces turned away from the sun are dark already: no shadow lookup.
+    float visibility = diffuse > 0.0 ? sunVisibility(normal, toSun) : 0.0;
+    vec3 halfway = normalize(toSun + toEye);
+    float specular = pow(max(dot(normal, halfway), 0.0), material.shininess) * step(0.0, dot(normal, toSun));
+
+    vec3 colour = directionalLight.ambient * albedo;
+    colour += visibility * (directionalLight.diffuse * diffuse * albedo +
+                            directionalLight.specular * specular * specularStrength);
+
+#ifndef SPOT_LIGHTS_OFF
+    if (spotLightsOn == 1) {
+        for (int i = 0; i < 4; ++i) {
+            colour += spotLight(spotLights[i], normal, toEye, albedo, specularStrength);
+        }
+    }
+#endif
+
+    // A brick still falling in glows faintly as it materialises.
+    if (isInstanced == 1) {
+        colour += (1.0 - vi.arrival) * vec3(0.6, 0.7, 1.0);
+    }
+
+    fragColor = vec4(colour, opacity);
+}
