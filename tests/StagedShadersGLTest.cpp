@@ -33,10 +33,14 @@ struct StagedProgram {
     // The staged moments the program reads: a name it lacked would be set
     // into nothing, without a word.
     std::vector<const char*> moments;
+    // Whether it shades with the spot lights (the lit pass's daylight program
+    // leaves them out).
+    bool readsSpotLights = false;
 };
 
 const StagedProgram stagedPrograms[] = {
-    {"Lit", "../shader/phong.vert", "../shader/phong.frag", nullptr, nullptr, {"bricksAppear"}},
+    {"Lit", "../shader/phong.vert", "../shader/phong.frag", nullptr, nullptr, {"bricksAppear"}, true},
+    {"LitInDaylight", "../shader/phong.vert", "../shader/phong_daylight.frag", nullptr, nullptr, {"bricksAppear"}},
     {"Shadow", "../shader/depth.vert", "../shader/depth.frag", nullptr, nullptr, {"bricksAppear"}},
     {"Sky", "../shader/skybox.vert", "../shader/skybox.frag", nullptr, nullptr, {"nightFalls", "bigDrop"}},
     {"ForceField", "../shader/forcefield.vert", "../shader/forcefield.frag", nullptr, nullptr, {}},
@@ -84,6 +88,7 @@ TEST_P(StagedShaders, BuildWithoutAWordAndReadTheirMoments)
     for (const char* moment : p.moments) {
         EXPECT_NE(glGetUniformLocation(program->id(), moment), -1) << moment;
     }
+    EXPECT_EQ(glGetUniformLocation(program->id(), "spotLights[0].diffuse") != -1, p.readsSpotLights);
 }
 
 INSTANTIATE_TEST_SUITE_P(, StagedShaders, ::testing::ValuesIn(stagedPrograms), testing::CaseName{});
