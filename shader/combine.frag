@@ -1,12 +1,13 @@
 #version 440 core
-// Composition. Mode 1: the resolved scene plus the light shafts. Mode 2: plus
-// the glow, then exposure and a filmic tone curve bring the HDR picture to the
-// screen, gamma encodes it, the picture fades to gray in the camera's fade
-// windows, and at the end the credits come up over it.
+// Composition, mode 2 (mode 1 has a program of its own, combine_shafts.frag):
+// the scene with its light shafts plus the glow, then exposure and a filmic
+// tone curve bring the HDR picture to the screen, gamma encodes it, the picture
+// fades to gray in the camera's fade windows, and at the end the credits come
+// up over it. Both images have the window's size: each fragment reads its own
+// texel.
 
 in vec2 uv;
 
-uniform int mode;
 uniform float currentTransitionGrayness;
 uniform float t;
 uniform float creditsFrom;  // the credits start to come up...
@@ -29,14 +30,8 @@ vec3 toneMap(vec3 x)
 
 void main()
 {
-    if (mode == 1) {
-        vec3 scene = texture(texture2, uv).rgb;
-        vec3 shafts = texture(texture1, uv).rgb;
-        fragColor = vec4(scene + shafts, 1.0);
-        return;
-    }
-
-    vec3 hdr = texture(texture1, uv).rgb + glowStrength * texture(texture2, uv).rgb;
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec3 hdr = texelFetch(texture1, texel, 0).rgb + glowStrength * texelFetch(texture2, texel, 0).rgb;
     vec3 colour = toneMap(hdr * exposure);
     colour = pow(colour, vec3(1.0 / 2.2));
 

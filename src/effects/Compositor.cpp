@@ -8,6 +8,7 @@ namespace velmora {
 
 Compositor::Compositor()
     : credits_(loadTextureFile("credit_.png", "../assets/textures")),
+      shaftsProgram_("../shader/combine.vert", "../shader/combine_shafts.frag"),
       program_("../shader/combine.vert", "../shader/combine.frag")
 {}
 
@@ -19,21 +20,25 @@ PassState Compositor::passState(const FrameInputs& frame, GLuint target)
 void Compositor::apply(const FrameInputs& frame, GLuint firstImage, GLuint secondImage, GLuint target, int mode)
 {
     applyPassState(passState(frame, target));
-    program_.use();
-    program_.uniformInt("mode", mode);
-    program_.uniformFloat("currentTransitionGrayness", frame.grayness);
-    program_.uniformFloat("t", static_cast<float>(frame.songPosition));
-    program_.uniformFloat("creditsFrom", static_cast<float>(moments::creditsFrom));
-    program_.uniformFloat("creditsFull", static_cast<float>(moments::creditsFull));
+    // Each mode has a program of its own: the light shafts' sum pays for no
+    // tone curve, vignette or credits.
+    ShaderProgram& program = mode == 1 ? shaftsProgram_ : program_;
+    program.use();
+    if (mode != 1) {
+        program.uniformFloat("currentTransitionGrayness", frame.grayness);
+        program.uniformFloat("t", static_cast<float>(frame.songPosition));
+        program.uniformFloat("creditsFrom", static_cast<float>(moments::creditsFrom));
+        program.uniformFloat("creditsFull", static_cast<float>(moments::creditsFull));
+    }
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, credits_.id());
-    program_.uniformInt("credit", 2);
+    program.uniformInt("credit", 2);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, firstImage);
-    program_.uniformInt("texture1", 0);
+    program.uniformInt("texture1", 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, secondImage);
-    program_.uniformInt("texture2", 1);
+    program.uniformInt("texture2", 1);
     drawScreenQuad();
     glBindTexture(GL_TEXTURE_2D, 0);
 }

@@ -1,6 +1,7 @@
 // The last word on every frame: mode 1 adds the light shafts to the resolved
 // scene; mode 2 adds the glow, brings the HDR picture to the screen's range,
-// fades it to gray around the cuts and shows the credits at the end.
+// fades it to gray around the cuts and shows the credits at the end. One
+// program per mode.
 #pragma once
 
 #include "core/FrameInputs.h"
@@ -25,7 +26,8 @@ public:
 
 private:
     GlTexture credits_;
-    ShaderProgram program_;
+    ShaderProgram shaftsProgram_;  // mode 1
+    ShaderProgram program_;        // mode 2
 };
 
 }  // namespace velmora

@@ -1,0 +1,18 @@
+#version 440 core
+// Composition, mode 1: the resolved scene plus the light shafts. The scene has
+// the window's size (each fragment reads its own texel); the shafts, marched
+// at half the size, are filtered up.
+
+in vec2 uv;
+
+uniform sampler2D texture1;  // unit 0: the light shafts
+uniform sampler2D texture2;  // unit 1: the resolved scene
+
+out vec4 fragColor;
+
+void main()
+{
+    vec3 scene = texelFetch(texture2, ivec2(gl_FragCoord.xy), 0).rgb;
+    vec3 shafts = texture(texture1, uv).rgb;
+    fragColor = vec4(scene + shafts, 1.0);
+}
