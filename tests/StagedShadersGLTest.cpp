@@ -53,6 +53,7 @@ const StagedProgram stagedPrograms[] = {
      nullptr,
      nullptr,
      {"creditsFrom", "creditsFull"}},
+    {"CompositorShafts", "../shader/combine.vert", "../shader/combine_shafts.frag", nullptr, nullptr, {}},
     {"LightShafts", "../shader/volumetriclight.vert", "../shader/volumetriclight.frag", nullptr, nullptr, {}},
     {"ParticleSprites", "../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom", nullptr, {}},
     {"ParticleSimulation", nullptr, nullptr, nullptr, "../shader/particle.comp", {}},
