@@ -1,6 +1,7 @@
 #version 440 core
 // Glow, bright pass: what is brighter than white, with a soft knee so the
 // glow eases in, clamped so a single hot pixel cannot turn into a firefly.
+// The pass has the scene's size: each fragment reads its own texel.
 
 in vec2 uv;
 
@@ -10,7 +11,7 @@ out vec4 fragColor;
 
 void main()
 {
-    vec3 colour = min(texture(image, uv).rgb, vec3(16.0));
+    vec3 colour = min(texelFetch(image, ivec2(gl_FragCoord.xy), 0).rgb, vec3(16.0));
     float brightness = max(colour.r, max(colour.g, colour.b));
     float knee = smoothstep(0.8, 1.8, brightness);
     fragColor = vec4(colour * knee, 1.0);

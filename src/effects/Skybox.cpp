@@ -73,7 +73,10 @@ glm::mat4 skyView(const glm::mat4& view, double songPosition)
     return glm::mat4(glm::mat3(turned));
 }
 
-Skybox::Skybox() : program_("../shader/skybox.vert", "../shader/skybox.frag")
+Skybox::Skybox()
+    : program_("../shader/skybox.vert", "../shader/skybox.frag"),
+      dayProgram_("../shader/skybox.vert", "../shader/skybox_day.frag"),
+      nightProgram_("../shader/skybox.vert", "../shader/skybox_night.frag")
 {
     vertexArray_ = makeVertexArray();
     vertexBuffer_ = makeBuffer();
@@ -100,20 +103,26 @@ PassState Skybox::passState(const PassState& scene)
 void Skybox::draw(const FrameInputs& frame, const PassState& scene)
 {
     applyPassState(passState(scene));
-    program_.use();
     const double p = frame.songPosition;
-    program_.uniformMat4("view", skyView(frame.view, p));
-    program_.uniformMat4("projection", frame.projection);
-    program_.uniformFloat("t", static_cast<float>(p));
-    program_.uniformFloat("nightFalls", static_cast<float>(moments::nightFalls));
-    program_.uniformFloat("bigDrop", static_cast<float>(moments::bigDrop));
+    // The blend is smoothstep(nightFalls, bigDrop, t) in single precision:
+    // exactly 0 up to nightFalls and exactly 1 from the big drop on.
+    const auto t = static_cast<float>(p);
+    ShaderProgram& program = t <= static_cast<float>(moments::nightFalls) ? dayProgram_
+                             : t >= static_cast<float>(moments::bigDrop)  ? nightProgram_
+                                                                          : program_;
+    program.use();
+    program.uniformMat4("view", skyView(frame.view, p));
+    program.uniformMat4("projection", frame.projection);
+    program.uniformFloat("t", t);
+    program.uniformFloat("nightFalls", static_cast<float>(moments::nightFalls));
+    program.uniformFloat("bigDrop", static_cast<float>(moments::bigDrop));
     glBindVertexArray(vertexArray_.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, blueSky_.id());
-    program_.uniformInt("skybox1", 0);
+    program.uniformInt("skybox1", 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, nebula_.id());
-    program_.uniformInt("skybox2", 1);
+    program.uniformInt("skybox2", 1);
     glDrawArrays(GL_TRIANGLES, 0, 36);
     glBindVertexArray(0);
 }

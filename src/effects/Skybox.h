@@ -1,6 +1,7 @@
 // The sky: two cube maps, a blue sky and a nebula, blended by the song's
 // progress and turned a quarter turn about the x axis over the song. Drawn
-// at the far plane after the lit scene, so it fills only what is left.
+// at the far plane after the lit scene, so it fills only what is left. Where
+// the blend is all one sky, a program that looks up only that one draws.
 #pragma once
 
 #include "core/FrameInputs.h"
@@ -24,7 +25,9 @@ public:
     void draw(const FrameInputs& frame, const PassState& scene);
 
 private:
-    ShaderProgram program_;
+    ShaderProgram program_;       // the two skies blended
+    ShaderProgram dayProgram_;    // the day sky alone, before nightFalls
+    ShaderProgram nightProgram_;  // the nebula alone, from the big drop
     GlBuffer vertexBuffer_;
     GlVertexArray vertexArray_;
     GlTexture blueSky_;
