@@ -43,6 +43,8 @@ const StagedProgram stagedPrograms[] = {
     {"LitInDaylight", "../shader/phong.vert", "../shader/phong_daylight.frag", nullptr, nullptr, {"bricksAppear"}},
     {"Shadow", "../shader/depth.vert", "../shader/depth.frag", nullptr, nullptr, {"bricksAppear"}},
     {"Sky", "../shader/skybox.vert", "../shader/skybox.frag", nullptr, nullptr, {"nightFalls", "bigDrop"}},
+    {"DaySky", "../shader/skybox.vert", "../shader/skybox_day.frag", nullptr, nullptr, {}},
+    {"NightSky", "../shader/skybox.vert", "../shader/skybox_night.frag", nullptr, nullptr, {}},
     {"ForceField", "../shader/forcefield.vert", "../shader/forcefield.frag", nullptr, nullptr, {}},
     {"Void", "../shader/void.vert", "../shader/void.frag", nullptr, nullptr, {}},
     {"BrightPass", "../shader/bloom.vert", "../shader/bloom.frag", nullptr, nullptr, {}},
