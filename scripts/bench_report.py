@@ -50,18 +50,57 @@ def spread(values):
     return low if low == high else f"{low}–{high}"
 
 
-def pass_times(width, height):
+def pass_times(width, height, position):
     """Median per pass over FRAMES frames, once per process: {pass: [medians]}."""
     line = re.compile(r"^\s+(.+?)\s+median\s+([0-9.]+) ms\s+min\s+([0-9.]+)\s+max\s+([0-9.]+)")
     medians, worst, renderer = {}, {}, ""
     for _ in range(PROCESSES):
-        out = run([os.path.join(BENCH, "velmora_bench_passes"), str(width), str(height), str(FRAMES)], cwd=BIN)
+        out = run([os.path.join(BENCH, "velmora_bench_passes"), str(width), str(height), str(FRAMES), str(position)],
+                  cwd=BIN)
         renderer = out.splitlines()[0].split(", ", 2)[-1]
         for match in map(line.match, out.splitlines()):
             if match:
                 medians.setdefault(match[1], []).append(float(match[2]))
                 worst.setdefault(match[1], []).append(float(match[4]))
     return medians, worst, renderer
+
+
+def floor_times(width, height, position):
+    """The floor a frame is judged against, once per process: [ms]."""
+    floors = []
+    for _ in range(PROCESSES):
+        out = run([os.path.join(BENCH, "velmora_bench_floor"), str(width), str(height), str(FRAMES), str(position)],
+                  cwd=BIN)
+        floors.append(float(re.search(r"floor\s+([0-9.]+) ms", out)[1]))
+    return floors
+
+
+def stage_copy(stage, song, settings_text):
+    """A run stage in `stage` with the built program and `song` as the demo's song."""
+    os.makedirs(os.path.join(stage, "bin"))
+    shutil.copy2(os.path.join(BIN, "velmora"), os.path.join(stage, "bin"))
+    shutil.copytree(os.path.join(BUILD, "shader"), os.path.join(stage, "shader"))
+    shutil.copytree(os.path.join(BUILD, "assets"), os.path.join(stage, "assets"),
+                    ignore=shutil.ignore_patterns("Gumdrop-Ravik.mp3"))
+    shutil.copy2(song, os.path.join(stage, "assets", "Gumdrop-Ravik.mp3"))
+    with open(os.path.join(stage, "assets", "settings.ini"), "w", encoding="utf-8") as settings:
+        settings.write(settings_text)
+
+
+def real_frame_times(width, height):
+    """The real program's frame times, as Mesa's HUD records them, over a run
+    of the 30 s real-time test song: (median, worst) in ms."""
+    song = os.path.join(BUILD, "test-assets", "real-time-song.mp3")
+    with tempfile.TemporaryDirectory() as stage, tempfile.TemporaryDirectory() as dump:
+        stage_copy(stage, song, f"[window]\nwidth={width}\nheight={height}\n[camera]\nmode=auto\n")
+        env = dict(os.environ, GALLIUM_HUD="frametime", GALLIUM_HUD_DUMP_DIR=dump, GALLIUM_HUD_PERIOD="0.25")
+        result = subprocess.run(["./velmora"], cwd=os.path.join(stage, "bin"), env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        if result.returncode != 0:
+            sys.exit(f"the demo ended with {result.returncode} while its frame times were recorded")
+        with open(os.path.join(dump, "frametime_(ms)"), encoding="utf-8") as values:
+            times = sorted(float(line.split()[-1]) for line in values if line.strip())
+    return times[len(times) // 2], times[-1]
 
 
 def simulation_step():
@@ -100,14 +139,7 @@ def peak_memory(width, height):
     """Peak resident memory of the real program playing the short test song."""
     song = os.path.join(BUILD, "test-assets", "short-song.mp3")
     with tempfile.TemporaryDirectory() as stage:
-        os.makedirs(os.path.join(stage, "bin"))
-        shutil.copy2(os.path.join(BIN, "velmora"), os.path.join(stage, "bin"))
-        shutil.copytree(os.path.join(BUILD, "shader"), os.path.join(stage, "shader"))
-        shutil.copytree(os.path.join(BUILD, "assets"), os.path.join(stage, "assets"),
-                        ignore=shutil.ignore_patterns("Gumdrop-Ravik.mp3"))
-        shutil.copy2(song, os.path.join(stage, "assets", "Gumdrop-Ravik.mp3"))
-        with open(os.path.join(stage, "assets", "settings.ini"), "w", encoding="utf-8") as settings:
-            settings.write(f"[window]\nwidth={width}\nheight={height}\n[camera]\nmode=auto\n")
+        stage_copy(stage, song, f"[window]\nwidth={width}\nheight={height}\n[camera]\nmode=auto\n")
         child = subprocess.Popen(["./velmora"], cwd=os.path.join(stage, "bin"),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(child.pid, 0)
@@ -119,17 +151,36 @@ def peak_memory(width, height):
 
 def main():
     sizes = [(1024, 768), (1980, 1080)]
-    passes = {size: pass_times(*size) for size in sizes}
-    renderer = passes[sizes[0]][2]
+    # The default moment has everything in the frame and the spot lights on;
+    # daylight has the sun's shafts marching and the spot lights off.
+    moments = [("spot lights on, 0.32", 0.32), ("daylight, 0.2", 0.2)]
+    columns = [(size, moment) for moment in moments for size in sizes]
+    passes = {column: pass_times(*column[0], column[1][1]) for column in columns}
+    floors = {column: floor_times(*column[0], column[1][1]) for column in columns}
+    renderer = passes[columns[0]][2]
     print(f"Machine: {cpu_name()}, {os.cpu_count()} cores, {memory_gib():.0f} GiB, no GPU; "
           f"{renderer}; {platform.system()} {platform.release()}\n")
 
     print(f"Per pass, ms (median of {FRAMES} frames; range over {PROCESSES} processes)\n")
-    print("| Pass | " + " | ".join(f"{w} × {h}" for w, h in sizes) + " |")
-    print("|---|" + "---|" * len(sizes))
-    for name in passes[sizes[0]][0]:
-        print(f"| {name} | " + " | ".join(spread(passes[size][0][name]) for size in sizes) + " |")
-    print("| worst whole frame | " + " | ".join(spread(passes[size][1]["whole frame"]) for size in sizes) + " |")
+    print("| Pass | " + " | ".join(f"{w} × {h}, {label}" for (w, h), (label, _) in columns) + " |")
+    print("|---|" + "---|" * len(columns))
+    for name in passes[columns[0]][0]:
+        print(f"| {name} | " + " | ".join(spread(passes[column][0][name]) for column in columns) + " |")
+    print("| worst whole frame | " + " | ".join(spread(passes[column][1]["whole frame"]) for column in columns)
+          + " |")
+    print("| floor (velmora_bench_floor) | " + " | ".join(spread(floors[column]) for column in columns) + " |")
+    ratios = []
+    for column in columns:
+        frame = sorted(passes[column][0]["whole frame"])[len(passes[column][0]["whole frame"]) // 2]
+        floor = sorted(floors[column])[len(floors[column]) // 2]
+        ratios.append(f"{frame / floor:.2f}")
+    print("| **frame / floor** | " + " | ".join(ratios) + " |")
+
+    print("\nThe real program, frame times as Mesa's HUD records them (30 s song, scripted camera)\n")
+    print("| Window | median | worst |\n|---|---|---|")
+    for width, height in sizes:
+        median_ms, worst_ms = real_frame_times(width, height)
+        print(f"| {width} × {height} | {median_ms:.0f} ms | {worst_ms:.0f} ms |")
 
     print("\nGame and particles\n")
     print("| Measure | Value |\n|---|---|")
