@@ -125,6 +125,11 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     envp.push_back(nullptr);
     const std::string binDir = (root_ / "bin").string();
     const std::string program = (root_ / "bin" / "velmora").string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments_) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
 
     const auto start = std::chrono::steady_clock::now();
     std::unique_lock forkLock(copyOrForkMutex);
@@ -146,8 +151,7 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
         if (chdir(binDir.c_str()) != 0) {
             _exit(127);
         }
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        execve(program.c_str(), argv, envp.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
 

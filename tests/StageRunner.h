@@ -42,6 +42,8 @@ public:
     // Later runs start the program as this user and group (the caller must be
     // allowed to switch, and the user to reach bin/).
     void runAs(unsigned user, unsigned group) { user_ = {user, group}; }
+    // Later runs pass these arguments to the program.
+    void passArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
     std::filesystem::path asset(const std::string& relative) const { return root_ / "assets" / relative; }
 
     // Environment changes: a value sets the variable, std::nullopt removes it.
@@ -55,6 +57,7 @@ public:
 private:
     std::filesystem::path root_;
     std::optional<std::pair<unsigned, unsigned>> user_;
+    std::vector<std::string> arguments_;
 };
 
 }  // namespace velmora::testing

@@ -14,16 +14,14 @@
 //   velmora-stills [--size WxH] --flight-sheet FILE.png   writes the flight sheet
 #include "audio/SoundEngine.h"
 #include "camera/AutomaticCamera.h"
-#include "core/Clock.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "core/SongClock.h"
 #include "frame/Show.h"
 #include "platform/Window.h"
-#include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
 #include "ContactSheet.h"
+#include "SongDriver.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -39,66 +37,6 @@
 namespace {
 
 using namespace velmora;
-
-double songSeconds = 0.0;
-double songClock()
-{
-    return songSeconds;
-}
-
-// Steps the game and the frame's state along the song: the game in 1/512 s
-// steps, the render update (camera, timeline, lights, bricks, particles) on a
-// fixed grid of 1/64 s of song time. A still is taken at the first grid point
-// at or after its position, so which other positions were asked for never
-// changes what a frame shows.
-class SongDriver {
-public:
-    SongDriver(Show& show, double songLength) : show_(show), songLength_(songLength) {}
-
-    void advanceTo(double target)
-    {
-        const double step = logicPeriod / songLength_;
-        while (position_ < target || steps_ % stepsPerUpdate != 0) {
-            position_ += step;
-            progress = std::min(position_, 1.0);
-            logicDeltaTime = logicPeriod;
-            if (position_ > gameStartProgress && position_ < 1.0) {
-                simulation->step();
-            }
-            if (++steps_ % stepsPerUpdate == 0) {
-                update();
-            }
-        }
-        if (updatedAt_ != steps_) {
-            update();  // the very start of the song: no grid step taken yet
-        }
-    }
-
-private:
-    // What the render thread's update does with the song clock, then the show.
-    void update()
-    {
-        songSeconds = std::min(position_, 1.0) * songLength_;
-        const double now = clock::now();
-        progress = songProgress(now, 0.0, songLength_);
-        show_.update(ShowStep{.songPosition = progress.load(),
-                              .clockTime = now,
-                              .deltaTime = now - lastUpdate_,
-                              .keys = {},
-                              .width = settings.width,
-                              .height = settings.height});
-        lastUpdate_ = now;
-        updatedAt_ = steps_;
-    }
-
-    static constexpr long stepsPerUpdate = 8;
-    long updatedAt_ = -1;
-    Show& show_;
-    double songLength_;
-    double lastUpdate_ = 0.0;
-    double position_ = 0.0;
-    long steps_ = 0;
-};
 
 Image grabFrame(int width, int height)
 {
@@ -165,7 +103,7 @@ int main(int argc, char** argv)
         settings.width = width;
         settings.height = height;
     }
-    clock::setSource(songClock);
+    installSongClock();
     simulation = std::make_unique<Simulation>();
 
     Show show(settings);
@@ -184,7 +122,7 @@ int main(int argc, char** argv)
     }
     const double songLength = songLengthSeconds(song->getPlayLength());
 
-    SongDriver driver(show, songLength);
+    SongDriver driver(show, songLength, settings.width, settings.height);
     int status = 0;
     if (sheet || flightSheet) {
         // The contact sheet: each shot's middle. The flight sheet: six frames

@@ -1,0 +1,220 @@
+// What one frame of velmora-capture costs, and where the time goes.
+//
+// Run from a stage's bin/ folder (it loads ../assets, ../shader and the song):
+//   velmora_bench_capture WIDTH HEIGHT [FRAMES [SONG_POSITION [serial|overlapped]]]
+//
+// One of two ways over FRAMES frames of the song at 60 frames/s, from
+// SONG_POSITION on (both, one after the other, when none is named; the second
+// then draws the frames after the first's, so for a fair comparison run each
+// on its own):
+//   serial      one read-back buffer, waited for at once, and the frame encoded
+//               on the render thread; each stage bracketed by glFinish and timed
+//               on its own: render (the show's update and draw), read-back
+//               (glReadPixels and the map), convert (RGBA to YUV) and encode
+//               (H.264 and the MP4).
+//   overlapped  what velmora-capture does: two read-back buffers, so frame i is
+//               mapped after frame i + 1 is drawn, and the encoder on its own
+//               thread. Only the whole frame is timed: the stages overlap.
+// The MP4s go to the temporary folder and are removed again.
+#include "EncodeThread.h"
+#include "FramePlan.h"
+#include "PixelReader.h"
+#include "SongDriver.h"
+#include "VideoWriter.h"
+#include "YuvConverter.h"
+
+#include "GpuTiming.h"
+#include "audio/SoundEngine.h"
+#include "core/Settings.h"
+#include "core/SongClock.h"
+#include "frame/Show.h"
+#include "platform/Window.h"
+#include "simulation/Simulation.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+using velmora::bench::Clock;
+using velmora::bench::median;
+using velmora::bench::timed;
+
+constexpr int fps = 60;
+constexpr long gameStepsPerSecond = 512;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Run {
+    std::vector<double> render, readBack, convert, encode, whole;
+    double encodeAll = 0.0;  // every encode call and the final drain, ms
+    double allIn = 0.0;      // the whole run, drain included, ms
+};
+
+double sum(const std::vector<double>& samples)
+{
+    double total = 0.0;
+    for (const double sample : samples) {
+        total += sample;
+    }
+    return total;
+}
+
+void print(const char* name, const std::vector<double>& samples)
+{
+    if (!samples.empty()) {
+        std::printf("  %-12s median %9.2f ms\n", name, median(samples));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [serial|overlapped]]]\n", argv[0]);
+        return 2;
+    }
+    settings.width = std::atoi(argv[1]);
+    settings.height = std::atoi(argv[2]);
+    const long frames = argc > 3 ? std::atol(argv[3]) : 20;
+    const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
+    const std::string only = argc > 5 ? argv[5] : "";
+    av_log_set_level(AV_LOG_ERROR);
+    settings.cameraMode = "auto";
+    settings.fullscreen = false;
+    settings.musicTheme = false;
+    const int width = settings.width;
+    const int height = settings.height;
+
+    installSongClock();
+    simulation = std::make_unique<Simulation>();
+    Show show(settings);
+    GLFWwindow* window = openWindow(settings, show.camera());
+    if (window == nullptr) {
+        return 1;
+    }
+    show.createFrame(width, height);
+    double songLength = 0.0;
+    {
+        const std::unique_ptr<SoundEngine> sound = SoundEngine::create();
+        Sound* song = sound->play2D(songPath, false, true, true);
+        if (song == nullptr || song->getPlayLength() == 0) {
+            std::fprintf(stderr, "cannot read the song %s\n", songPath);
+            closeWindow();
+            return 1;
+        }
+        songLength = songLengthSeconds(song->getPlayLength());
+    }
+    SongDriver driver(show, songLength, width, height);
+    const FramePlan whole(songLength, fps, 0.0, 1.0);
+    const long first = static_cast<long>(songPosition * static_cast<double>(whole.total()));
+    const auto path = std::filesystem::temp_directory_path() / "velmora-capture-bench.mp4";
+    long next = 0;
+    const auto advance = [&] {
+        driver.stepGameTo(whole.gameSteps(next, gameStepsPerSecond));
+        driver.updateShow(whole.position(next));
+        ++next;
+    };
+    while (next < first) {
+        advance();
+    }
+
+    YuvConverter converter(width, height);
+    std::array<ff::Frame, 2> yuv{makeYuvFrame(width, height), makeYuvFrame(width, height)};
+    std::array<Run, 2> runs;
+    for (int overlapped = 0; overlapped < 2; ++overlapped) {
+        if ((only == "serial" && overlapped != 0) || (only == "overlapped" && overlapped == 0)) {
+            continue;
+        }
+        Run& run = runs[static_cast<std::size_t>(overlapped)];
+        const FramePlan plan(songLength, fps, whole.position(next) - 1e-9, 1.0);
+        Mp4File file(path);
+        VideoWriter writer(file, width, height, plan, songPath);
+        EncodeThread encoding([&writer](AVFrame* frame) { writer.add(frame); }, overlapped != 0);
+        PixelReader reader(width, height, overlapped != 0 ? 2 : 1);
+        long encoded = 0;
+        const auto encode = [&](const unsigned char* rgba) {
+            AVFrame* frame = yuv[static_cast<std::size_t>(encoded % 2)].get();
+            if (overlapped != 0) {
+                converter.convert(rgba, frame);
+                frame->pts = encoded++;
+                encoding.submit(frame);
+                return;
+            }
+            run.convert.push_back(timed([&] { converter.convert(rgba, frame); }));
+            frame->pts = encoded++;
+            run.encode.push_back(timed([&] { encoding.submit(frame); }));
+        };
+        glFinish();
+        const auto runStart = Clock::now();
+        for (long i = 0; i < frames; ++i) {
+            const auto start = Clock::now();
+            if (overlapped != 0) {
+                advance();
+                show.compose();
+                if (reader.full()) {
+                    reader.takeOldest(encode);
+                }
+                reader.queueRead();
+            } else {
+                run.render.push_back(timed([&] {
+                    advance();
+                    show.compose();
+                }));
+                const auto readStart = Clock::now();
+                reader.queueRead();
+                reader.takeOldest([&](const unsigned char* rgba) {
+                    run.readBack.push_back(millisecondsSince(readStart));
+                    encode(rgba);
+                });
+            }
+            glfwPollEvents();
+            run.whole.push_back(millisecondsSince(start));
+        }
+        while (!reader.empty()) {
+            reader.takeOldest(encode);
+        }
+        encoding.wait();
+        const auto drainStart = Clock::now();
+        writer.finish();
+        const double drain = millisecondsSince(drainStart);
+        run.allIn = millisecondsSince(runStart);
+        run.encodeAll = sum(run.encode) + drain;
+        std::filesystem::remove(path);
+    }
+
+    std::printf("%d x %d, %ld frames from %.3f of the song, %s\n", width, height, frames, songPosition,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (only != "overlapped") {
+        std::printf("serial:\n");
+        print("render", runs[0].render);
+        print("read-back", runs[0].readBack);
+        print("convert", runs[0].convert);
+        print("encode", runs[0].encode);
+        print("whole frame", runs[0].whole);
+        // The encoder holds frames back for its look-ahead and works on them in
+        // its own threads: its real cost shows in the mean, drain included.
+        std::printf("  %-12s mean   %9.2f ms (drain included)\n", "encode", runs[0].encodeAll / double(frames));
+        std::printf("  %-12s mean   %9.2f ms (drain included)\n", "all in", runs[0].allIn / double(frames));
+    }
+    if (only != "serial") {
+        std::printf("overlapped:\n");
+        print("whole frame", runs[1].whole);
+        std::printf("  %-12s mean   %9.2f ms (drain included)\n", "all in", runs[1].allIn / double(frames));
+    }
+    show.releaseFrame();
+    closeWindow();
+    return 0;
+}

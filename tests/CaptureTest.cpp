@@ -1,0 +1,296 @@
+// velmora-capture run from a copied stage with the short test song: the MP4
+// read back through libavformat, its frames against the stills renderer's,
+// two parts joined by FFmpeg's concat demuxer against the whole, and the
+// inputs it must refuse.
+#include "CaseName.h"
+#include "DecodedMedia.h"
+#include "StageRunner.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <tuple>
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DecodedMedia;
+using testing::decodeMedia;
+using testing::differingShare;
+using testing::haveDisplay;
+using testing::meanDifference;
+using testing::Picture;
+using testing::PrintTo;
+using testing::RunResult;
+using testing::Stage;
+namespace fs = std::filesystem;
+
+const fs::path stageSource = VELMORA_STAGE_DIR;
+const fs::path shortSong = VELMORA_TEST_SONG;
+const fs::path captureProgram = fs::path(VELMORA_STAGE_DIR) / "bin" / "velmora-capture";
+constexpr int fps = 30;
+
+std::string describe(const RunResult& run)
+{
+    return "exit " + std::to_string(run.exitCode) + " after " + std::to_string(run.seconds) + " s\n--- stdout ---\n" +
+           run.out + "--- stderr ---\n" + run.err;
+}
+
+// A stage whose bin/velmora is the capture, with the stills renderer beside it.
+std::unique_ptr<Stage> makeStage()
+{
+    auto stage = std::make_unique<Stage>(stageSource, shortSong, captureProgram);
+    fs::copy_file(stageSource / "bin" / "velmora-stills", stage->root() / "bin" / "velmora-stills");
+    fs::create_directories(stage->root() / "out");
+    return stage;
+}
+
+RunResult capture(Stage& stage, std::vector<std::string> arguments)
+{
+    stage.passArguments(std::move(arguments));
+    return stage.run({}, 300s);
+}
+
+bool folderIsEmpty(const fs::path& folder)
+{
+    return fs::is_empty(folder);
+}
+
+// The song's true length: its decoded samples (FFmpeg drops the encoder's delay and padding).
+double songSeconds()
+{
+    static const double seconds = decodeMedia(shortSong).audioSeconds;
+    return seconds;
+}
+
+long expectedFrames()
+{
+    return static_cast<long>(std::ceil(fps * songSeconds()));
+}
+
+// One stage and its captures for the whole test program, made when first asked.
+class Captures {
+public:
+    static Captures& get()
+    {
+        static Captures captures;
+        return captures;
+    }
+
+    const RunResult& wholeRun()
+    {
+        if (!whole_) {
+            whole_ = capture(*stage_, {"--size", "320x240", "--fps", std::to_string(fps), "../out/whole.mp4"});
+        }
+        return *whole_;
+    }
+    const DecodedMedia& whole()
+    {
+        if (!wholeMedia_) {
+            wholeRun();
+            wholeMedia_ = decodeMedia(stage_->root() / "out" / "whole.mp4");
+        }
+        return *wholeMedia_;
+    }
+
+    // The parts 0 to 0.5 and 0.5 to 1, joined by the concat demuxer.
+    const DecodedMedia& joinedParts()
+    {
+        if (!joined_) {
+            for (const auto& [from, to, name] : {std::tuple{"0", "0.5", "a.mp4"}, std::tuple{"0.5", "1", "b.mp4"}}) {
+                const RunResult run = capture(*stage_, {"--size", "320x240", "--fps", std::to_string(fps), "--from",
+                                                        from, "--to", to, std::string("../out/") + name});
+                EXPECT_EQ(run.exitCode, 0) << describe(run);
+            }
+            const fs::path list = stage_->root() / "parts.txt";
+            std::ofstream(list) << "file 'out/a.mp4'\nfile 'out/b.mp4'\n";
+            joined_ = decodeMedia(list, true);
+        }
+        return *joined_;
+    }
+
+    // The stills renderer's picture at song fraction `position`.
+    Picture still(double position)
+    {
+        const fs::path folder = stage_->root() / "stills" / std::to_string(position);
+        const std::string command = "cd '" + (stage_->root() / "bin").string() +
+                                    "' && ./velmora-stills --size 320x240 '" + folder.string() + "' " +
+                                    std::to_string(position) + " >/dev/null 2>&1";
+        Picture picture;
+        if (std::system(command.c_str()) != 0 || !fs::exists(folder)) {
+            return picture;
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            int channels = 0;
+            unsigned char* data = stbi_load(entry.path().c_str(), &picture.width, &picture.height, &channels, 3);
+            if (data != nullptr) {
+                picture.rgb.assign(data, data + static_cast<std::ptrdiff_t>(picture.width) * picture.height * 3);
+                stbi_image_free(data);
+            }
+        }
+        return picture;
+    }
+
+private:
+    Captures() : stage_(makeStage()) {}
+
+    std::unique_ptr<Stage> stage_;
+    std::optional<RunResult> whole_;
+    std::optional<DecodedMedia> wholeMedia_;
+    std::optional<DecodedMedia> joined_;
+};
+
+TEST(Capture, TheWholeSongIsOneH264StreamWithTheSong)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    const RunResult& run = Captures::get().wholeRun();
+    ASSERT_EQ(run.exitCode, 0) << describe(run);
+    const DecodedMedia& video = Captures::get().whole();
+    ASSERT_EQ(video.error, "");
+    EXPECT_EQ(video.videoStreams, 1);
+    EXPECT_EQ(video.videoCodec, "h264");
+    EXPECT_EQ(video.width, 320);
+    EXPECT_EQ(video.height, 240);
+    // ceil(fps x song length) frames: the last one less than a frame before the song's end.
+    EXPECT_EQ(static_cast<long>(video.frames.size()), expectedFrames());
+    EXPECT_EQ(video.audioStreams, 1);
+    EXPECT_NEAR(video.audioSeconds, songSeconds(), 1.0 / fps);
+}
+
+TEST(Capture, FramesMatchTheStillsAtTheSamePositions)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    const DecodedMedia& video = Captures::get().whole();
+    ASSERT_EQ(static_cast<long>(video.frames.size()), expectedFrames());
+    // Whole seconds lie on the stills' update grid (1/64 s) and on the
+    // frames'; the stills land on the first grid point after the position
+    // asked for, so ask a little before.
+    std::vector<Picture> stills;
+    for (const int second : {1, 2, 3}) {
+        stills.push_back(Captures::get().still((second - 1.0 / 128.0) / songSeconds()));
+        ASSERT_EQ(stills.back().width, 320) << "no still at " << second << " s";
+    }
+    // The show is updated once a frame here and 64 times a second there, so
+    // the particles (thousands of sparks) have moved along other time steps:
+    // the frame is not the still, but far closer to it than its neighbours are.
+    // H.264's loss (chroma at a quarter of the pixels) adds a little.
+    for (std::size_t i = 0; i < stills.size(); ++i) {
+        const std::size_t n = static_cast<std::size_t>(fps) * (i + 1);
+        const double same = meanDifference(video.frames[n], stills[i]);
+        const double neighbours =
+            std::min(meanDifference(video.frames[n - 1], stills[i]), meanDifference(video.frames[n + 1], stills[i]));
+        EXPECT_LT(same, 16.0) << "at " << i + 1 << " s";
+        EXPECT_LT(same, 0.5 * neighbours) << "at " << i + 1 << " s: the frame before or after is as close";
+    }
+}
+
+TEST(Capture, TwoPartsJoinedWithoutReencodingAreTheWhole)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    const DecodedMedia& whole = Captures::get().whole();
+    const DecodedMedia& joined = Captures::get().joinedParts();
+    ASSERT_EQ(joined.error, "");
+    ASSERT_EQ(joined.frames.size(), whole.frames.size());
+    for (std::size_t i = 0; i < whole.frames.size(); ++i) {
+        // Bit for bit until the fountains start: their sparks are appended by
+        // several GPU work groups in any order, so two runs of the same frame
+        // blend a few of them differently (as two separate whole captures do).
+        // A frame's neighbours differ by ten times as much.
+        EXPECT_LT(meanDifference(joined.frames[i], whole.frames[i]), 4.0) << "frame " << i;
+        EXPECT_NEAR(joined.frameSeconds[i], static_cast<double>(i) / fps, 0.002) << "frame " << i;
+    }
+    EXPECT_NEAR(joined.audioSeconds, songSeconds(), 1.0 / fps);
+}
+
+TEST(Capture, AnInterruptedCaptureLeavesNoFile)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Stage stage(stageSource, shortSong, captureProgram);
+    fs::create_directories(stage.root() / "out");
+    stage.passArguments({"../out/video.mp4"});
+    const RunResult run = stage.run({}, 120s, 4000ms, [](int pid) { kill(pid, SIGINT); });
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_NE(run.exitCode, 0) << describe(run);
+    EXPECT_TRUE(folderIsEmpty(stage.root() / "out"));
+}
+
+struct BadInput {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;  // what the one line on standard error says
+};
+
+class CaptureRefuses : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(CaptureRefuses, WithOneLineBeforeRendering)
+{
+    const BadInput& c = GetParam();
+    Stage stage(stageSource, shortSong, captureProgram);
+    fs::create_directories(stage.root() / "out");
+    fs::create_directories(stage.root() / "out" / "folder.mp4");
+    stage.passArguments(c.arguments);
+    // SDL's dummy driver: ALSA's own complaints about a missing sound card
+    // would go to standard error too.
+    const RunResult run = stage.run({{"SDL_AUDIODRIVER", "dummy"}}, 60s);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_NE(run.exitCode, 0) << describe(run);
+    std::vector<std::string> lines;
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 1u) << describe(run);
+    EXPECT_NE(lines[0].find(c.message), std::string::npos) << describe(run);
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(stage.root() / "out")) {
+        if (entry.path().filename() != "folder.mp4") {
+            left.push_back(entry.path());
+        }
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_LT(run.seconds, 20.0) << "refused before rendering";
+}
+
+const std::string out = "../out/video.mp4";
+const BadInput badInputs[] = {
+    {"UnknownOption", {"--quality", "9", out}, "unknown option --quality"},
+    {"NoOutput", {"--fps", "30"}, "no output file"},
+    {"TwoOutputs", {out, "../out/other.mp4"}, "more than one output"},
+    {"MissingValue", {out, "--size"}, "--size needs a value"},
+    {"SizeNotWxH", {"--size", "big", out}, "not a usable window size"},
+    {"SizeZero", {"--size", "0x240", out}, "not a usable window size"},
+    {"SizeTooLarge", {"--size", "100000x240", out}, "not a usable window size"},
+    {"SizeOdd", {"--size", "321x240", out}, "even"},
+    {"FpsZero", {"--fps", "0", out}, "from 1 to 240"},
+    {"FpsTooHigh", {"--fps", "241", out}, "from 1 to 240"},
+    {"FpsNotANumber", {"--fps", "30fps", out}, "from 1 to 240"},
+    {"FromBelowZero", {"--from", "-0.1", out}, "from 0 to 1"},
+    {"ToAboveOne", {"--to", "1.5", out}, "from 0 to 1"},
+    {"FromAfterTo", {"--from", "0.6", "--to", "0.4", out}, "empty"},
+    {"EmptyRange", {"--from", "0.5", "--to", "0.5", out}, "empty"},
+    {"RangeWithoutAFrame", {"--fps", "1", "--from", "0.51", "--to", "0.52", out}, "holds no frame"},
+    {"FolderMissing", {"../no-such-folder/video.mp4"}, "cannot write"},
+    {"OutputIsAFolder", {"../out/folder.mp4"}, "cannot write"},
+};
+INSTANTIATE_TEST_SUITE_P(, CaptureRefuses, ::testing::ValuesIn(badInputs), testing::CaseName{});
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,73 @@
+#include "CaptureOptions.h"
+
+#include "core/Settings.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace velmora {
+namespace {
+
+template <typename Number>
+bool parseWhole(const std::string& text, Number& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && stop == end && !text.empty();
+}
+
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find('x');
+    return x != std::string::npos && parseWhole(text.substr(0, x), width) && parseWhole(text.substr(x + 1), height);
+}
+
+}  // namespace
+
+std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<std::string>& args)
+{
+    CaptureOptions options;
+    std::vector<std::string> outputs;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0 || arg == "--") {
+            outputs.push_back(arg);
+            continue;
+        }
+        if (arg != "--size" && arg != "--fps" && arg != "--from" && arg != "--to") {
+            return "unknown option " + arg;
+        }
+        if (i + 1 == args.size()) {
+            return arg + " needs a value";
+        }
+        const std::string& value = args[++i];
+        if (arg == "--size") {
+            if (!parseSize(value, options.width, options.height) ||
+                !isUsableWindowSize(options.width, options.height)) {
+                return "--size " + value + " is not a usable window size (WxH)";
+            }
+            if (options.width % 2 != 0 || options.height % 2 != 0) {
+                return "--size " + value + " must be even in both directions (H.264 in 4:2:0)";
+            }
+        } else if (arg == "--fps") {
+            if (!parseWhole(value, options.fps) || options.fps < 1 || options.fps > maxCaptureFps) {
+                return "--fps " + value + " must be a whole number from 1 to " + std::to_string(maxCaptureFps);
+            }
+        } else {
+            double& fraction = arg == "--from" ? options.from : options.to;
+            if (!parseWhole(value, fraction) || !(fraction >= 0.0 && fraction <= 1.0)) {
+                return arg + " " + value + " must be a fraction of the song from 0 to 1";
+            }
+        }
+    }
+    if (options.from >= options.to) {
+        return "--from must come before --to: the range is empty";
+    }
+    if (outputs.size() != 1) {
+        return outputs.empty() ? "no output file given" : "more than one output file given";
+    }
+    options.output = outputs.front();
+    return options;
+}
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+// The command line of velmora-capture, checked before anything is rendered.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+struct CaptureOptions {
+    int width = 1920;
+    int height = 1080;
+    int fps = 60;
+    double from = 0.0;  // fractions of the song
+    double to = 1.0;
+    std::filesystem::path output;
+};
+
+inline constexpr int maxCaptureFps = 240;
+
+// The options, or one line saying what is wrong with the arguments.
+std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<std::string>& args);
+
+}  // namespace velmora

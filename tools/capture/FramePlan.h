@@ -1,0 +1,46 @@
+// Which frames a capture holds and what each shows. The whole song has
+// ceil(fps x song length) frames; frame i shows the song at i / fps seconds,
+// so the last frame comes less than a frame before the song's end. A part
+// from F to T holds frames ceil(F x total) up to, not including,
+// ceil(T x total): parts cut at the same fraction share no frame and miss none.
+#pragma once
+
+#include <cmath>
+
+namespace velmora {
+
+class FramePlan {
+public:
+    FramePlan(double songLength, int fps, double from, double to)
+        : songLength_(songLength),
+          fps_(fps),
+          total_(static_cast<long>(std::ceil(static_cast<double>(fps) * songLength))),
+          first_(static_cast<long>(std::ceil(from * static_cast<double>(total_)))),
+          end_(static_cast<long>(std::ceil(to * static_cast<double>(total_))))
+    {}
+
+    long total() const { return total_; }
+    long first() const { return first_; }
+    long end() const { return end_; }
+    long count() const { return end_ - first_; }
+    int fps() const { return fps_; }
+
+    // Song seconds of frame i, and where the part's span starts and ends.
+    double seconds(long frame) const { return static_cast<double>(frame) / fps_; }
+    double startSeconds() const { return seconds(first_); }
+    double endSeconds() const { return seconds(end_); }
+    // The fraction of the song frame i shows.
+    double position(long frame) const { return seconds(frame) / songLength_; }
+    // Game steps of `stepsPerSecond` taken by frame i: up to the first one at or
+    // after its time, as the stills renderer steps.
+    long gameSteps(long frame, long stepsPerSecond) const { return (frame * stepsPerSecond + fps_ - 1) / fps_; }
+
+private:
+    double songLength_;
+    int fps_;
+    long total_;
+    long first_;
+    long end_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,190 @@
+// velmora-capture: renders the show frame by frame, with the scripted camera,
+// and writes an MP4 with the song as its sound track. Run it from a stage's
+// bin/ folder, like the demo:
+//
+//   velmora-capture [--size WxH] [--fps N] [--from P] [--to P] OUTPUT.mp4
+//
+// Frame i shows the song at i / fps seconds (see FramePlan.h). The show is
+// stepped along the song exactly as the stills renderer steps it, from the
+// song's start even for a part, so a part's frames are the same frames of the
+// whole capture and parts join without re-encoding.
+#include "CaptureOptions.h"
+#include "EncodeThread.h"
+#include "FramePlan.h"
+#include "PixelReader.h"
+#include "ProgressLine.h"
+#include "SongDriver.h"
+#include "VideoWriter.h"
+#include "YuvConverter.h"
+
+#include "audio/SoundEngine.h"
+#include "core/Settings.h"
+#include "core/SongClock.h"
+#include "frame/Show.h"
+#include "platform/Window.h"
+#include "simulation/LogicEngine.h"
+#include "simulation/Simulation.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+
+constexpr const char* usageLine = "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P] OUTPUT.mp4";
+constexpr auto gameStepsPerSecond = static_cast<long>(1.0 / logicPeriod + 0.5);
+
+volatile std::sig_atomic_t interrupted = 0;
+// Whether the progress line is on the terminal without its line end.
+bool progressShown = false;
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+// The song's length as the song clock runs on it; 0 when it cannot be read.
+double readSongLength()
+{
+    const std::unique_ptr<SoundEngine> sound = SoundEngine::create();
+    Sound* song = sound->play2D(songPath, false, true, true);
+    return song == nullptr || song->getPlayLength() == 0 ? 0.0 : songLengthSeconds(song->getPlayLength());
+}
+
+// Draws the part's frames and hands them to `writer`, reading frame i back
+// while frame i + 1 is drawn and encoding it while frame i + 2 is drawn.
+void capture(GLFWwindow* window, Show& show, SongDriver& driver, const FramePlan& plan, VideoWriter& writer)
+{
+    for (long i = 0; i < plan.first(); ++i) {
+        if (interrupted != 0) {
+            throw std::runtime_error("interrupted");
+        }
+        driver.stepGameTo(plan.gameSteps(i, gameStepsPerSecond));
+        driver.updateShow(plan.position(i));
+    }
+
+    YuvConverter converter(settings.width, settings.height);
+    std::array<ff::Frame, 2> frames{makeYuvFrame(settings.width, settings.height),
+                                    makeYuvFrame(settings.width, settings.height)};
+    EncodeThread encoding([&writer](AVFrame* frame) { writer.add(frame); }, true);
+    PixelReader reader(settings.width, settings.height, 2);
+    ProgressLine progress(stdout, plan.count());
+    progressShown = true;
+    long encoded = 0;
+    const auto encode = [&](const unsigned char* rgba) {
+        AVFrame* frame = frames[static_cast<std::size_t>(encoded % 2)].get();
+        converter.convert(rgba, frame);
+        frame->pts = encoded++;
+        encoding.submit(frame);
+        progress.update(encoded);
+    };
+
+    for (long i = plan.first(); i < plan.end(); ++i) {
+        if (interrupted != 0 || glfwWindowShouldClose(window) != 0) {
+            throw std::runtime_error("interrupted");
+        }
+        driver.stepGameTo(plan.gameSteps(i, gameStepsPerSecond));
+        driver.updateShow(plan.position(i));
+        show.compose();
+        if (reader.full()) {
+            reader.takeOldest(encode);
+        }
+        reader.queueRead();
+        glfwPollEvents();
+    }
+    while (!reader.empty()) {
+        reader.takeOldest(encode);
+    }
+    encoding.wait();
+    progress.end();
+    progressShown = false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto parsed = parseCaptureOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+        std::cerr << "velmora-capture: " << *problem << " (" << usageLine << ")\n";
+        return 2;
+    }
+    const CaptureOptions& options = std::get<CaptureOptions>(parsed);
+    av_log_set_level(AV_LOG_ERROR);
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+
+    if (loadSettings() != 0) {
+        return 1;
+    }
+    settings.cameraMode = "auto";
+    settings.fullscreen = false;
+    settings.musicTheme = false;
+    settings.width = options.width;
+    settings.height = options.height;
+    installSongClock();
+    simulation = std::make_unique<Simulation>();
+
+    int status = 0;
+    try {
+        // The output first: a path that cannot be written ends the run
+        // before anything else starts.
+        Mp4File file(options.output);
+        const double songLength = readSongLength();
+        if (songLength <= 0.0) {
+            throw std::runtime_error(std::string("cannot read the song ") + songPath);
+        }
+        const FramePlan plan(songLength, options.fps, options.from, options.to);
+        if (plan.count() <= 0) {
+            throw std::runtime_error("the range from " + std::to_string(options.from) + " to " +
+                                     std::to_string(options.to) + " holds no frame");
+        }
+        VideoWriter writer(file, options.width, options.height, plan, songPath);
+
+        Show show(settings);
+        GLFWwindow* window = openWindow(settings, show.camera());
+        if (window == nullptr) {
+            return 1;
+        }
+        if (settings.width != options.width || settings.height != options.height) {
+            closeWindow();
+            throw std::runtime_error("the window could not be made " + std::to_string(options.width) + "x" +
+                                     std::to_string(options.height));
+        }
+        show.createFrame(settings.width, settings.height);
+        SongDriver driver(show, songLength, settings.width, settings.height);
+        try {
+            capture(window, show, driver, plan, writer);
+            writer.finish();
+        } catch (...) {
+            show.releaseFrame();
+            closeWindow();
+            throw;
+        }
+        show.releaseFrame();
+        closeWindow();
+
+        std::error_code ignored;
+        const auto bytes = std::filesystem::file_size(options.output, ignored);
+        std::printf("%s: %ld frames, %dx%d at %d frames/s, %.3f s, %.1f MB\n", options.output.c_str(), plan.count(),
+                    options.width, options.height, options.fps, static_cast<double>(plan.count()) / options.fps,
+                    static_cast<double>(bytes) / 1e6);
+    } catch (const std::exception& error) {
+        if (progressShown) {
+            std::fputc('\n', stdout);
+        }
+        std::fflush(stdout);
+        std::cerr << "velmora-capture: " << error.what() << "\n";
+        status = 1;
+    }
+    return status;
+}

@@ -1,0 +1,83 @@
+#include "SongDriver.h"
+
+#include "core/Clock.h"
+#include "core/SharedState.h"
+#include "core/SongClock.h"
+#include "simulation/LogicEngine.h"
+#include "simulation/Simulation.h"
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+double songSeconds = 0.0;
+double songClock()
+{
+    return songSeconds;
+}
+
+constexpr long stepsPerStillsUpdate = 8;
+
+}  // namespace
+
+void installSongClock()
+{
+    clock::setSource(songClock);
+}
+
+SongDriver::SongDriver(Show& show, double songLength, int width, int height)
+    : show_(show),
+      songLength_(songLength),
+      width_(width),
+      height_(height)
+{}
+
+void SongDriver::stepGame()
+{
+    position_ += logicPeriod / songLength_;
+    progress = std::min(position_, 1.0);
+    logicDeltaTime = logicPeriod;
+    if (position_ > gameStartProgress && position_ < 1.0) {
+        simulation->step();
+    }
+    ++steps_;
+}
+
+void SongDriver::advanceTo(double target)
+{
+    while (position_ < target || steps_ % stepsPerStillsUpdate != 0) {
+        stepGame();
+        if (steps_ % stepsPerStillsUpdate == 0) {
+            updateShow(position_);
+        }
+    }
+    if (updatedAt_ != steps_) {
+        updateShow(position_);  // the very start of the song: no grid step taken yet
+    }
+}
+
+void SongDriver::stepGameTo(long count)
+{
+    while (steps_ < count) {
+        stepGame();
+    }
+}
+
+void SongDriver::updateShow(double position)
+{
+    // What the render thread's update does with the song clock, then the show.
+    songSeconds = std::min(position, 1.0) * songLength_;
+    const double now = clock::now();
+    progress = songProgress(now, 0.0, songLength_);
+    show_.update(ShowStep{.songPosition = progress.load(),
+                          .clockTime = now,
+                          .deltaTime = now - lastUpdate_,
+                          .keys = {},
+                          .width = width_,
+                          .height = height_});
+    lastUpdate_ = now;
+    updatedAt_ = steps_;
+}
+
+}  // namespace velmora
