@@ -16,12 +16,12 @@
 //               mapped after frame i + 1 is drawn, and the encoder on its own
 //               thread. Only the whole frame is timed: the stages overlap.
 // The MP4s go to the temporary folder and are removed again.
-#include "EncodeThread.h"
-#include "FramePlan.h"
-#include "PixelReader.h"
-#include "SongDriver.h"
-#include "VideoWriter.h"
-#include "YuvConverter.h"
+#include "capture/EncodeThread.h"
+#include "capture/FramePlan.h"
+#include "capture/PixelReader.h"
+#include "common/SongDriver.h"
+#include "capture/VideoWriter.h"
+#include "capture/YuvConverter.h"
 
 #include "GpuTiming.h"
 #include "audio/SoundEngine.h"

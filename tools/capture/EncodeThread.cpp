@@ -1,4 +1,4 @@
-#include "EncodeThread.h"
+#include "capture/EncodeThread.h"
 
 #include <utility>
 

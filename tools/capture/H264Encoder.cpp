@@ -1,4 +1,4 @@
-#include "H264Encoder.h"
+#include "capture/H264Encoder.h"
 
 extern "C" {
 #include <libavutil/opt.h>

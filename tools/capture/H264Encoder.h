@@ -4,7 +4,7 @@
 // re-encoding.
 #pragma once
 
-#include "FfmpegHandles.h"
+#include "capture/FfmpegHandles.h"
 
 #include <functional>
 

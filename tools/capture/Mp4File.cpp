@@ -1,4 +1,4 @@
-#include "Mp4File.h"
+#include "capture/Mp4File.h"
 
 extern "C" {
 #include <libavutil/dict.h>

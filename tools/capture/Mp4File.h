@@ -3,7 +3,7 @@
 // interrupted capture never leaves a file that looks complete.
 #pragma once
 
-#include "FfmpegHandles.h"
+#include "capture/FfmpegHandles.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "PixelReader.h"
+#include "capture/PixelReader.h"
 
 #include <stdexcept>
 

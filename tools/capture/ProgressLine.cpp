@@ -1,4 +1,4 @@
-#include "ProgressLine.h"
+#include "capture/ProgressLine.h"
 
 namespace velmora {
 

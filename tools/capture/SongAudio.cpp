@@ -1,4 +1,4 @@
-#include "SongAudio.h"
+#include "capture/SongAudio.h"
 
 extern "C" {
 #include <libavutil/intreadwrite.h>

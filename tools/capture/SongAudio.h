@@ -7,7 +7,7 @@
 // the song's first sample plays with the first frame.
 #pragma once
 
-#include "FfmpegHandles.h"
+#include "capture/FfmpegHandles.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "VideoWriter.h"
+#include "capture/VideoWriter.h"
 
 #include <limits>
 

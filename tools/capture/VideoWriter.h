@@ -2,10 +2,10 @@
 // interleaved as they go, under a temporary name until finish().
 #pragma once
 
-#include "FramePlan.h"
-#include "H264Encoder.h"
-#include "Mp4File.h"
-#include "SongAudio.h"
+#include "capture/FramePlan.h"
+#include "capture/H264Encoder.h"
+#include "capture/Mp4File.h"
+#include "capture/SongAudio.h"
 
 #include <string>
 

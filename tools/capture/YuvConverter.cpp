@@ -1,4 +1,4 @@
-#include "YuvConverter.h"
+#include "capture/YuvConverter.h"
 
 namespace velmora {
 

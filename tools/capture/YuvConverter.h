@@ -2,7 +2,7 @@
 // YUV 4:2:0 frame in BT.709's video range, through swscale.
 #pragma once
 
-#include "FfmpegHandles.h"
+#include "capture/FfmpegHandles.h"
 
 namespace velmora {
 

@@ -8,14 +8,14 @@
 // stepped along the song exactly as the stills renderer steps it, from the
 // song's start even for a part, so a part's frames are the same frames of the
 // whole capture and parts join without re-encoding.
-#include "CaptureOptions.h"
-#include "EncodeThread.h"
-#include "FramePlan.h"
-#include "PixelReader.h"
-#include "ProgressLine.h"
-#include "SongDriver.h"
-#include "VideoWriter.h"
-#include "YuvConverter.h"
+#include "capture/CaptureOptions.h"
+#include "capture/EncodeThread.h"
+#include "capture/FramePlan.h"
+#include "capture/PixelReader.h"
+#include "capture/ProgressLine.h"
+#include "common/SongDriver.h"
+#include "capture/VideoWriter.h"
+#include "capture/YuvConverter.h"
 
 #include "audio/SoundEngine.h"
 #include "core/Settings.h"

@@ -1,4 +1,4 @@
-#include "SongDriver.h"
+#include "common/SongDriver.h"
 
 #include "core/Clock.h"
 #include "core/SharedState.h"

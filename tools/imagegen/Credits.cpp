@@ -2,9 +2,9 @@
 // positions with kerning, each line centred. The text is first drawn as a
 // coverage mask; the shadow is that mask blurred and offset, so it reads over
 // a bright sky as well as over the dark nebula.
-#include "Credits.h"
+#include "imagegen/Credits.h"
 
-#include "Image.h"
+#include "imagegen/Image.h"
 
 #include <stb/stb_truetype.h>
 

@@ -1,8 +1,8 @@
 // Face orientation as in OpenGL's cube-map face selection table (major
 // axis, sc, tc): inverting that table gives each face's direction below.
-#include "CubeMap.h"
+#include "imagegen/CubeMap.h"
 
-#include "Parallel.h"
+#include "common/Parallel.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +27,7 @@ Image renderFace(int face, int size, const SkyShader& shader, std::uint32_t dith
 {
     Image image(size, size, 3);
     const std::uint32_t seed = ditherSeed + static_cast<std::uint32_t>(face) * 131u;
-    forEachRow(size, [&](int y) {
+    tools::forEachRow(size, [&](int y) {
         const float t = (2.0f * (static_cast<float>(y) + 0.5f)) / static_cast<float>(size) - 1.0f;
         for (int x = 0; x < size; ++x) {
             const float s = (2.0f * (static_cast<float>(x) + 0.5f)) / static_cast<float>(size) - 1.0f;

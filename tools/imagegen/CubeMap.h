@@ -3,7 +3,7 @@
 // without seams and the sky can be turned any way at run time.
 #pragma once
 
-#include "Image.h"
+#include "imagegen/Image.h"
 
 #include <filesystem>
 #include <functional>

@@ -2,12 +2,12 @@
 // times by the game. Its texture is a faint hexagonal energy grid on black
 // that the wall shader adds on top of its own ripples; the grid repeats
 // exactly across the texture's edges so it can tile.
-#include "Models.h"
+#include "imagegen/Models.h"
 
-#include "Image.h"
-#include "Noise.h"
-#include "ObjFile.h"
-#include "Parallel.h"
+#include "imagegen/Image.h"
+#include "imagegen/Noise.h"
+#include "imagegen/ObjFile.h"
+#include "common/Parallel.h"
 
 #include <algorithm>
 #include <array>
@@ -81,7 +81,7 @@ Image gridTexture()
 {
     Image image(gridSize, gridSize, 3);
     const glm::vec3 tint(0.55f, 0.90f, 1.0f);
-    forEachRow(gridSize, [&](int y) {
+    tools::forEachRow(gridSize, [&](int y) {
         for (int x = 0; x < gridSize; ++x) {
             // 3 x 3 samples per pixel for clean thin lines.
             float sum = 0.0f;

@@ -1,7 +1,7 @@
 // PNG output through stb_image_write (its implementation lives in libstb).
-#include "Image.h"
+#include "imagegen/Image.h"
 
-#include "Noise.h"
+#include "imagegen/Noise.h"
 
 #include <stb/stb_image_write.h>
 

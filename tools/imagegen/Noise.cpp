@@ -1,5 +1,5 @@
 // Perlin-style gradient noise over an integer lattice with hashed gradients.
-#include "Noise.h"
+#include "imagegen/Noise.h"
 
 #include <cmath>
 

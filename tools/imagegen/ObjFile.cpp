@@ -1,6 +1,6 @@
 // Numbers are printed with a fixed "%.6f" so the files are byte-identical
 // across runs; negative zero is folded into zero for the same reason.
-#include "ObjFile.h"
+#include "imagegen/ObjFile.h"
 
 #include <cstdio>
 #include <fstream>

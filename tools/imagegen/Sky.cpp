@@ -2,10 +2,10 @@
 // sampled on the direction itself, never on face coordinates), which is what
 // keeps the cube faces seamless; stars are placed per 3D cell for the same
 // reason.
-#include "Sky.h"
+#include "imagegen/Sky.h"
 
-#include "Noise.h"
-#include "Stars.h"
+#include "imagegen/Noise.h"
+#include "imagegen/Stars.h"
 
 #include <algorithm>
 #include <cmath>

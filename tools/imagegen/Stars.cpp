@@ -1,9 +1,9 @@
 // Points sit within `shell` cells of the sphere and light at most `reach`
 // cells around them, so a point's light never reaches past the cells next to
 // the one holding it: the 27-cell search cannot cut a star in half.
-#include "Stars.h"
+#include "imagegen/Stars.h"
 
-#include "Noise.h"
+#include "imagegen/Noise.h"
 
 #include <algorithm>
 #include <cmath>

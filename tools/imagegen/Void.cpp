@@ -3,13 +3,13 @@
 // spirals down to its lowest point. It is seen from above through the floor's
 // openings and from outside below, so every triangle is written twice, once
 // per winding, in the same mesh.
-#include "Models.h"
+#include "imagegen/Models.h"
 
-#include "Image.h"
-#include "Noise.h"
-#include "ObjFile.h"
-#include "Parallel.h"
-#include "Stars.h"
+#include "imagegen/Image.h"
+#include "imagegen/Noise.h"
+#include "imagegen/ObjFile.h"
+#include "common/Parallel.h"
+#include "imagegen/Stars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +99,7 @@ glm::vec3 vortex(float around, float radius)
 Image vortexTexture()
 {
     Image image(textureWidth, textureHeight, 3);
-    forEachRow(textureHeight, [&](int y) {
+    tools::forEachRow(textureHeight, [&](int y) {
         // Row 0 (the importer's v = 0) is the rim, the last row the centre.
         const float radius = 1.0f - (static_cast<float>(y) + 0.5f) / textureHeight;
         for (int x = 0; x < textureWidth; ++x) {

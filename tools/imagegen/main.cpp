@@ -5,10 +5,10 @@
 //
 // Everything is deterministic (fixed seeds, no clock or thread count in the
 // output, fixed number formatting), so every run writes the same bytes.
-#include "Credits.h"
-#include "CubeMap.h"
-#include "Models.h"
-#include "Sky.h"
+#include "imagegen/Credits.h"
+#include "imagegen/CubeMap.h"
+#include "imagegen/Models.h"
+#include "imagegen/Sky.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ContactSheet.h"
+#include "stills/ContactSheet.h"
 
 #include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>

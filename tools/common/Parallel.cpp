@@ -1,12 +1,12 @@
 // Interleaved rows over std::threads: each thread takes every n-th row, which
 // balances the work when a picture is busier at the top than at the bottom.
-#include "Parallel.h"
+#include "common/Parallel.h"
 
 #include <algorithm>
 #include <thread>
 #include <vector>
 
-namespace velmora::imagegen {
+namespace velmora::tools {
 
 void forEachRow(int rows, const std::function<void(int row)>& job)
 {
@@ -21,4 +21,4 @@ void forEachRow(int rows, const std::function<void(int row)>& job)
         worker.join();
 }
 
-}  // namespace velmora::imagegen
+}  // namespace velmora::tools

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-namespace velmora::imagegen {
+namespace velmora::tools {
 
 void forEachRow(int rows, const std::function<void(int row)>& job);
 
-}  // namespace velmora::imagegen
+}  // namespace velmora::tools
