@@ -19,9 +19,9 @@
 #include "capture/EncodeThread.h"
 #include "capture/FramePlan.h"
 #include "capture/PixelReader.h"
-#include "common/SongDriver.h"
 #include "capture/VideoWriter.h"
 #include "capture/YuvConverter.h"
+#include "common/SongDriver.h"
 
 #include "GpuTiming.h"
 #include "audio/SoundEngine.h"

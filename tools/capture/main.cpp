@@ -13,9 +13,9 @@
 #include "capture/FramePlan.h"
 #include "capture/PixelReader.h"
 #include "capture/ProgressLine.h"
-#include "common/SongDriver.h"
 #include "capture/VideoWriter.h"
 #include "capture/YuvConverter.h"
+#include "common/SongDriver.h"
 
 #include "audio/SoundEngine.h"
 #include "core/Settings.h"

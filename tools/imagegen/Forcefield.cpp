@@ -4,10 +4,10 @@
 // exactly across the texture's edges so it can tile.
 #include "imagegen/Models.h"
 
+#include "common/Parallel.h"
 #include "imagegen/Image.h"
 #include "imagegen/Noise.h"
 #include "imagegen/ObjFile.h"
-#include "common/Parallel.h"
 
 #include <algorithm>
 #include <array>

@@ -5,10 +5,10 @@
 // per winding, in the same mesh.
 #include "imagegen/Models.h"
 
+#include "common/Parallel.h"
 #include "imagegen/Image.h"
 #include "imagegen/Noise.h"
 #include "imagegen/ObjFile.h"
-#include "common/Parallel.h"
 #include "imagegen/Stars.h"
 
 #include <algorithm>

@@ -20,8 +20,8 @@
 #include "platform/Window.h"
 #include "simulation/Simulation.h"
 
-#include "stills/ContactSheet.h"
 #include "common/SongDriver.h"
+#include "stills/ContactSheet.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
