@@ -1,19 +1,19 @@
 // Tests for the song synthesiser's building blocks where a fault is audible:
 // envelopes and voices that click, filters that blow up, a limiter that lets
 // a peak through, and an arrangement that misses its staged moments.
+#include "common/Random.h"
 #include "core/StagedMoments.h"
-#include "songgen/Arrangement.h"
-#include "songgen/Envelope.h"
-#include "songgen/InstrumentBank.h"
-#include "songgen/Limiter.h"
-#include "songgen/Pattern.h"
-#include "songgen/PatternLibrary.h"
-#include "songgen/Random.h"
-#include "songgen/ScoreBuilder.h"
-#include "songgen/SongRenderer.h"
-#include "songgen/Songs.h"
-#include "songgen/StateVariableFilter.h"
-#include "songgen/SynthVoice.h"
+#include "songgen/dsp/Envelope.h"
+#include "songgen/dsp/Limiter.h"
+#include "songgen/dsp/StateVariableFilter.h"
+#include "songgen/instruments/InstrumentBank.h"
+#include "songgen/instruments/SynthVoice.h"
+#include "songgen/render/SongRenderer.h"
+#include "songgen/score/Arrangement.h"
+#include "songgen/score/Pattern.h"
+#include "songgen/score/PatternLibrary.h"
+#include "songgen/score/ScoreBuilder.h"
+#include "songgen/score/Songs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace velmora::songgen;
+using velmora::tools::Random;
 
 namespace {
 
@@ -226,7 +227,7 @@ TEST(FilterStability, SurvivesCutoffJumpsAtFullResonance)
         double peak = 0.0;
         for (int n = 0; n < static_cast<int>(3 * rate); ++n) {
             if (n % 16 == 0)
-                filter.setCutoff(20.0 * std::pow(1100.0, static_cast<double>(random.uniform())), 1.0);
+                filter.setCutoff(20.0 * std::pow(1100.0, static_cast<double>(random.unit())), 1.0);
             const float y = filter.process(random.bipolar());
             ASSERT_TRUE(std::isfinite(y));
             peak = std::max(peak, static_cast<double>(std::abs(y)));

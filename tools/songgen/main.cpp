@@ -6,10 +6,10 @@
 //   velmora-songgen --short --bars N OUT.mp3   a test song of N bars, 2 s each
 //
 // Everything is deterministic: the same build writes the same bytes.
-#include "songgen/Mastering.h"
-#include "songgen/Mp3Writer.h"
-#include "songgen/SongRenderer.h"
-#include "songgen/Songs.h"
+#include "songgen/output/Mastering.h"
+#include "songgen/output/Mp3Writer.h"
+#include "songgen/render/SongRenderer.h"
+#include "songgen/score/Songs.h"
 
 #include <chrono>
 #include <cstdio>
