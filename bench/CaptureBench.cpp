@@ -21,15 +21,12 @@
 #include "capture/PixelReader.h"
 #include "capture/VideoWriter.h"
 #include "capture/YuvConverter.h"
-#include "common/SongDriver.h"
+#include "common/ShowSession.h"
 
 #include "GpuTiming.h"
-#include "audio/SoundEngine.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
 #include "frame/Show.h"
-#include "platform/Window.h"
-#include "simulation/Simulation.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -37,6 +34,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,7 +79,7 @@ void print(const char* name, const std::vector<double>& samples)
 }  // namespace
 
 int main(int argc, char** argv)
-{
+try {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [serial|overlapped]]]\n", argv[0]);
         return 2;
@@ -92,32 +90,17 @@ int main(int argc, char** argv)
     const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
     const std::string only = argc > 5 ? argv[5] : "";
     av_log_set_level(AV_LOG_ERROR);
-    settings.cameraMode = "auto";
-    settings.fullscreen = false;
-    settings.musicTheme = false;
+    useOfflineSettings(settings.width, settings.height);
     const int width = settings.width;
     const int height = settings.height;
-
-    installSongClock();
-    simulation = std::make_unique<Simulation>();
-    Show show(settings);
-    GLFWwindow* window = openWindow(settings, show.camera());
-    if (window == nullptr) {
+    const double songLength = readSongLength();
+    if (songLength <= 0.0) {
+        std::fprintf(stderr, "cannot read the song %s\n", songPath);
         return 1;
     }
-    show.createFrame(width, height);
-    double songLength = 0.0;
-    {
-        const std::unique_ptr<SoundEngine> sound = SoundEngine::create();
-        Sound* song = sound->play2D(songPath, false, true, true);
-        if (song == nullptr || song->getPlayLength() == 0) {
-            std::fprintf(stderr, "cannot read the song %s\n", songPath);
-            closeWindow();
-            return 1;
-        }
-        songLength = songLengthSeconds(song->getPlayLength());
-    }
-    SongDriver driver(show, songLength, width, height);
+    ShowSession session(songLength);
+    Show& show = session.show();
+    SongDriver& driver = session.driver();
     const FramePlan whole(songLength, fps, 0.0, 1.0);
     const long first = static_cast<long>(songPosition * static_cast<double>(whole.total()));
     const auto path = std::filesystem::temp_directory_path() / "velmora-capture-bench.mp4";
@@ -214,7 +197,8 @@ int main(int argc, char** argv)
         print("whole frame", runs[1].whole);
         std::printf("  %-12s mean   %9.2f ms (drain included)\n", "all in", runs[1].allIn / double(frames));
     }
-    show.releaseFrame();
-    closeWindow();
     return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora_bench_capture: %s\n", error.what());
+    return 1;
 }

@@ -15,15 +15,12 @@
 #include "capture/ProgressLine.h"
 #include "capture/VideoWriter.h"
 #include "capture/YuvConverter.h"
-#include "common/SongDriver.h"
+#include "common/ShowSession.h"
 
-#include "audio/SoundEngine.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
 #include "frame/Show.h"
-#include "platform/Window.h"
 #include "simulation/LogicEngine.h"
-#include "simulation/Simulation.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -50,14 +47,6 @@ bool progressShown = false;
 void onInterrupt(int)
 {
     interrupted = 1;
-}
-
-// The song's length as the song clock runs on it; 0 when it cannot be read.
-double readSongLength()
-{
-    const std::unique_ptr<SoundEngine> sound = SoundEngine::create();
-    Sound* song = sound->play2D(songPath, false, true, true);
-    return song == nullptr || song->getPlayLength() == 0 ? 0.0 : songLengthSeconds(song->getPlayLength());
 }
 
 // Draws the part's frames and hands them to `writer`, reading frame i back
@@ -126,13 +115,7 @@ int main(int argc, char** argv)
     if (loadSettings() != 0) {
         return 1;
     }
-    settings.cameraMode = "auto";
-    settings.fullscreen = false;
-    settings.musicTheme = false;
-    settings.width = options.width;
-    settings.height = options.height;
-    installSongClock();
-    simulation = std::make_unique<Simulation>();
+    useOfflineSettings(options.width, options.height);
 
     int status = 0;
     try {
@@ -150,28 +133,11 @@ int main(int argc, char** argv)
         }
         VideoWriter writer(file, options.width, options.height, plan, songPath);
 
-        Show show(settings);
-        GLFWwindow* window = openWindow(settings, show.camera());
-        if (window == nullptr) {
-            return 1;
-        }
-        if (settings.width != options.width || settings.height != options.height) {
-            closeWindow();
-            throw std::runtime_error("the window could not be made " + std::to_string(options.width) + "x" +
-                                     std::to_string(options.height));
-        }
-        show.createFrame(settings.width, settings.height);
-        SongDriver driver(show, songLength, settings.width, settings.height);
-        try {
-            capture(window, show, driver, plan, writer);
+        {
+            ShowSession session(songLength);
+            capture(session.window(), session.show(), session.driver(), plan, writer);
             writer.finish();
-        } catch (...) {
-            show.releaseFrame();
-            closeWindow();
-            throw;
         }
-        show.releaseFrame();
-        closeWindow();
 
         std::error_code ignored;
         const auto bytes = std::filesystem::file_size(options.output, ignored);

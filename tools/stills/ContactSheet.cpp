@@ -1,97 +1,82 @@
 #include "stills/ContactSheet.h"
 
+#include "common/Text.h"
+
 #include <stb/stb_image_resize.h>
-#include <stb/stb_image_write.h>
-#include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cmath>
+#include <exception>
+#include <memory>
 
 namespace velmora {
 namespace {
 
-constexpr const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int captionHeight = 34;
 constexpr int gap = 6;
 
-// Draws `text` (ASCII) in white with its baseline at (x, y).
-void drawText(Image& sheet, const stbtt_fontinfo& font, const std::string& text, int x, int y, float pixels)
+std::unique_ptr<tools::Font> captionFont()
 {
-    const float scale = stbtt_ScaleForPixelHeight(&font, pixels);
-    float pen = static_cast<float>(x);
-    for (const char ch : text) {
-        int advance = 0;
-        int bearing = 0;
-        stbtt_GetCodepointHMetrics(&font, ch, &advance, &bearing);
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBox(&font, ch, scale, scale, &x0, &y0, &x1, &y1);
-        const int w = x1 - x0;
-        const int h = y1 - y0;
-        if (w > 0 && h > 0) {
-            std::vector<unsigned char> glyph(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-            stbtt_MakeCodepointBitmap(&font, glyph.data(), w, h, w, scale, scale, ch);
-            for (int gy = 0; gy < h; ++gy) {
-                for (int gx = 0; gx < w; ++gx) {
-                    const int px = static_cast<int>(pen) + x0 + gx;
-                    const int py = y + y0 + gy;
-                    if (px < 0 || py < 0 || px >= sheet.width || py >= sheet.height) {
-                        continue;
-                    }
-                    const unsigned char coverage = glyph[static_cast<std::size_t>(gy * w + gx)];
-                    unsigned char* pixel =
-                        &sheet.pixels[(static_cast<std::size_t>(py) * static_cast<std::size_t>(sheet.width) +
-                                       static_cast<std::size_t>(px)) *
-                                      3];
-                    for (int c = 0; c < 3; ++c) {
-                        pixel[c] = static_cast<unsigned char>(std::max<int>(pixel[c], coverage));
-                    }
-                }
+    try {
+        return std::make_unique<tools::Font>(tools::fontFolder() / "DejaVuSans.ttf");
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// White type over the sheet: each channel at least the type's coverage.
+void drawCoverage(tools::Image& sheet, const tools::Coverage& type)
+{
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            const auto value = static_cast<std::uint8_t>(std::lround(type.get(x, y) * 255.0f));
+            std::uint8_t* pixel = sheet.at(x, y);
+            for (int c = 0; c < 3; ++c) {
+                pixel[c] = std::max(pixel[c], value);
             }
         }
-        pen += static_cast<float>(advance) * scale;
     }
 }
 
 }  // namespace
 
-bool writeContactSheet(const std::string& path, const std::vector<Image>& frames,
+bool writeContactSheet(const std::string& path, const std::vector<tools::Image>& frames,
                        const std::vector<std::string>& captions, int columns, int cellWidth)
 {
     if (frames.empty() || columns < 1 || cellWidth < 1) {
         return false;
     }
-    const int cellHeight = cellWidth * frames.front().height / frames.front().width;
+    const int cellHeight = cellWidth * frames.front().height() / frames.front().width();
     const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
-    Image sheet(columns * (cellWidth + gap) + gap, rows * (cellHeight + captionHeight + gap) + gap);
-    std::fill(sheet.pixels.begin(), sheet.pixels.end(), static_cast<unsigned char>(24));
+    tools::Image sheet(columns * (cellWidth + gap) + gap, rows * (cellHeight + captionHeight + gap) + gap);
+    sheet.fill(24);
 
-    std::ifstream fontFile(fontPath, std::ios::binary);
-    const std::vector<unsigned char> fontData((std::istreambuf_iterator<char>(fontFile)),
-                                              std::istreambuf_iterator<char>());
-    stbtt_fontinfo font{};
-    const bool haveFont = !fontData.empty() && stbtt_InitFont(&font, fontData.data(), 0) != 0;
-
-    Image cell(cellWidth, cellHeight);
+    const std::unique_ptr<tools::Font> font = captionFont();
+    tools::Coverage type(sheet.width(), sheet.height());
+    tools::Image cell(cellWidth, cellHeight);
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const int column = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
         const int left = gap + column * (cellWidth + gap);
         const int top = gap + row * (cellHeight + captionHeight + gap);
-        stbir_resize_uint8(frames[i].pixels.data(), frames[i].width, frames[i].height, 0, cell.pixels.data(), cellWidth,
+        stbir_resize_uint8(frames[i].data(), frames[i].width(), frames[i].height(), 0, cell.data(), cellWidth,
                            cellHeight, 0, 3);
         for (int y = 0; y < cellHeight; ++y) {
-            std::copy_n(&cell.pixels[static_cast<std::size_t>(y * cellWidth) * 3], cellWidth * 3,
-                        &sheet.pixels[(static_cast<std::size_t>(top + y) * static_cast<std::size_t>(sheet.width) +
-                                       static_cast<std::size_t>(left)) *
-                                      3]);
+            std::copy_n(cell.at(0, y), cellWidth * 3, sheet.at(left, top + y));
         }
-        if (haveFont && i < captions.size()) {
-            drawText(sheet, font, captions[i], left + 8, top + cellHeight + 25,
-                     std::min(22.0f, static_cast<float>(cellWidth) / 14.0f));
+        if (font != nullptr && i < captions.size()) {
+            const tools::TextLine caption{{{font.get(), captions[i]}},
+                                          std::min(22.0f, static_cast<float>(cellWidth) / 14.0f)};
+            tools::setText(caption, static_cast<float>(left + 8), static_cast<float>(top + cellHeight + 25), &type);
         }
     }
-    return stbi_write_png(path.c_str(), sheet.width, sheet.height, 3, sheet.pixels.data(), sheet.width * 3) != 0;
+    drawCoverage(sheet, type);
+    try {
+        tools::writePng(sheet, path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace velmora

@@ -12,23 +12,19 @@
 //   velmora-stills [--size WxH] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
 //   velmora-stills [--size WxH] --sheet FILE.png      writes the contact sheet
 //   velmora-stills [--size WxH] --flight-sheet FILE.png   writes the flight sheet
-#include "audio/SoundEngine.h"
 #include "camera/AutomaticCamera.h"
+#include "common/Image.h"
+#include "common/ShowSession.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
-#include "frame/Show.h"
-#include "platform/Window.h"
-#include "simulation/Simulation.h"
-
-#include "common/SongDriver.h"
 #include "stills/ContactSheet.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -37,6 +33,8 @@
 namespace {
 
 using namespace velmora;
+
+using tools::Image;
 
 Image grabFrame(int width, int height)
 {
@@ -49,19 +47,18 @@ Image grabFrame(int width, int height)
     for (int y = 0; y < height; ++y) {
         const auto* source =
             rows.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 3;
-        std::copy(source, source + static_cast<std::size_t>(width) * 3,
-                  image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
+        std::copy(source, source + static_cast<std::size_t>(width) * 3, image.at(0, y));
     }
     return image;
 }
 
-Image renderAt(GLFWwindow* window, Show& show, SongDriver& driver, double position)
+Image renderAt(ShowSession& session, double position)
 {
-    driver.advanceTo(position);
-    show.compose();
+    session.driver().advanceTo(position);
+    session.show().compose();
     glFinish();
-    Image frame = grabFrame(settings.width, settings.height);
-    glfwSwapBuffers(window);
+    Image frame = grabFrame(session.width(), session.height());
+    glfwSwapBuffers(session.window());
     glfwPollEvents();
     return frame;
 }
@@ -72,6 +69,55 @@ int usage()
                  "       velmora-stills [--size WxH] --sheet FILE.png\n"
                  "       velmora-stills [--size WxH] --flight-sheet FILE.png\n";
     return 2;
+}
+
+// The stills, the contact sheet or the flight sheet; 0 when all were written.
+int render(ShowSession& session, const std::vector<std::string>& args, bool sheet, bool flightSheet)
+{
+    int status = 0;
+    if (sheet || flightSheet) {
+        // The contact sheet: each shot's middle. The flight sheet: six frames
+        // a shot, from just after its cut to just before its end.
+        const std::vector<double> alongShot =
+            sheet ? std::vector<double>{0.5} : std::vector<double>{0.02, 0.212, 0.404, 0.596, 0.788, 0.98};
+        std::vector<Image> frames;
+        std::vector<std::string> labels;
+        for (std::size_t i = 0; i < cameraPaths.size(); ++i) {
+            const auto start = static_cast<double>(cameraPaths[i].front().time);
+            const auto end = static_cast<double>(cameraPaths[i].back().time);
+            for (const double along : alongShot) {
+                const double position = start + along * (end - start);
+                frames.push_back(renderAt(session, position));
+                char label[64];
+                std::snprintf(label, sizeof label, "%zu  (%.3f)", i, position);
+                labels.emplace_back(label);
+            }
+            std::cout << "shot " << i << " from " << start << " to " << end << std::endl;
+        }
+        const int columns = static_cast<int>(alongShot.size()) == 1 ? 4 : static_cast<int>(alongShot.size());
+        status = writeContactSheet(args[1], frames, labels, columns, sheet ? 480 : 320) ? 0 : 1;
+    } else {
+        std::vector<double> positions;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            positions.push_back(std::clamp(std::stod(args[i]), 0.0, 1.0));
+        }
+        std::sort(positions.begin(), positions.end());
+        std::filesystem::create_directories(args[0]);
+        for (const double position : positions) {
+            char name[64];
+            std::snprintf(name, sizeof name, "still-%.4f.png", position);
+            const std::string path = (std::filesystem::path(args[0]) / name).string();
+            const Image frame = renderAt(session, position);
+            try {
+                tools::writePng(frame, path);
+                std::cout << path << std::endl;
+            } catch (const std::exception& error) {
+                std::cerr << error.what() << "\n";
+                status = 1;
+            }
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -96,76 +142,20 @@ int main(int argc, char** argv)
     if (loadSettings() != 0) {
         return 1;
     }
-    settings.cameraMode = "auto";
-    settings.fullscreen = false;
-    settings.musicTheme = false;
-    if (width > 0) {
-        settings.width = width;
-        settings.height = height;
-    }
-    installSongClock();
-    simulation = std::make_unique<Simulation>();
-
-    Show show(settings);
-    GLFWwindow* window = openWindow(settings, show.camera());
-    if (window == nullptr) {
-        return 1;
-    }
-    show.createFrame(settings.width, settings.height);
+    useOfflineSettings(width, height);
     // The song only gives the clock its length: it stays paused.
-    const std::unique_ptr<SoundEngine> sound = SoundEngine::create();
-    Sound* song = sound->play2D(songPath, false, true, true);
-    if (song == nullptr || song->getPlayLength() == 0) {
+    const double songLength = readSongLength();
+    if (songLength <= 0.0) {
         std::cerr << "cannot read the song " << songPath << "\n";
-        closeWindow();
         return 1;
     }
-    const double songLength = songLengthSeconds(song->getPlayLength());
-
-    SongDriver driver(show, songLength, settings.width, settings.height);
     int status = 0;
-    if (sheet || flightSheet) {
-        // The contact sheet: each shot's middle. The flight sheet: six frames
-        // a shot, from just after its cut to just before its end.
-        const std::vector<double> alongShot =
-            sheet ? std::vector<double>{0.5} : std::vector<double>{0.02, 0.212, 0.404, 0.596, 0.788, 0.98};
-        std::vector<Image> frames;
-        std::vector<std::string> labels;
-        for (std::size_t i = 0; i < cameraPaths.size(); ++i) {
-            const auto start = static_cast<double>(cameraPaths[i].front().time);
-            const auto end = static_cast<double>(cameraPaths[i].back().time);
-            for (const double along : alongShot) {
-                const double position = start + along * (end - start);
-                frames.push_back(renderAt(window, show, driver, position));
-                char label[64];
-                std::snprintf(label, sizeof label, "%zu  (%.3f)", i, position);
-                labels.emplace_back(label);
-            }
-            std::cout << "shot " << i << " from " << start << " to " << end << std::endl;
-        }
-        const int columns = static_cast<int>(alongShot.size()) == 1 ? 4 : static_cast<int>(alongShot.size());
-        status = writeContactSheet(args[1], frames, labels, columns, sheet ? 480 : 320) ? 0 : 1;
-    } else {
-        std::vector<double> positions;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            positions.push_back(std::clamp(std::stod(args[i]), 0.0, 1.0));
-        }
-        std::sort(positions.begin(), positions.end());
-        std::filesystem::create_directories(args[0]);
-        for (const double position : positions) {
-            char name[64];
-            std::snprintf(name, sizeof name, "still-%.4f.png", position);
-            const std::string path = (std::filesystem::path(args[0]) / name).string();
-            const Image frame = renderAt(window, show, driver, position);
-            if (stbi_write_png(path.c_str(), frame.width, frame.height, 3, frame.pixels.data(), frame.width * 3) == 0) {
-                std::cerr << "cannot write " << path << "\n";
-                status = 1;
-            } else {
-                std::cout << path << std::endl;
-            }
-        }
+    try {
+        ShowSession session(songLength);
+        status = render(session, args, sheet, flightSheet);
+    } catch (const std::exception& error) {
+        std::cerr << "velmora-stills: " << error.what() << "\n";
+        status = 1;
     }
-    show.releaseFrame();
-    closeWindow();
     return status;
 }

@@ -1,0 +1,66 @@
+#include "common/ShowSession.h"
+
+#include "audio/SoundEngine.h"
+#include "core/Settings.h"
+#include "core/SongClock.h"
+#include "platform/Window.h"
+#include "simulation/Simulation.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace velmora {
+
+void useOfflineSettings(int width, int height)
+{
+    settings.cameraMode = "auto";
+    settings.fullscreen = false;
+    settings.musicTheme = false;
+    if (width > 0 && height > 0) {
+        settings.width = width;
+        settings.height = height;
+    }
+}
+
+double readSongLength()
+{
+    const std::unique_ptr<SoundEngine> sound = SoundEngine::create();
+    Sound* song = sound->play2D(songPath, false, true, true);
+    return song == nullptr || song->getPlayLength() == 0 ? 0.0 : songLengthSeconds(song->getPlayLength());
+}
+
+ShowSession::GameStart::GameStart()
+{
+    installSongClock();
+    simulation = std::make_unique<Simulation>();
+}
+
+ShowSession::ShowSession(double songLength) : width_(settings.width), height_(settings.height), show_(settings)
+{
+    window_ = openWindow(settings, show_.camera());
+    if (window_ == nullptr) {
+        throw std::runtime_error("cannot open the window");
+    }
+    if (settings.width != width_ || settings.height != height_) {
+        closeWindow();
+        throw std::runtime_error("the window could not be made " + std::to_string(width_) + "x" +
+                                 std::to_string(height_));
+    }
+    try {
+        show_.createFrame(width_, height_);
+    } catch (...) {
+        show_.releaseFrame();
+        closeWindow();
+        throw;
+    }
+    driver_.emplace(show_, songLength, width_, height_);
+}
+
+ShowSession::~ShowSession()
+{
+    show_.releaseFrame();
+    closeWindow();
+}
+
+}  // namespace velmora
