@@ -92,8 +92,10 @@ glm::vec2 Image::uvAt(int x, int y) const
 
 void writePng(const Image& image, const std::filesystem::path& file)
 {
+    // A folder that cannot be made shows as the file not being written.
+    std::error_code ignored;
     if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::create_directories(file.parent_path(), ignored);
     const int stride = image.width() * image.channels();
     if (stbi_write_png(file.string().c_str(), image.width(), image.height(), image.channels(), image.data(), stride) ==
         0)
