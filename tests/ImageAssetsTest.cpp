@@ -1,4 +1,4 @@
-// The images and models written by velmora-imagegen, checked the way the game
+// The images and models written by velmora-assetgen, checked the way the game
 // uses them: the twelve sky faces as OpenGL cube maps (RGB, square, one size,
 // faces that meet without seams under the cube-map convention, up being up),
 // the credits card as an RGBA overlay (transparent around opaque type), the

@@ -1,5 +1,5 @@
-// Type setting with stb_truetype: antialiased glyphs at sub-pixel pen
-// positions with kerning, each line centred. The text is first drawn as a
+// The credits card's layout: each line centred, set by the toolkit's type
+// (antialiased glyphs at sub-pixel pen positions with kerning) into one
 // coverage mask; the shadow is that mask blurred and offset, so it reads over
 // a bright sky as well as over the dark nebula.
 #include "assetgen/images/Credits.h"
@@ -9,9 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
