@@ -84,13 +84,11 @@ try {
         std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [serial|overlapped]]]\n", argv[0]);
         return 2;
     }
-    settings.width = std::atoi(argv[1]);
-    settings.height = std::atoi(argv[2]);
+    useOfflineSettings(std::atoi(argv[1]), std::atoi(argv[2]));
     const long frames = argc > 3 ? std::atol(argv[3]) : 20;
     const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
     const std::string only = argc > 5 ? argv[5] : "";
     av_log_set_level(AV_LOG_ERROR);
-    useOfflineSettings(settings.width, settings.height);
     const int width = settings.width;
     const int height = settings.height;
     const double songLength = readSongLength();

@@ -10,13 +10,12 @@
 #include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "camera/Projection.h"
+#include "common/ShowSession.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/Timeline.h"
 #include "frame/SceneAnimation.h"
 #include "frame/Show.h"
-#include "platform/Window.h"
-#include "simulation/Simulation.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -25,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,7 @@ struct Series {
 }  // namespace
 
 int main(int argc, char** argv)
-{
+try {
     using namespace velmora;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION]]\n", argv[0]);
@@ -65,13 +65,9 @@ int main(int argc, char** argv)
     // measure daylight, with the light shafts' march and the spot lights off.)
     const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
 
-    simulation = std::make_unique<Simulation>();
-    Show show(settings);
-    GLFWwindow* window = openWindow(settings, show.camera());
-    if (window == nullptr) {
-        return 1;
-    }
-    show.createFrame(settings.width, settings.height);
+    // The frame's inputs are set by hand below: no song drives this show.
+    ShowSession session(0.0);
+    Show& show = session.show();
     Renderer& renderer = show.renderer();
 
     // The frame's inputs at that moment, with live particles besides.
@@ -91,7 +87,7 @@ int main(int argc, char** argv)
         for (const FramePass& pass : Renderer::passes()) {
             times.push_back(timed([&] { (renderer.*pass.run)(frame); }));
         }
-        glfwSwapBuffers(window);
+        glfwSwapBuffers(session.window());
         glfwPollEvents();
         glFinish();
         const double w = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
@@ -110,7 +106,8 @@ int main(int argc, char** argv)
         pass.print();
     }
     whole.print();
-    show.releaseFrame();
-    closeWindow();
     return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora_bench_passes: %s\n", error.what());
+    return 1;
 }

@@ -40,18 +40,6 @@ Image::Image(int width, int height, int channels)
               0)
 {}
 
-std::uint8_t* Image::at(int x, int y)
-{
-    return pixels_.data() +
-           (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
-               static_cast<std::size_t>(channels_);
-}
-
-const std::uint8_t* Image::at(int x, int y) const
-{
-    return const_cast<Image*>(this)->at(x, y);
-}
-
 void Image::fill(std::uint8_t value)
 {
     std::fill(pixels_.begin(), pixels_.end(), value);
@@ -76,12 +64,6 @@ void Image::setDithered(int x, int y, glm::vec3 colour, std::uint32_t seed)
     std::uint8_t* p = at(x, y);
     for (int c = 0; c < 3; ++c)
         p[c] = quantise(colour[c], dither(x, y, c, seed));
-}
-
-glm::vec3 Image::get(int x, int y) const
-{
-    const std::uint8_t* p = at(x, y);
-    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
 }
 
 glm::vec2 Image::uvAt(int x, int y) const

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -26,8 +27,8 @@ public:
     int height() const { return height_; }
     int channels() const { return channels_; }
 
-    std::uint8_t* at(int x, int y);
-    const std::uint8_t* at(int x, int y) const;
+    std::uint8_t* at(int x, int y) { return pixels_.data() + offset(x, y); }
+    const std::uint8_t* at(int x, int y) const { return pixels_.data() + offset(x, y); }
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
     void fill(std::uint8_t value);
@@ -40,15 +41,16 @@ public:
     // that depends only on (x, y, channel) and `seed`.
     void setDithered(int x, int y, glm::vec3 colour, std::uint32_t seed);
 
-    glm::vec3 get(int x, int y) const;
-
     // Centre of pixel (x, y) in texture space: u right, v up.
     glm::vec2 uvAt(int x, int y) const;
-    // One pixel's size in texture space along u: the width painters soften
-    // edges over instead of supersampling.
-    float pixelSize() const { return 1.0f / static_cast<float>(width_); }
 
 private:
+    std::size_t offset(int x, int y) const
+    {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+               static_cast<std::size_t>(channels_);
+    }
+
     int width_;
     int height_;
     int channels_;
