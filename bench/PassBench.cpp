@@ -72,7 +72,7 @@ try {
 
     // The frame's inputs at that moment, with live particles besides.
     const FrameInputs frame = bench::busyFrame(show, songPosition);
-    renderer.spawnParticles(1, {});
+    renderer.spawnParticles(particleRequests(1, {}));
     renderer.advanceParticles(0.5f);
 
     // The frame's own pass table, each pass timed on its own.

@@ -1,10 +1,13 @@
-// Camera turns, free-camera keys and mouse, and the keyframe capture text.
+// Camera turns, what the picture shows through the camera, free-camera keys
+// and mouse, and the keyframe capture text.
 #include "CaseName.h"
 #include "camera/FreeCamera.h"
 #include "camera/KeyframeListing.h"
+#include "camera/Projection.h"
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <sstream>
 
 namespace velmora {
@@ -82,6 +85,37 @@ TEST(FreeCameraStart, LooksAtTheArenaFrom100Units)
     expectNear(glm::vec3(centre), {0.0f, 0.0f, -100.0f});
 }
 
+// Through the view and the projection, what the camera faces is in the middle
+// of the picture, its up is up and its right is right; the picture spans 45
+// degrees from bottom to top at the window's shape, and the far landscape
+// stays inside the depth range.
+TEST(CameraPicture, WhatTheCameraFacesLandsWhereTheViewerExpectsIt)
+{
+    FreeCamera camera;
+    camera.position = {10.0f, -5.0f, 40.0f};
+    camera.turnTo(30.0f, -20.0f, 15.0f);
+    AspectRatio aspectRatio;
+    const float aspect = aspectRatio.update(1024, 768);
+    EXPECT_FLOAT_EQ(aspect, 1024.0f / 768.0f);
+    EXPECT_FLOAT_EQ(aspectRatio.update(1024, 0), aspect) << "a minimised window keeps the last shape";
+    const glm::mat4 clip = sceneProjection(aspect) * camera.viewMatrix();
+    const auto onScreen = [&](const glm::vec3& world) {
+        const glm::vec4 c = clip * glm::vec4(world, 1.0f);
+        EXPECT_GT(c.w, 0.0f) << "in front of the camera";
+        return glm::vec3(c) / c.w;
+    };
+    const float halfHeight = std::tan(22.5f * degreesToRadians);  // half of the 45 degree field
+    const float d = 100.0f;
+    const glm::vec3 ahead = camera.position + d * camera.front;
+    expectNear(onScreen(ahead) * glm::vec3(1, 1, 0), {0.0f, 0.0f, 0.0f}, 1e-4f);
+    expectNear(onScreen(ahead + d * halfHeight * camera.up) * glm::vec3(1, 1, 0), {0.0f, 1.0f, 0.0f}, 1e-4f);
+    expectNear(onScreen(ahead + d * halfHeight * aspect * camera.right) * glm::vec3(1, 1, 0), {1.0f, 0.0f, 0.0f},
+               1e-4f);
+    // The landscape's far edge, some 1500 units off, is not cut away.
+    EXPECT_LT(onScreen(camera.position + 1500.0f * camera.front).z, 1.0f);
+    EXPECT_GT(onScreen(camera.position + 1.0f * camera.front).z, -1.0f);
+}
+
 struct KeysCase {
     const char* name;
     MovementKeys keys;
@@ -98,6 +132,10 @@ TEST_P(FreeCameraKeys, MoveOneUnitPerKeyIn20Milliseconds)
     camera.move(c.keys, 0.02);
     expectNear(camera.position, glm::vec3{0.0f, 0.0f, 100.0f} + c.moved);
     EXPECT_NEAR(camera.roll, c.roll, 1e-5f);
+    // The picture rolls with the angle: up tips towards the right for a
+    // positive roll, and right stays square to the view and to up.
+    EXPECT_NEAR(camera.up.x, std::sin(c.roll * degreesToRadians), 1e-5f);
+    expectNear(camera.right, glm::cross(camera.front, camera.up));
 }
 
 const KeysCase keysCases[] = {

@@ -1,12 +1,16 @@
 // The host-side start of a particle system: the draw order, the direction
-// limit, the spawn point, and the shared normal samples of fountains.
+// limit, the spawn point, the shared normal samples of fountains, and the
+// systems an update asks for (fountains that rise, hits that burst).
 #include "effects/ParticleRecords.h"
+#include "core/Timeline.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -87,6 +91,51 @@ TEST(ParticleRecords, OtherModesAndEmptyRequestsMakeNothingAndHugeOnesAreClamped
     EXPECT_TRUE(makeParticleRecords({}, 100, -1, {}).positions.empty());
     EXPECT_TRUE(makeParticleRecords({}, 0, burstMode, {}).positions.empty());
     EXPECT_EQ(makeParticleRecords({}, 40000, burstMode, {}).positions.size(), maxParticlesPerSystem);
+}
+
+// One update's new systems as the frame makes them: every fountain of every
+// burst rises up and away from the arena and lives long; every hit request
+// bursts where it was asked, with its own count and colour, all round.
+TEST(ParticleRequests, FountainsRiseAwayFromTheArenaAndHitsBurstWhereTheyWereAsked)
+{
+    const std::vector<ParticleSpawn> spawns = {
+        {{24.0f, 3.0f, -2.0f}, wallHitParticleCount, wallHitParticleColour},
+        {{-7.5f, 11.25f, 2.5f}, brickHitParticleCount, brickHitParticleColour},
+    };
+    const std::vector<ParticleRequest> requests = particleRequests(2, spawns);
+    ASSERT_EQ(requests.size(), 2 * fountains.size() + spawns.size()) << "two bursts of four fountains, then the hits";
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const ParticleRequest& request = requests[i];
+        // The particles' mean start velocity: where the cloud as a whole goes.
+        const ParticleRecords records =
+            makeParticleRecords(request.position, request.count, request.mode, request.velocityOffset);
+        ASSERT_EQ(records.positions.size(), request.count);
+        glm::vec3 mean{0.0f};
+        float longestLife = 0.0f;
+        for (std::size_t p = 0; p < records.velocities.size(); ++p) {
+            mean += glm::vec3(records.velocities[p]) / static_cast<float>(request.count);
+            longestLife = std::max(longestLife, records.positions[p].w);
+        }
+        if (i < 2 * fountains.size()) {
+            SCOPED_TRACE("fountain " + std::to_string(i));
+            EXPECT_EQ(request.mode, fountainMode);
+            EXPECT_EQ(request.position, fountains[i % fountains.size()].position);
+            EXPECT_GT(mean.y, 30.0f) << "rises";
+            EXPECT_GT(mean.x * request.position.x, 0.0f) << "away from the arena";
+            EXPECT_GT(mean.z * request.position.z, 0.0f) << "away from the arena";
+            EXPECT_GT(longestLife, 5.0f) << "a fountain plays for seconds";
+        } else {
+            const ParticleSpawn& spawn = spawns[i - 2 * fountains.size()];
+            SCOPED_TRACE("hit " + std::to_string(i));
+            EXPECT_EQ(request.mode, burstMode);
+            EXPECT_EQ(request.position, spawn.position);
+            EXPECT_EQ(request.count, static_cast<std::uint32_t>(spawn.count));
+            EXPECT_EQ(request.colour, spawn.colour);
+            EXPECT_LT(glm::length(mean), 2.0f) << "a burst flies out all round, not one way";
+            EXPECT_LE(longestLife, 1.5f) << "a burst is over in a moment";
+        }
+    }
+    EXPECT_TRUE(particleRequests(0, {}).empty());
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(PassStateTest, AFrameComesOutTheSameWhateverStateWasLeftBeforeIt)
     frame.ballPosition = {0, -10, 0};
     frame.paddlePosition = {0, -25, 0};
     frame.wallRipples[0] = {{0.5f, 0.5f, 0.2f}};
-    renderer.spawnParticles(1, {});
+    renderer.spawnParticles(particleRequests(1, {}));
     renderer.advanceParticles(0.5f);
     // The light shafts march over a quarter of the pixels.
     const Viewport shafts = VolumetricLight(frameWidth, frameHeight).passState().viewport;

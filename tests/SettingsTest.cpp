@@ -1,5 +1,5 @@
-// Reading the settings file: defaults, inih's value rules, and the fatal
-// missing-file path.
+// Reading the settings file: the defaults the README documents, inih's value
+// rules, and the fatal missing-file path.
 #include "core/Settings.h"
 #include "CaseName.h"
 
@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -67,7 +70,6 @@ TEST_P(SettingsValues, ReadsWhatInihGives)
 }
 
 const SettingsCase settingsCases[] = {
-    {"EmptyFileGivesAllDefaults", "", Settings{}},
     {"NamesAreCaseInsensitive", "[Window]\nWidth=800\n", with([](Settings& s) { s.width = 800; })},
     {"HexadecimalInteger", "[window]\nwidth=0x500\n", with([](Settings& s) { s.width = 1280; })},
     {"LeadingZeroIsOctal", "[window]\nheight=010\n", with([](Settings& s) { s.height = 8; })},
@@ -95,6 +97,42 @@ const SettingsCase settingsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(, SettingsValues, ::testing::ValuesIn(settingsCases), testing::CaseName{});
+
+// The defaults as the README's settings table documents them, one
+// "section.key" -> default text a row.
+std::map<std::string, std::string> documentedDefaults()
+{
+    std::ifstream readme(VELMORA_README);
+    const std::regex row(R"(^\| `(\w+)` \| `(\w+)` \| ([^|]*?) \|)");
+    std::map<std::string, std::string> defaults;
+    std::string line;
+    std::smatch match;
+    while (std::getline(readme, line)) {
+        if (std::regex_search(line, match, row)) {
+            defaults[match[1].str() + "." + match[2].str()] = match[3].str();
+        }
+    }
+    return defaults;
+}
+
+// An empty file gives what the README promises, not merely what the code's
+// own defaults are: a default changed in one place and not the other fails.
+TEST_F(SettingsFile, EmptyFileGivesTheDefaultsTheReadmeDocuments)
+{
+    const std::map<std::string, std::string> documented = documentedDefaults();
+    ASSERT_EQ(documented.size(), 7u) << "the README's settings table, read from " << VELMORA_README;
+    Settings loaded;
+    loaded.title = "untouched";
+    ASSERT_EQ(loadSettingsFrom(write(""), loaded), 0);
+    const auto text = [](bool value) { return std::string(value ? "true" : "false"); };
+    EXPECT_EQ(std::to_string(loaded.width), documented.at("window.width"));
+    EXPECT_EQ(std::to_string(loaded.height), documented.at("window.height"));
+    EXPECT_EQ(text(loaded.fullscreen), documented.at("window.fullscreen"));
+    EXPECT_EQ(loaded.title, documented.at("window.title"));
+    EXPECT_EQ(text(loaded.console), documented.at("window.console"));
+    EXPECT_EQ(text(loaded.musicTheme), documented.at("music.theme"));
+    EXPECT_EQ(loaded.cameraMode, documented.at("camera.mode"));
+}
 
 TEST_F(SettingsFile, MissingFilePrintsBothLinesAndStoresNothing)
 {

@@ -18,7 +18,7 @@ using testing::SharedStateTest;
 
 struct TimelineCase {
     const char* name;
-    float previous;
+    double previous;
     double current;
     bool lightsBefore;
     bool lightsAfter;
@@ -39,8 +39,13 @@ const TimelineCase timelineCases[] = {
     {"FirstUpdateFiresNothing", 0.0f, 0.00001, false, false, 0},
     {"FirstDropLightsAndBurst", 0.296f, 0.2971, false, true, 1},
     {"ExactlyOnTheMomentFiresNothing", 0.296f, 0.297, false, false, 0},
-    // The next update: q is 0.297 narrowed to float, just below 0.297 in double.
-    {"NarrowedPreviousStillFires", static_cast<float>(0.297), 0.2971, false, true, 1},
+    // The update after one that landed exactly on a moment fires it, whichever
+    // way the moment would round in single precision (0.297 down; 0.745 and
+    // 0.97 up, where a narrowed previous position lost the big drop's burst
+    // and left the lights on after the finale).
+    {"AfterLandingOnTheFirstDropItFires", 0.297, 0.2971, false, true, 1},
+    {"AfterLandingOnTheBigDropItFires", 0.745, 0.7451, false, true, 1},
+    {"AfterLandingOnTheFinaleItDarkens", 0.97, 0.9701, true, false, 0},
     {"StallOverTwoMomentsFiresBothBursts", 0.29f, 0.40, false, true, 2},
     {"AccentBurstOnly", 0.37f, 0.376, true, true, 1},
     {"BreakdownDarkens", 0.439f, 0.4401, true, false, 0},
@@ -57,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(, TimelineRules, ::testing::ValuesIn(timelineCases), te
 
 TEST(BrickLevel, CountsFourHundredFiftiethsOfTheSongFromTheBricksArrival)
 {
-    for (const auto& [song, level] :
-         {std::pair{0.05, 0}, std::pair{0.11, 0}, std::pair{0.2, 40}, std::pair{0.5, 175}, std::pair{1.0, 400}}) {
+    for (const auto& [song, level] : {std::pair{0.05, 0}, std::pair{0.11, 0}, std::pair{0.12, 4}, std::pair{0.134, 10},
+                                      std::pair{0.2, 40}, std::pair{0.5, 175}, std::pair{1.0, 400}}) {
         EXPECT_EQ(brickLevel(song), level) << "at " << song;
     }
 }

@@ -7,15 +7,14 @@
 namespace velmora {
 namespace {
 
-// The previous position is widened to double and compared in double.
-bool crossed(float previous, double current, double threshold)
+bool crossed(double previous, double current, double threshold)
 {
-    return current > threshold && static_cast<double>(previous) < threshold;
+    return current > threshold && previous <= threshold;
 }
 
 }  // namespace
 
-TimelineStep runTimeline(float previous, double current, bool spotLightsOnBefore)
+TimelineStep runTimeline(double previous, double current, bool spotLightsOnBefore)
 {
     TimelineStep step{spotLightsOnBefore, 0};
     using namespace moments;
@@ -26,8 +25,7 @@ TimelineStep runTimeline(float previous, double current, bool spotLightsOnBefore
     if (crossed(previous, current, breakdown)) {
         step.spotLightsOn = false;
     }
-    // 0.375 is exact in both precisions: compared in single precision.
-    if (current > firstAccent && previous < static_cast<float>(firstAccent)) {
+    if (crossed(previous, current, firstAccent)) {
         ++step.fountainBursts;
     }
     if (crossed(previous, current, bigDrop)) {

@@ -1,6 +1,9 @@
-// The song's scripted moments. Every event fires in the one update whose
-// (previous, current) song positions straddle its threshold; the strict
-// comparisons mean a position exactly on a threshold fires nothing.
+// The song's scripted moments. Every event fires in the one update that
+// crosses its threshold: the previous position at or before it, the current
+// one past it. An update that lands exactly on a threshold fires nothing; the
+// next one fires it. (Kept in double: narrowed to float, a previous position
+// of exactly 0.745 or 0.97 rounds up past its threshold and the event would
+// never fire, as happens to a capture's frame at 60 frames a second.)
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -16,8 +19,8 @@ struct TimelineStep {
 };
 
 // Applies the rules in their order to the pair (`previous`, the last update's
-// position narrowed to float; `current`) with the flag as it stood.
-TimelineStep runTimeline(float previous, double current, bool spotLightsOnBefore);
+// position; `current`) with the flag as it stood.
+TimelineStep runTimeline(double previous, double current, bool spotLightsOnBefore);
 
 // One fountain of a burst: where it rises and the velocity it adds, up and
 // away from the arena (just beyond its four vertical edges, at floor height).

@@ -1,5 +1,7 @@
 #include "effects/ParticleRecords.h"
 
+#include "core/Timeline.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -52,6 +54,23 @@ ParticleRecords makeParticleRecords(const glm::vec3& position, std::uint32_t cou
         records.velocities.emplace_back(velocity, drift);
     }
     return records;
+}
+
+std::vector<ParticleRequest> particleRequests(int fountainBursts, const std::vector<ParticleSpawn>& spawns)
+{
+    std::vector<ParticleRequest> requests;
+    for (int burst = 0; burst < fountainBursts; ++burst) {
+        // Four fountains rise outside the arena's corners.
+        for (const Fountain& fountain : fountains) {
+            requests.push_back(
+                {fountain.position, fountainParticleCount, fountainColour, fountainMode, fountain.velocityOffset});
+        }
+    }
+    for (const ParticleSpawn& spawn : spawns) {
+        requests.push_back(
+            {spawn.position, static_cast<std::uint32_t>(spawn.count), spawn.colour, burstMode, glm::vec3{0.0f}});
+    }
+    return requests;
 }
 
 }  // namespace velmora

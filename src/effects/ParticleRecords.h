@@ -3,6 +3,8 @@
 // colour and velocity.
 #pragma once
 
+#include "core/HitRecords.h"
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -34,5 +36,19 @@ float cLibraryUniform();
 ParticleRecords makeParticleRecords(const glm::vec3& position, std::uint32_t count, int mode,
                                     const glm::vec3& velocityOffset,
                                     const std::function<float()>& uniform = cLibraryUniform);
+
+// What one particle system is made from: where, how many, its colour, its
+// kind and, for a fountain, the lift it adds.
+struct ParticleRequest {
+    glm::vec3 position;
+    std::uint32_t count;
+    glm::vec3 colour;
+    int mode;
+    glm::vec3 velocityOffset;
+};
+
+// One update's new particle systems, in their order: `fountainBursts` times
+// the four fountains, then one burst per simulation request.
+std::vector<ParticleRequest> particleRequests(int fountainBursts, const std::vector<ParticleSpawn>& spawns);
 
 }  // namespace velmora

@@ -43,18 +43,11 @@ void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
     uploadBrickInstances(sceneModels_.brickInstanceBuffer, standingBricks);
 }
 
-void Renderer::spawnParticles(int fountainBursts, const std::vector<ParticleSpawn>& spawns)
+void Renderer::spawnParticles(const std::vector<ParticleRequest>& requests)
 {
-    for (int burst = 0; burst < fountainBursts; ++burst) {
-        // Four fountains rise outside the arena's corners.
-        for (const Fountain& fountain : fountains) {
-            particleSystems_.push_back(std::make_unique<ParticleSystem>(
-                fountain.position, fountainParticleCount, fountainColour, fountainMode, fountain.velocityOffset));
-        }
-    }
-    for (const ParticleSpawn& spawn : spawns) {
-        particleSystems_.push_back(std::make_unique<ParticleSystem>(
-            spawn.position, static_cast<std::uint32_t>(spawn.count), spawn.colour, burstMode, glm::vec3{0.0f}));
+    for (const ParticleRequest& request : requests) {
+        particleSystems_.push_back(std::make_unique<ParticleSystem>(request.position, request.count, request.colour,
+                                                                    request.mode, request.velocityOffset));
     }
 }
 
@@ -63,12 +56,12 @@ void Renderer::advanceParticles(float deltaTime)
     advanceParticleSystems(particleSystems_, deltaTime);
 }
 
-void Renderer::update(const SimulationTake& take, int fountainBursts, float deltaTime)
+void Renderer::update(const SimulationTake& take, const std::vector<ParticleRequest>& newParticles, float deltaTime)
 {
     if (take.standingBricks) {
         uploadBricks(*take.standingBricks);
     }
-    spawnParticles(fountainBursts, take.spawns);
+    spawnParticles(newParticles);
     advanceParticles(deltaTime);
 }
 

@@ -11,6 +11,7 @@
 #include "effects/Bloom.h"
 #include "effects/Compositor.h"
 #include "effects/ForceField.h"
+#include "effects/ParticleRecords.h"
 #include "effects/ParticleSystem.h"
 #include "effects/Skybox.h"
 #include "effects/VoidSphere.h"
@@ -48,13 +49,13 @@ public:
     // The frame's update, the work that is not drawing, in its order.
     // 1. The standing bricks become the instance buffer, when they changed.
     void uploadBricks(const std::vector<glm::vec3>& standingBricks);
-    // 2. New particle systems: `fountainBursts` times the four fountains, then
-    //    one burst per simulation request, in order.
-    void spawnParticles(int fountainBursts, const std::vector<ParticleSpawn>& spawns);
+    // 2. New particle systems, one a request, in order (particleRequests
+    //    gives the fountains and the hit bursts of an update).
+    void spawnParticles(const std::vector<ParticleRequest>& requests);
     // 3. Systems whose particles all died go; the others advance `deltaTime`.
     void advanceParticles(float deltaTime);
-    // All three from one take of the simulation's state.
-    void update(const SimulationTake& take, int fountainBursts, float deltaTime);
+    // All three from one take of the simulation's state and its new particles.
+    void update(const SimulationTake& take, const std::vector<ParticleRequest>& newParticles, float deltaTime);
 
     // The frame's passes, in their order.
     static std::span<const FramePass> passes();

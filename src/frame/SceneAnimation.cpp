@@ -14,7 +14,7 @@ int SceneAnimation::advance(double songPosition)
     for (SpotLight& light : spotLights_) {
         animateSpotLight(light, songPosition);
     }
-    previousProgress_ = static_cast<float>(songPosition);
+    previousProgress_ = songPosition;
     return step.fountainBursts;
 }
 

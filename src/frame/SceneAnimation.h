@@ -27,7 +27,7 @@ private:
     DirectionalLight sun_;
     std::array<SpotLight, spotLightCount> spotLights_;
     bool spotLightsOn_ = false;
-    float previousProgress_ = 0.0f;  // the last update's position, narrowed
+    double previousProgress_ = 0.0;  // the last update's position
 };
 
 // What the shadow and lit passes draw besides the landscape, by song position.

@@ -41,7 +41,10 @@ void Show::update(const ShowStep& step)
 
     const int fountainBursts = scene_.advance(step.songPosition);
     const SimulationTake take = takeFromSimulation(step.clockTime);
-    renderer_->update(take, fountainBursts, static_cast<float>(step.deltaTime));
+    newParticles_ = particleRequests(fountainBursts, take.spawns);
+    if (renderer_) {
+        renderer_->update(take, newParticles_, static_cast<float>(step.deltaTime));
+    }
 
     FrameInputs frame;
     frame.width = step.width;
@@ -62,6 +65,7 @@ void Show::update(const ShowStep& step)
     frame.paddlePosition = take.paddlePosition;
     frame.wallRipples = take.wallRipples;
     frame_ = std::move(frame);
+    lastStep_ = step;
 }
 
 void Show::compose()

@@ -11,11 +11,13 @@
 #include "camera/Projection.h"
 #include "core/FrameInputs.h"
 #include "core/Settings.h"
+#include "effects/ParticleRecords.h"
 #include "frame/Renderer.h"
 #include "frame/SceneAnimation.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velmora {
 
@@ -40,6 +42,8 @@ public:
     // Releases them; the context must still be current.
     void releaseFrame();
 
+    // Without a frame (before createFrame, or in the GL-free tests) the
+    // show's logic still runs; only the frame's GL work is left out.
     void update(const ShowStep& step);
     // Draws the last update's frame into the window's back buffer.
     void compose();
@@ -47,12 +51,20 @@ public:
     Camera& camera() { return *camera_; }
     Renderer& renderer() { return *renderer_; }
 
+    // What the last update was given, what it made of it for the frame, and
+    // the particle systems it started.
+    const ShowStep& lastStep() const { return lastStep_; }
+    const FrameInputs& frame() const { return frame_; }
+    const std::vector<ParticleRequest>& newParticles() const { return newParticles_; }
+
 private:
     std::unique_ptr<Camera> camera_;
     SceneAnimation scene_;
     std::optional<Renderer> renderer_;
     AspectRatio aspectRatio_;
     FrameInputs frame_;
+    ShowStep lastStep_;
+    std::vector<ParticleRequest> newParticles_;
 };
 
 }  // namespace velmora

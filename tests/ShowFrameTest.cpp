@@ -1,0 +1,96 @@
+// The show stepped without a window, as the render thread steps it: what each
+// update hands the frame (the camera, the fade, the lights, the game, what is
+// visible) and the particle systems it starts, each once.
+#include "SimulationFixture.h"
+#include "camera/AutomaticCamera.h"
+#include "core/Timeline.h"
+#include "frame/Show.h"
+
+#include <glm/geometric.hpp>
+
+namespace velmora {
+namespace {
+
+using testing::SharedStateTest;
+
+class ShowFrame : public SharedStateTest {
+protected:
+    ShowFrame() : show(automaticCamera()) {}
+
+    static Settings automaticCamera()
+    {
+        Settings chosen;
+        chosen.cameraMode = "auto";
+        return chosen;
+    }
+
+    // One render update at song position p, as the render thread makes it.
+    const FrameInputs& update(double p)
+    {
+        progress = p;
+        show.update(ShowStep{
+            .songPosition = p, .clockTime = p * 180.0, .deltaTime = 0.02, .keys = {}, .width = 800, .height = 600});
+        return show.frame();
+    }
+
+    Show show;  // no frame: its logic only
+};
+
+TEST_F(ShowFrame, CarriesTheCameraTheFadeTheLightsAndTheGameOfItsUpdate)
+{
+    brickPositions = {{-22.5f, 1.25f, -22.5f}, {-17.5f, 1.25f, -22.5f}, {-12.5f, 1.25f, -22.5f}};
+    brokenBricks = {{-17.5f, 1.25f, -22.5f}};
+    bricksChanged = true;
+    ballPosition.store({3.0f, -4.0f, 5.0f});
+    paddlePosition.store({-6.0f, -25.0f, 7.0f});
+
+    const FrameInputs early = update(0.01);
+    EXPECT_NEAR(early.grayness, 0.5f, 1e-3f) << "halfway out of the opening gray";
+    EXPECT_EQ(early.brickCount, 2) << "the broken brick is gone from the frame";
+    EXPECT_EQ(early.ballPosition, glm::vec3(3.0f, -4.0f, 5.0f));
+    EXPECT_EQ(early.paddlePosition, glm::vec3(-6.0f, -25.0f, 7.0f));
+    EXPECT_EQ(early.cameraPosition, show.camera().position);
+    EXPECT_EQ(early.view, show.camera().viewMatrix());
+    EXPECT_NEAR(early.projection[1][1] / early.projection[0][0], 800.0f / 600.0f, 1e-5f) << "the window's shape";
+    EXPECT_FALSE(early.spotLightsOn);
+    EXPECT_FALSE(early.bricksVisible);
+    EXPECT_FALSE(early.ballAndPaddleVisible);
+    EXPECT_EQ(early.width, 800);
+    EXPECT_EQ(early.height, 600);
+
+    const FrameInputs drop = update(0.3);
+    EXPECT_EQ(drop.grayness, 0.0f) << "the picture is back just after the cut";
+    EXPECT_TRUE(drop.spotLightsOn) << "the first drop lights the spot lights";
+    EXPECT_TRUE(drop.bricksVisible);
+    EXPECT_TRUE(drop.ballAndPaddleVisible);
+    EXPECT_EQ(drop.cameraPosition, show.camera().position);
+    EXPECT_GT(glm::length(drop.cameraPosition - early.cameraPosition), 1.0f) << "the camera flies";
+    EXPECT_GT(glm::length(drop.sun.position - early.sun.position), 1.0f) << "the sun moves";
+    EXPECT_EQ(drop.songPosition, 0.3);
+    EXPECT_EQ(drop.brickLevel, brickLevel(0.3));
+}
+
+TEST_F(ShowFrame, StartsEveryBurstOnceOnTheUpdateThatBringsIt)
+{
+    particleSpawns.push_back({{1.0f, 2.0f, 3.0f}, brickHitParticleCount, brickHitParticleColour});
+    update(0.29);
+    ASSERT_EQ(show.newParticles().size(), 1u) << "the brick's burst";
+    EXPECT_EQ(show.newParticles()[0].mode, burstMode);
+    EXPECT_EQ(show.newParticles()[0].position, glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(show.newParticles()[0].count, static_cast<std::uint32_t>(brickHitParticleCount));
+    update(0.295);
+    EXPECT_TRUE(show.newParticles().empty()) << "a request starts one system, once";
+
+    update(0.2971);
+    ASSERT_EQ(show.newParticles().size(), fountains.size()) << "the first drop's fountains";
+    for (const ParticleRequest& fountain : show.newParticles()) {
+        EXPECT_EQ(fountain.mode, fountainMode);
+    }
+    for (const double p : {0.2975, 0.31, 0.36}) {
+        update(p);
+        EXPECT_TRUE(show.newParticles().empty()) << "the fountains again at " << p;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
