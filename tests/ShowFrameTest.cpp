@@ -1,6 +1,6 @@
 // The show stepped without a window, as the render thread steps it: what each
-// update hands the frame (the camera, the fade, the lights, the game, what is
-// visible) and the particle systems it starts, each once.
+// update hands the frame (the camera, the fade, the lights, the game, the
+// ripples, what is visible) and the particle systems it starts, each once.
 #include "SimulationFixture.h"
 #include "camera/AutomaticCamera.h"
 #include "core/Timeline.h"
@@ -25,13 +25,14 @@ protected:
     }
 
     // One render update at song position p, as the render thread makes it.
-    const FrameInputs& update(double p)
+    static const FrameInputs& update(Show& show, double p, const MovementKeys& keys = {})
     {
         progress = p;
         show.update(ShowStep{
-            .songPosition = p, .clockTime = p * 180.0, .deltaTime = 0.02, .keys = {}, .width = 800, .height = 600});
+            .songPosition = p, .clockTime = p * 180.0, .deltaTime = 0.02, .keys = keys, .width = 800, .height = 600});
         return show.frame();
     }
+    const FrameInputs& update(double p) { return update(show, p); }
 
     Show show;  // no frame: its logic only
 };
@@ -43,6 +44,7 @@ TEST_F(ShowFrame, CarriesTheCameraTheFadeTheLightsAndTheGameOfItsUpdate)
     bricksChanged = true;
     ballPosition.store({3.0f, -4.0f, 5.0f});
     paddlePosition.store({-6.0f, -25.0f, 7.0f});
+    wallHits[2].push_back({0.25f, 0.75f, 1.6f});  // a hit 0.2 s before the update's clock
 
     const FrameInputs early = update(0.01);
     EXPECT_NEAR(early.grayness, 0.5f, 1e-3f) << "halfway out of the opening gray";
@@ -55,6 +57,9 @@ TEST_F(ShowFrame, CarriesTheCameraTheFadeTheLightsAndTheGameOfItsUpdate)
     EXPECT_FALSE(early.spotLightsOn);
     EXPECT_FALSE(early.bricksVisible);
     EXPECT_FALSE(early.ballAndPaddleVisible);
+    ASSERT_EQ(early.wallRipples[2].size(), 1u);
+    EXPECT_NEAR(glm::length(early.wallRipples[2][0] - glm::vec3(0.25f, 0.75f, 0.2f)), 0.0f, 1e-5f)
+        << "the ripple where the wall was hit, 0.2 s old";
     EXPECT_EQ(early.width, 800);
     EXPECT_EQ(early.height, 600);
 
@@ -68,6 +73,17 @@ TEST_F(ShowFrame, CarriesTheCameraTheFadeTheLightsAndTheGameOfItsUpdate)
     EXPECT_GT(glm::length(drop.sun.position - early.sun.position), 1.0f) << "the sun moves";
     EXPECT_EQ(drop.songPosition, 0.3);
     EXPECT_EQ(drop.brickLevel, brickLevel(0.3));
+}
+
+TEST_F(ShowFrame, TheFreeCameraFliesByTheKeysOfEachUpdate)
+{
+    Show free{Settings{}};  // the free camera, the default
+    const glm::vec3 start = free.camera().position;
+    update(free, 0.2, {.forward = true});
+    EXPECT_NEAR(glm::length(free.frame().cameraPosition - start), 1.0f, 1e-4f) << "50 units a second for 0.02 s";
+    update(free, 0.21);
+    EXPECT_NEAR(glm::length(free.frame().cameraPosition - start), 1.0f, 1e-4f) << "no key, no move";
+    EXPECT_EQ(free.frame().grayness, 0.0f) << "the free camera never fades";
 }
 
 TEST_F(ShowFrame, StartsEveryBurstOnceOnTheUpdateThatBringsIt)

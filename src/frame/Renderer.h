@@ -75,6 +75,8 @@ public:
     void screenCompositePass(const FrameInputs& frame);
 
     const LightingPass& lightingPass() const { return lightingPass_; }
+    // The particle systems alive after the last update.
+    std::size_t particleSystemCount() const { return particleSystems_.size(); }
 
 private:
     // In the start-up order; destroyed in reverse.

@@ -1,0 +1,141 @@
+// The frame on a real context, as the viewer sees it: the ball glows where the
+// frame's inputs put it, the brick field shades the floor under an overhead
+// sun, and each update advances the particle systems until they die and go.
+#include "GlContext.h"
+#include "SimulationFixture.h"
+#include "core/Lights.h"
+#include "effects/ParticleRecords.h"
+#include "frame/Renderer.h"
+#include "render/PassState.h"
+#include "simulation/Simulation.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr int frameWidth = 64;
+constexpr int frameHeight = 48;
+
+class FrameGL : public testing::GlTest {
+protected:
+    void SetUp() override
+    {
+        testing::GlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        stage.emplace();
+        testing::resetSharedState();
+        simulation = std::make_unique<Simulation>();  // lays the brick field out
+        renderer.emplace(frameWidth, frameHeight, brickPositions);
+    }
+    void TearDown() override
+    {
+        renderer.reset();
+        // The context is shared with the other GL tests: back to its defaults.
+        applyPassState(fullScreenPass(0, {0, 0, 1, 1}));
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glActiveTexture(GL_TEXTURE0);
+        testing::resetSharedState();
+        stage.reset();
+        testing::GlTest::TearDown();
+    }
+
+    // A frame at song position p from `eye` towards `target`, the bricks all
+    // arrived, the spot lights off, nothing in the air.
+    static FrameInputs frameAt(double p, const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up)
+    {
+        FrameInputs frame;
+        frame.width = frameWidth;
+        frame.height = frameHeight;
+        frame.view = glm::lookAt(eye, target, up);
+        frame.projection = glm::perspective(glm::radians(45.0f), 4.0f / 3.0f, 0.1f, 2000.0f);
+        frame.cameraPosition = eye;
+        frame.songPosition = p;
+        frame.brickLevel = 400;
+        animateSun(frame.sun, p);
+        frame.spotLights = makeSpotLights();
+        frame.bricksVisible = true;
+        frame.ballAndPaddleVisible = true;
+        frame.brickCount = static_cast<int>(brickPositions.size());
+        frame.paddlePosition = {0.0f, -25.0f, 0.0f};
+        return frame;
+    }
+
+    // The window's picture: one brightness (r + g + b) a pixel, bottom row first.
+    std::vector<int> draw(const FrameInputs& frame)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer->render(frame);
+        glFinish();
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(frameWidth * frameHeight * 4));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<int> brightness(rgba.size() / 4);
+        for (std::size_t i = 0; i < brightness.size(); ++i) {
+            brightness[i] = rgba[4 * i] + rgba[4 * i + 1] + rgba[4 * i + 2];
+        }
+        return brightness;
+    }
+
+    static double mean(const std::vector<int>& picture)
+    {
+        double sum = 0.0;
+        for (const int value : picture) {
+            sum += value;
+        }
+        return sum / static_cast<double>(picture.size());
+    }
+
+    std::optional<testing::InStageFolder> stage;
+    std::optional<Renderer> renderer;
+};
+
+TEST_F(FrameGL, TheBallGlowsWhereTheFramePutsIt)
+{
+    // From inside the arena, level with the ball, 12 units off: the ball in
+    // the middle of the picture, then moved out of it.
+    const glm::vec3 eye{0.0f, -12.0f, 12.0f};
+    FrameInputs frame = frameAt(0.2, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    frame.ballPosition = {0.0f, -12.0f, 0.0f};
+    const std::vector<int> centred = draw(frame);
+    frame.ballPosition = {6.0f, -12.0f, 0.0f};
+    const std::vector<int> moved = draw(frame);
+    const std::size_t middle = static_cast<std::size_t>(frameHeight / 2 * frameWidth + frameWidth / 2);
+    EXPECT_GT(centred[middle], moved[middle] + 100) << "no ball in the middle of the picture";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameGL, TheBrickFieldShadesTheFloorUnderAnOverheadSun)
+{
+    // The sun straight above the arena (a quarter turn), looking down at the
+    // floor from under the field: the bricks' shadow darkens it.
+    const double noon = 90.0 / 730.0;
+    FrameInputs frame = frameAt(noon, {0.0f, -5.0f, 0.0f}, {0.0f, -25.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    frame.ballAndPaddleVisible = false;
+    const double shaded = mean(draw(frame));
+    frame.brickCount = 0;
+    const double open = mean(draw(frame));
+    EXPECT_LT(shaded, 0.8 * open) << "the field casts no shadow on the floor";
+}
+
+TEST_F(FrameGL, EachUpdateAdvancesTheParticlesUntilTheyDieAndGo)
+{
+    const SimulationTake nothing;
+    const std::vector<ParticleSpawn> hit = {{{0.0f, 0.0f, 0.0f}, brickHitParticleCount, brickHitParticleColour}};
+    renderer->update(nothing, particleRequests(0, hit), 0.1f);
+    EXPECT_EQ(renderer->particleSystemCount(), 1u);
+    // A burst's particles live at most 1.5 s.
+    for (int update = 0; update < 20; ++update) {
+        renderer->update(nothing, {}, 0.1f);
+    }
+    EXPECT_EQ(renderer->particleSystemCount(), 0u) << "the burst never ended";
+}
+
+}  // namespace
+}  // namespace velmora
