@@ -210,6 +210,12 @@ TEST_F(Flight, ACutRebuildsTheOrientationFromTheNewShot)
     EXPECT_NEAR(camera.yaw, -150.64f, 0.5f);
     EXPECT_NEAR(camera.pitch, -22.8f, 0.5f);
     EXPECT_NEAR(glm::length(camera.position - glm::vec3(-129.045f, 16.904f, -123.879f)), 0.0f, 1.0f);
+    // And the view with them: the camera looks where a camera that never
+    // flew the first shot looks, turned to the same angles.
+    Camera fresh;
+    fresh.turnTo(camera.yaw, camera.pitch, camera.roll);
+    EXPECT_GT(glm::dot(camera.front, fresh.front), 0.9995f) << "looks elsewhere than the new shot's angles";
+    EXPECT_GT(glm::dot(camera.up, fresh.up), 0.9995f) << "tilts otherwise than the new shot's angles";
 }
 
 TEST_F(Flight, WholeSongFliesEveryShotWithAnglesUnwrapped)

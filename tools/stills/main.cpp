@@ -18,6 +18,7 @@
 #include "core/Settings.h"
 #include "core/SongClock.h"
 #include "stills/ContactSheet.h"
+#include "stills/SheetFrames.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -76,23 +77,21 @@ int render(ShowSession& session, const std::vector<std::string>& args, bool shee
 {
     int status = 0;
     if (sheet || flightSheet) {
-        // The contact sheet: each shot's middle. The flight sheet: six frames
-        // a shot, from just after its cut to just before its end.
-        const std::vector<double> alongShot =
-            sheet ? std::vector<double>{0.5} : std::vector<double>{0.02, 0.212, 0.404, 0.596, 0.788, 0.98};
+        const std::vector<double>& alongShot = sheet ? contactSheetAlong : flightSheetAlong;
+        const std::vector<SheetFrame> moments = sheetFrames(cameraPaths, alongShot);
         std::vector<Image> frames;
         std::vector<std::string> labels;
-        for (std::size_t i = 0; i < cameraPaths.size(); ++i) {
-            const auto start = static_cast<double>(cameraPaths[i].front().time);
-            const auto end = static_cast<double>(cameraPaths[i].back().time);
-            for (const double along : alongShot) {
-                const double position = start + along * (end - start);
-                frames.push_back(renderAt(session, position));
-                char label[64];
-                std::snprintf(label, sizeof label, "%zu  (%.3f)", i, position);
-                labels.emplace_back(label);
+        for (std::size_t k = 0; k < moments.size(); ++k) {
+            const SheetFrame& moment = moments[k];
+            frames.push_back(renderAt(session, moment.position));
+            char label[64];
+            std::snprintf(label, sizeof label, "%zu  (%.3f)", moment.shot, moment.position);
+            labels.emplace_back(label);
+            if (k + 1 == moments.size() || moments[k + 1].shot != moment.shot) {
+                const CameraPath& shot = cameraPaths[moment.shot];
+                std::cout << "shot " << moment.shot << " from " << shot.front().time << " to " << shot.back().time
+                          << std::endl;
             }
-            std::cout << "shot " << i << " from " << start << " to " << end << std::endl;
         }
         const int columns = static_cast<int>(alongShot.size()) == 1 ? 4 : static_cast<int>(alongShot.size());
         status = writeContactSheet(args[1], frames, labels, columns, sheet ? 480 : 320) ? 0 : 1;
