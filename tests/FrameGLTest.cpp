@@ -20,29 +20,21 @@ namespace {
 constexpr int frameWidth = 64;
 constexpr int frameHeight = 48;
 
-class FrameGL : public testing::GlTest {
+class FrameGL : public testing::StageGlTest {
 protected:
     void SetUp() override
     {
-        testing::GlTest::SetUp();
-        if (IsSkipped()) {
+        testing::StageGlTest::SetUp();
+        if (!stage) {
             return;
         }
-        stage.emplace();
-        testing::resetSharedState();
         simulation = std::make_unique<Simulation>();  // lays the brick field out
         renderer.emplace(frameWidth, frameHeight, brickPositions);
     }
     void TearDown() override
     {
         renderer.reset();
-        // The context is shared with the other GL tests: back to its defaults.
-        applyPassState(fullScreenPass(0, {0, 0, 1, 1}));
-        glBlendFunc(GL_ONE, GL_ZERO);
-        glActiveTexture(GL_TEXTURE0);
-        testing::resetSharedState();
-        stage.reset();
-        testing::GlTest::TearDown();
+        testing::StageGlTest::TearDown();
     }
 
     // A frame at song position p from `eye` towards `target`, the bricks all
@@ -92,7 +84,6 @@ protected:
         return sum / static_cast<double>(picture.size());
     }
 
-    std::optional<testing::InStageFolder> stage;
     std::optional<Renderer> renderer;
 };
 

@@ -1,5 +1,8 @@
 #include "GlContext.h"
 
+#include "SimulationFixture.h"
+#include "render/PassState.h"
+
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
@@ -129,6 +132,28 @@ InStageFolder::InStageFolder() : previous_(std::filesystem::current_path())
 InStageFolder::~InStageFolder()
 {
     std::filesystem::current_path(previous_);
+}
+
+void StageGlTest::SetUp()
+{
+    GlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    stage.emplace();
+    resetSharedState();
+}
+
+void StageGlTest::TearDown()
+{
+    if (stage) {
+        applyPassState(fullScreenPass(0, {0, 0, 1, 1}));
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glActiveTexture(GL_TEXTURE0);
+        resetSharedState();
+        stage.reset();
+    }
+    GlTest::TearDown();
 }
 
 }  // namespace velmora::testing

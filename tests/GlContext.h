@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,18 @@ public:
 
 private:
     std::filesystem::path previous_;
+};
+
+// GL tests that draw with the stage's real shaders and assets: while each
+// runs, the working directory is the stage's bin/ and the shared state is
+// fresh; afterwards the context's state goes back to its defaults, since the
+// context is shared with the other GL tests.
+class StageGlTest : public GlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::optional<InStageFolder> stage;
 };
 
 // What `action` prints to standard output.

@@ -25,36 +25,14 @@ namespace {
 constexpr int frameWidth = 64;
 constexpr int frameHeight = 48;
 
-class PassStateTest : public testing::GlTest {
+class PassStateTest : public testing::StageGlTest {
 protected:
-    void SetUp() override
-    {
-        testing::GlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        stage.emplace();
-        testing::resetSharedState();
-    }
-    void TearDown() override
-    {
-        // The context is shared with the other GL tests: back to its defaults.
-        applyPassState(fullScreenPass(0, {0, 0, 1, 1}));
-        glBlendFunc(GL_ONE, GL_ZERO);
-        glActiveTexture(GL_TEXTURE0);
-        testing::resetSharedState();
-        stage.reset();
-        testing::GlTest::TearDown();
-    }
-
     static GLint integer(GLenum name)
     {
         GLint value = 0;
         glGetIntegerv(name, &value);
         return value;
     }
-
-    std::optional<testing::InStageFolder> stage;
 };
 
 // Leaves the GL in a state no pass of the frame wants.
