@@ -16,9 +16,10 @@ TEST(CaptureCommandLine, ABareOutputGetsTheDefaultsTheReadmeDocuments)
     // "./velmora-capture /tmp/velmora.mp4   # 1920x1080, 60 frames/s, the whole song"
     std::ifstream readme(VELMORA_README);
     const std::regex example(R"(\./velmora-capture (\S+\.mp4)\s+# (\d+)x(\d+), (\d+) frames/s, the whole song)");
+    std::string line;  // the match points into it: it outlives the search
     std::smatch documented;
     bool found = false;
-    for (std::string line; !found && std::getline(readme, line);) {
+    while (!found && std::getline(readme, line)) {
         found = std::regex_search(line, documented, example);
     }
     ASSERT_TRUE(found) << "the README's example of a bare capture, in " << VELMORA_README;
