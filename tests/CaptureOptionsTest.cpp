@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace velmora {
@@ -15,22 +15,26 @@ TEST(CaptureCommandLine, ABareOutputGetsTheDefaultsTheReadmeDocuments)
 {
     // "./velmora-capture /tmp/velmora.mp4   # 1920x1080, 60 frames/s, the whole song"
     std::ifstream readme(VELMORA_README);
-    const std::regex example(R"(\./velmora-capture (\S+\.mp4)\s+# (\d+)x(\d+), (\d+) frames/s, the whole song)");
-    std::string line;  // the match points into it: it outlives the search
-    std::smatch documented;
+    const std::string command = "./velmora-capture ";
+    char output[256] = {};
+    int width = 0;
+    int height = 0;
+    int fps = 0;
     bool found = false;
-    while (!found && std::getline(readme, line)) {
-        found = std::regex_search(line, documented, example);
+    for (std::string line; !found && std::getline(readme, line);) {
+        found = line.rfind(command, 0) == 0 && line.find("the whole song") != std::string::npos &&
+                std::sscanf(line.c_str() + command.size(), "%255s # %dx%d, %d frames/s", output, &width, &height,
+                            &fps) == 4;
     }
     ASSERT_TRUE(found) << "the README's example of a bare capture, in " << VELMORA_README;
 
-    const auto parsed = parseCaptureOptions({documented[1].str()});
+    const auto parsed = parseCaptureOptions({output});
     ASSERT_TRUE(std::holds_alternative<CaptureOptions>(parsed)) << std::get<std::string>(parsed);
     const CaptureOptions& options = std::get<CaptureOptions>(parsed);
-    EXPECT_EQ(options.output, documented[1].str());
-    EXPECT_EQ(std::to_string(options.width), documented[2].str());
-    EXPECT_EQ(std::to_string(options.height), documented[3].str());
-    EXPECT_EQ(std::to_string(options.fps), documented[4].str());
+    EXPECT_EQ(options.output, output);
+    EXPECT_EQ(options.width, width);
+    EXPECT_EQ(options.height, height);
+    EXPECT_EQ(options.fps, fps);
     EXPECT_EQ(options.from, 0.0) << "the whole song";
     EXPECT_EQ(options.to, 1.0) << "the whole song";
 }

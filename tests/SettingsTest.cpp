@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -102,14 +103,26 @@ INSTANTIATE_TEST_SUITE_P(, SettingsValues, ::testing::ValuesIn(settingsCases), t
 // "section.key" -> default text a row.
 std::map<std::string, std::string> documentedDefaults()
 {
+    // A row: | `section` | `key` | default | meaning |
+    const auto cell = [](const std::string& text) {
+        const auto first = text.find_first_not_of(' ');
+        const auto last = text.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    };
+    const auto quoted = [](const std::string& text) {
+        return text.size() > 2 && text.front() == '`' && text.back() == '`' ? text.substr(1, text.size() - 2)
+                                                                            : std::string();
+    };
     std::ifstream readme(VELMORA_README);
-    const std::regex row(R"(^\| `(\w+)` \| `(\w+)` \| ([^|]*?) \|)");
     std::map<std::string, std::string> defaults;
-    std::string line;
-    std::smatch match;
-    while (std::getline(readme, line)) {
-        if (std::regex_search(line, match, row)) {
-            defaults[match[1].str() + "." + match[2].str()] = match[3].str();
+    for (std::string line; std::getline(readme, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string text; std::getline(row, text, '|');) {
+            cells.push_back(cell(text));
+        }
+        if (cells.size() >= 5 && cells[0].empty() && !quoted(cells[1]).empty() && !quoted(cells[2]).empty()) {
+            defaults[quoted(cells[1]) + "." + quoted(cells[2])] = cells[3];
         }
     }
     return defaults;
