@@ -1,6 +1,5 @@
 #include "frame/Renderer.h"
 
-#include "core/Timeline.h"
 #include "effects/ParticleRecords.h"
 
 #include <glm/gtc/matrix_transform.hpp>
