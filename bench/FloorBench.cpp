@@ -210,11 +210,14 @@ int main(int argc, char** argv)
         // Everything GL lives in this scope, gone before the window.
         SceneModels scene(brickPositions);
         ShadowMap shadowMap;
-        RenderTarget multisampled(static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT, true);
-        RenderTarget resolved(static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT, false);
+        RenderTarget multisampled("lit scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,
+                                  GL_FLOAT, true);
+        RenderTarget resolved("resolved scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,
+                              GL_FLOAT, false);
         const int halfWidth = width / 2;
         const int halfHeight = height / 2;
-        RenderTarget half(static_cast<GLuint>(halfWidth), static_cast<GLuint>(halfHeight), GL_RGBA16F, GL_FLOAT, false);
+        RenderTarget half("light shafts", static_cast<GLuint>(halfWidth), static_cast<GLuint>(halfHeight), GL_RGBA16F,
+                          GL_FLOAT, false);
         const GlProgram depth = linkProgram(depthVertex, emptyFragment);
         const GlProgram copy = linkProgram(quadVertex, copyFragment);
         const GlProgram lit = linkProgram(quadVertex, litFragment);

@@ -11,7 +11,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace velmora {
@@ -59,15 +62,16 @@ protected:
     }
 
     // The window's picture: one brightness (r + g + b) a pixel, bottom row first.
-    std::vector<int> draw(const FrameInputs& frame)
+    std::vector<int> draw(const FrameInputs& frame) { return draw(*renderer, frame); }
+    static std::vector<int> draw(Renderer& drawing, const FrameInputs& frame)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        renderer->render(frame);
+        drawing.render(frame);
         glFinish();
-        std::vector<unsigned char> rgba(static_cast<std::size_t>(frameWidth * frameHeight * 4));
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(frame.width * frame.height * 4));
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         std::vector<int> brightness(rgba.size() / 4);
         for (std::size_t i = 0; i < brightness.size(); ++i) {
             brightness[i] = rgba[4 * i] + rgba[4 * i + 1] + rgba[4 * i + 2];
@@ -99,6 +103,44 @@ TEST_F(FrameGL, TheBallGlowsWhereTheFramePutsIt)
     const std::vector<int> moved = draw(frame);
     const std::size_t middle = static_cast<std::size_t>(frameHeight / 2 * frameWidth + frameWidth / 2);
     EXPECT_GT(centred[middle], moved[middle] + 100) << "no ball in the middle of the picture";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The targets follow the window's framebuffer: after the size changes, up or
+// down, the frame is the one a renderer made at that size draws (no band of
+// the old size, nothing read past a target, nothing of the old frame's glow).
+TEST_F(FrameGL, AfterTheSizeChangesTheFrameIsTheOneMadeAtThatSize)
+{
+    const glm::vec3 eye{0.0f, -12.0f, 12.0f};
+    FrameInputs frame = frameAt(0.2, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    frame.ballPosition = {0.0f, -12.0f, 0.0f};
+    draw(frame);
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{32, 24}, {64, 64}, {1, 40}, {48, 1}, {frameWidth, frameHeight}};
+    // The full-screen quad is the last-made renderer's: the renderer made at
+    // each size lives on until the next is made, so the other always has one.
+    std::optional<Renderer> madeAtTheSize;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        frame.width = size.width;
+        frame.height = size.height;
+        frame.projection = glm::perspective(
+            glm::radians(45.0f), static_cast<float>(size.width) / static_cast<float>(size.height), 0.1f, 2000.0f);
+        const std::vector<int> resized = draw(frame);
+        EXPECT_EQ(renderer->width(), size.width);
+        EXPECT_EQ(renderer->height(), size.height);
+        madeAtTheSize.reset();
+        madeAtTheSize.emplace(size.width, size.height, brickPositions);
+        const std::vector<int> fresh = draw(*madeAtTheSize, frame);
+        ASSERT_EQ(resized.size(), fresh.size());
+        int largest = 0;
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            largest = std::max(largest, std::abs(resized[i] - fresh[i]));
+        }
+        EXPECT_LE(largest, 3) << "brightness apart at the worst pixel, of 765";
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

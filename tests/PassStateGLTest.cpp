@@ -185,7 +185,7 @@ glm::vec3 centrePixel(GLuint texture, int width, int height)
 TEST_F(PassStateTest, BlurReadsItsInputOnlyInTheFirstPassAndEndsInTextureZero)
 {
     SceneModels scene(brickPositions);  // provides the screen quad
-    PingPongBlur blur(32, 16);
+    PingPongBlur blur("blur", 32, 16);
     const GlTexture red = solidTexture(32, 16, {1, 0, 0});
     const GlTexture green = solidTexture(32, 16, {0, 1, 0});
     scrambleState();
@@ -204,7 +204,7 @@ TEST_F(PassStateTest, CreditsSitOnUnitTwoInBothCompositorCalls)
     SceneModels scene(brickPositions);  // provides the screen quad
     Compositor compositor;
     const GlTexture first = solidTexture(8, 8, {1, 1, 1});
-    RenderTarget target(frameWidth, frameHeight, GL_RGBA16F, GL_FLOAT, false);
+    RenderTarget target("probe", frameWidth, frameHeight, GL_RGBA16F, GL_FLOAT, false);
     FrameInputs frame;
     frame.width = frameWidth;
     frame.height = frameHeight;

@@ -52,12 +52,12 @@ TEST_P(RenderTargetKinds, BuildsItsAttachmentsAndUnbinds)
 {
     const TargetCase& c = GetParam();
     std::optional<RenderTarget> target;
-    const std::string printed =
-        printedBy([&] { target.emplace(c.width, c.height, c.internalFormat, c.componentType, c.multisampled); });
+    const std::string printed = printedBy(
+        [&] { target.emplace(c.name, c.width, c.height, c.internalFormat, c.componentType, c.multisampled); });
 
     EXPECT_EQ(printed, "");
-    EXPECT_EQ(target->width, c.width);
-    EXPECT_EQ(target->height, c.height);
+    EXPECT_EQ(target->width(), c.width);
+    EXPECT_EQ(target->height(), c.height);
     EXPECT_EQ(integer(GL_DRAW_FRAMEBUFFER_BINDING), 0);
     EXPECT_EQ(integer(GL_READ_FRAMEBUFFER_BINDING), 0);
     ASSERT_NE(target->framebuffer(), 0u);
@@ -93,7 +93,7 @@ TEST_P(RenderTargetKinds, BuildsItsAttachmentsAndUnbinds)
 TEST_P(RenderTargetKinds, BindAndClearCoversTheWholeTarget)
 {
     const TargetCase& c = GetParam();
-    const RenderTarget target(c.width, c.height, c.internalFormat, c.componentType, c.multisampled);
+    const RenderTarget target(c.name, c.width, c.height, c.internalFormat, c.componentType, c.multisampled);
     // Whatever the window's frame left behind.
     glViewport(1, 2, 3, 4);
     glClearColor(1.0f, 0.5f, 0.25f, 0.0f);
@@ -124,16 +124,40 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RenderTargetKinds, ::testing::ValuesIn(targetCas
 
 class RenderTargetFailure : public GlTest {};
 
-TEST_F(RenderTargetFailure, IncompleteTargetSaysSoOnceAndIsStillMade)
+// A target the driver cannot make is an error naming it and its size, never
+// a target that silently draws nothing; a failed resize keeps the old one.
+TEST_F(RenderTargetFailure, ATargetThatCannotBeMadeThrowsNamingItAndResizeKeepsTheOld)
 {
+    const auto tooWide = static_cast<GLuint>(integer(GL_MAX_TEXTURE_SIZE)) + 1;
+    const struct {
+        const char* name;
+        GLuint width;
+        GLuint height;
+    } sizes[] = {{"no pixels", 0, 0}, {"no width", 0, 16}, {"past the largest texture", tooWide, 4}};
     for (const bool multisampled : {false, true}) {
-        SCOPED_TRACE(multisampled ? "four samples" : "plain");
-        std::optional<RenderTarget> target;
-        // A zero-sized attachment can never complete a framebuffer.
-        EXPECT_EQ(printedBy([&] { target.emplace(0, 0, GL_RGBA16F, GL_FLOAT, multisampled); }),
-                  "FRAMEBUFFER INITIALIZATION FAILED\n");
-        EXPECT_NE(target->framebuffer(), 0u);
-        EXPECT_EQ(integer(GL_DRAW_FRAMEBUFFER_BINDING), 0);
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(std::string(size.name) + (multisampled ? ", four samples" : ", plain"));
+            const std::string expected = "Failed to create the frame target 'glow' of " + std::to_string(size.width) +
+                                         " x " + std::to_string(size.height) + " pixels";
+            try {
+                const RenderTarget target("glow", size.width, size.height, GL_RGBA16F, GL_FLOAT, multisampled);
+                ADD_FAILURE() << "made";
+            } catch (const FrameTargetError& error) {
+                EXPECT_EQ(error.what(), expected);
+            }
+            RenderTarget kept("glow", 8, 4, GL_RGBA16F, GL_FLOAT, multisampled);
+            const GLuint framebuffer = kept.framebuffer();
+            EXPECT_THROW(kept.resize(size.width, size.height), FrameTargetError);
+            EXPECT_EQ(kept.framebuffer(), framebuffer);
+            EXPECT_EQ(kept.width(), 8u);
+            EXPECT_EQ(integer(GL_DRAW_FRAMEBUFFER_BINDING), 0);
+            kept.resize(3, 5);
+            EXPECT_EQ(kept.width(), 3u);
+            EXPECT_EQ(kept.height(), 5u);
+            glBindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer());
+            EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -161,8 +185,8 @@ void main() { color = vec4(texture(depth, at).r); }
     glGenVertexArrays(1, &emptyVertexArray);
     const GlVertexArray vertexArray(emptyVertexArray);
 
-    const RenderTarget scene(8, 8, GL_RGBA16F, GL_FLOAT, false);
-    const RenderTarget probe(1, 1, GL_RGBA32F, GL_FLOAT, false);
+    const RenderTarget scene("scene", 8, 8, GL_RGBA16F, GL_FLOAT, false);
+    const RenderTarget probe("probe", 1, 1, GL_RGBA32F, GL_FLOAT, false);
     // Depth 0 everywhere inside, so only the border can give 1.
     glClearDepth(0.0);
     scene.bindAndClear();

@@ -147,18 +147,86 @@ TEST_F(SettingsFile, EmptyFileGivesTheDefaultsTheReadmeDocuments)
     EXPECT_EQ(loaded.cameraMode, documented.at("camera.mode"));
 }
 
-TEST_F(SettingsFile, MissingFilePrintsBothLinesAndStoresNothing)
+// A folder named as the settings file is no more a settings file than a
+// missing one (read as a file, it would look empty and give the defaults).
+TEST_F(SettingsFile, MissingFileOrAFolderPrintsBothLinesAndStoresNothing)
 {
+    fs::create_directories(dir / "folder.ini");
+    for (const char* name : {"absent.ini", "folder.ini"}) {
+        SCOPED_TRACE(name);
+        Settings loaded;
+        loaded.width = 4242;
+        const std::string path = (dir / name).string();
+        ::testing::internal::CaptureStdout();
+        const int result = loadSettingsFrom(path, loaded);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(out, "WARNING: " + path + " not found! Using defaults instead.\nFailed to load 'settings.ini'\n");
+        EXPECT_EQ(loaded.width, 4242);
+    }
+}
+
+// What the reader keeps of lines it cannot take as written, and the one
+// warning line each gets. "PATH" in a warning stands for the file's path.
+struct KeptCase {
+    const char* name;
+    std::string text;
+    Settings expected;
+    std::vector<std::string> warnings;
+};
+
+class SettingsKept : public SettingsFile, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(SettingsKept, KeepsWhatItReadsAndWarnsOnce)
+{
+    const KeptCase& c = GetParam();
+    const std::string path = write(c.text);
     Settings loaded;
-    loaded.width = 4242;
-    const std::string path = (dir / "absent.ini").string();
     ::testing::internal::CaptureStdout();
     const int result = loadSettingsFrom(path, loaded);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(out, "WARNING: " + path + " not found! Using defaults instead.\nFailed to load 'settings.ini'\n");
-    EXPECT_EQ(loaded.width, 4242);
+    ASSERT_EQ(result, 0);
+    std::string expectedOut;
+    for (std::string warning : c.warnings) {
+        warning.replace(warning.find("PATH"), 4, path);
+        expectedOut += warning + "\n";
+    }
+    EXPECT_EQ(out, expectedOut);
+    EXPECT_EQ(loaded.width, c.expected.width);
+    EXPECT_EQ(loaded.height, c.expected.height);
+    EXPECT_EQ(loaded.title, c.expected.title);
+    EXPECT_EQ(loaded.cameraMode, c.expected.cameraMode);
 }
+
+// A title line of exactly the longest length the reader takes.
+const std::string longestTitle(longestSettingsLine - std::string("title=").size(), 'T');
+
+const KeptCase keptCases[] = {
+    // Cut where the buffer ends, the rest of the line would be read as a key
+    // of its own: "width=640" smuggled in by a long title.
+    {"OverLongLineIsLeftOutWhole",
+     "[window]\ntitle=" + std::string(longestSettingsLine - 6, 'x') + "width=640\nheight=480\n",
+     with([](Settings& s) { s.height = 480; }),
+     {"WARNING: line 2 of PATH is longer than 198 characters and is left out"}},
+    {"LongestLineIsReadWhole",
+     "[window]\ntitle=" + longestTitle + "\n",
+     with([](Settings& s) { s.title = longestTitle; }),
+     {}},
+    {"OverLongLastLineWithoutLineBreak",
+     "[camera]\nmode=auto\n; " + std::string(5000, '-'),
+     with([](Settings& s) { s.cameraMode = "auto"; }),
+     {"WARNING: line 3 of PATH is longer than 198 characters and is left out"}},
+    {"DuplicateKeyTheLastWins",
+     "[window]\nwidth=800\ntitle=One\nwidth=1280\n[Window]\ntitle=Two\n",
+     with([](Settings& s) {
+         s.width = 1280;
+         s.title = "Two";
+     }),
+     {"WARNING: width in [window] is set more than once in PATH; the last value, '1280', is used",
+      "WARNING: title in [window] is set more than once in PATH; the last value, 'Two', is used"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SettingsKept, ::testing::ValuesIn(keptCases), testing::CaseName{});
 
 TEST(WindowSize, OnlyFromOneToTheLargestTextureSide)
 {

@@ -6,10 +6,12 @@
 #include "core/SongClock.h"
 #include "platform/InputCallbacks.h"
 #include "platform/Window.h"
+#include "render/RenderTarget.h"
 
 #include <GLFW/glfw3.h>
 
 #include <iostream>
+#include <new>
 
 namespace velmora {
 
@@ -18,22 +20,29 @@ RenderEngine::~RenderEngine()
     shutdown();
 }
 
-void RenderEngine::run(std::promise<int> result)
+int RenderEngine::run()
 {
-    if (init() != 0) {
-        // Nothing else would ever end the simulation loop: the song never
-        // started, so the song position stays at 0.
-        quit.store(true);
-        shutdown();
-        result.set_value(-1);
-        return;
+    int status = -1;
+    try {
+        status = init();
+        while (status == 0 && !quit.load() && progress.load() < 1.0) {
+            update();
+            render();
+        }
+    } catch (const FrameTargetError& error) {
+        std::cout << error.what() << std::endl;
+        status = -1;
+    } catch (const std::bad_alloc&) {
+        std::cout << outOfMemoryLine << std::endl;
+        status = -1;
     }
-    result.set_value(0);
-    while (!quit.load() && progress.load() < 1.0) {
-        update();
-        render();
+    if (status != 0) {
+        // Nothing else would end the simulation loop: the song may never
+        // have started, so the song position may stay below 1.
+        quit.store(true);
     }
     shutdown();
+    return status;
 }
 
 int RenderEngine::init()
@@ -79,6 +88,16 @@ void RenderEngine::update()
 {
     quit.store(glfwWindowShouldClose(window_) != 0);
     advanceClock();
+    // The frame follows the framebuffer: the window manager may resize the
+    // window, or the monitor's mode change. A minimised window keeps the
+    // last size (its framebuffer has no pixels).
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window_, &width, &height);
+    if (width > 0 && height > 0) {
+        settings.width = width;
+        settings.height = height;
+    }
     if (glfwGetKey(window_, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
         glfwSetWindowShouldClose(window_, GLFW_TRUE);
     }

@@ -8,13 +8,15 @@
 #include "audio/SoundEngine.h"
 #include "frame/Show.h"
 
-#include <future>
 #include <memory>
 #include <optional>
 
 struct GLFWwindow;
 
 namespace velmora {
+
+// What the program prints when an allocation fails, before its failure exit.
+inline constexpr const char* outOfMemoryLine = "Out of memory: the show cannot go on";
 
 class RenderEngine {
 public:
@@ -23,9 +25,11 @@ public:
     RenderEngine& operator=(const RenderEngine&) = delete;
     ~RenderEngine();
 
-    // Fulfils `result` exactly once: -1 when initialisation failed, 0 otherwise
-    // (before the first frame).
-    void run(std::promise<int> result);
+    // Runs the show to its end. 0 after a normal end (the song over, the
+    // window closed, Escape); -1 when initialisation failed or the frame
+    // could not go on (a target that cannot be made, out of memory), after
+    // printing why in one line.
+    int run();
 
 private:
     // 0 when the window, context, scene and song are ready; -1 otherwise, after

@@ -1,16 +1,25 @@
 #include "core/Settings.h"
 
 #include <INIReader.h>
+#include <ini.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace velmora {
 
 Settings settings;
 
 namespace {
+
+static_assert(longestSettingsLine == INI_MAX_LINE - 2, "the INI reader's line buffer");
 
 // A size that does not fit in an int saturates instead of wrapping round:
 // 0x100000400 must not come out as a plausible 1024.
@@ -19,28 +28,118 @@ int saturated(long value)
     return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The whole file, or nothing when it is not a readable regular file (a
+// folder, a device or a pipe is read as if it were missing).
+std::optional<std::string> readWholeFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The INI reader cuts a line longer than its buffer into two, so a long value
+// would end in a line of its own, read as a key. Such a line is left out whole
+// (kept as an empty line, so line numbers stay), with a warning naming it.
+void leaveOutOverLongLines(std::string& text, const std::string& path)
+{
+    std::size_t start = 0;
+    for (int line = 1; start < text.size(); ++line) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end - start > longestSettingsLine) {
+            std::cout << "WARNING: line " << line << " of " << path << " is longer than " << longestSettingsLine
+                      << " characters and is left out" << std::endl;
+            text.erase(start, end - start);
+            end = start;
+        }
+        start = end + 1;
+    }
+}
+
+// A key given twice reaches the reader's values joined by a line break: the
+// last one wins, with a warning.
+std::optional<std::string> lastValue(const INIReader& reader, const std::string& path, const char* section,
+                                     const char* name)
+{
+    if (!reader.HasValue(section, name)) {
+        return std::nullopt;
+    }
+    const std::string joined = reader.Get(section, name, "");
+    const std::size_t lastBreak = joined.rfind('\n');
+    if (lastBreak == std::string::npos) {
+        return joined;
+    }
+    std::string last = joined.substr(lastBreak + 1);
+    std::cout << "WARNING: " << name << " in [" << section << "] is set more than once in " << path
+              << "; the last value, '" << last << "', is used" << std::endl;
+    return last;
+}
+
+// As the INI reader reads numbers: decimal, or hexadecimal after 0x; what
+// does not start with a number keeps the default.
+long integerOr(const std::optional<std::string>& value, long fallback)
+{
+    if (!value) {
+        return fallback;
+    }
+    char* end = nullptr;
+    const long number = std::strtol(value->c_str(), &end, 0);
+    return end > value->c_str() ? number : fallback;
+}
+
+// As the INI reader reads booleans: true/yes/on/1 and false/no/off/0, in any
+// case; anything else keeps the default.
+bool booleanOr(const std::optional<std::string>& value, bool fallback)
+{
+    if (!value) {
+        return fallback;
+    }
+    std::string word = *value;
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (word == "true" || word == "yes" || word == "on" || word == "1") {
+        return true;
+    }
+    if (word == "false" || word == "no" || word == "off" || word == "0") {
+        return false;
+    }
+    return fallback;
+}
+
 }  // namespace
 
 int loadSettingsFrom(const std::string& path, Settings& out)
 {
-    const INIReader reader(path);
-    if (reader.ParseError() < 0) {
+    std::optional<std::string> text = readWholeFile(path);
+    if (!text) {
         // The wording promises defaults, but a missing file is fatal: the caller exits.
         std::cout << "WARNING: " << path << " not found! Using defaults instead." << std::endl;
         std::cout << "Failed to load 'settings.ini'" << std::endl;
         return -1;
     }
 
+    leaveOutOverLongLines(*text, path);
+    const INIReader reader(text->data(), text->size());
+
     // Read in the order the keys are documented, each with its default.
+    const auto value = [&](const char* section, const char* name) { return lastValue(reader, path, section, name); };
     const Settings defaults;
     Settings loaded;
-    loaded.width = saturated(reader.GetInteger("window", "width", defaults.width));
-    loaded.height = saturated(reader.GetInteger("window", "height", defaults.height));
-    loaded.fullscreen = reader.GetBoolean("window", "fullscreen", defaults.fullscreen);
-    loaded.title = reader.Get("window", "title", defaults.title);
-    loaded.console = reader.GetBoolean("window", "console", defaults.console);
-    loaded.musicTheme = reader.GetBoolean("music", "theme", defaults.musicTheme);
-    loaded.cameraMode = reader.Get("camera", "mode", defaults.cameraMode);
+    loaded.width = saturated(integerOr(value("window", "width"), defaults.width));
+    loaded.height = saturated(integerOr(value("window", "height"), defaults.height));
+    loaded.fullscreen = booleanOr(value("window", "fullscreen"), defaults.fullscreen);
+    loaded.title = value("window", "title").value_or(defaults.title);
+    loaded.console = booleanOr(value("window", "console"), defaults.console);
+    loaded.musicTheme = booleanOr(value("music", "theme"), defaults.musicTheme);
+    loaded.cameraMode = value("camera", "mode").value_or(defaults.cameraMode);
     out = loaded;
     return 0;
 }

@@ -1,6 +1,7 @@
 // The demo's seven settings, read once from the INI file before any thread starts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace velmora {
@@ -22,9 +23,16 @@ extern Settings settings;
 
 inline constexpr const char* settingsPath = "../assets/settings.ini";
 
+// The longest settings line read, in characters before its line break: the
+// INI reader's line buffer, less the line break and the string's end.
+inline constexpr std::size_t longestSettingsLine = 198;
+
 // Reads `path` into `out`. Returns 0 on success (syntax errors included: what
 // parsed is used, the rest keeps its defaults) and -1 when the file cannot be
-// read, after printing the two failure lines; `out` is then left untouched.
+// read or is not a regular file (a folder, say), after printing the two
+// failure lines; `out` is then left untouched. A line longer than
+// longestSettingsLine is left out whole with a warning naming its number; a
+// key given more than once takes its last value, with a warning.
 int loadSettingsFrom(const std::string& path, Settings& out);
 
 // Reads "../assets/settings.ini" into the process-wide settings.

@@ -6,7 +6,7 @@ namespace velmora {
 
 Bloom::Bloom(int windowWidth, int windowHeight)
     : program_("../shader/bloom.vert", "../shader/bloom.frag"),
-      pass_(windowWidth, windowHeight, 1.0f)
+      pass_("glow", windowWidth, windowHeight, 1.0f)
 {}
 
 void Bloom::apply(GLuint sceneTexture)

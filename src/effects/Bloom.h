@@ -10,8 +10,9 @@ namespace velmora {
 
 class Bloom {
 public:
-    // The bright pass and the blur at the window's size at start-up.
+    // The bright pass and the blur at the window's size.
     Bloom(int windowWidth, int windowHeight);
+    void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }
 
     // Leaves the glow in the blur's result texture.
     void apply(GLuint sceneTexture);

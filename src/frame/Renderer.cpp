@@ -29,13 +29,30 @@ glm::mat4 placedAt(const glm::vec3& position)
 }  // namespace
 
 Renderer::Renderer(int width, int height, const std::vector<glm::vec3>& standingBricks)
-    : bloom_(width, height),
+    : width_(width),
+      height_(height),
+      bloom_(width, height),
       volumetricLight_(width, height),
       lightingPass_(static_cast<GLuint>(width), static_cast<GLuint>(height)),
       sceneModels_(standingBricks),
-      sceneTarget_(static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT, false),
-      compositeTarget_(static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT, false)
+      sceneTarget_("resolved scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT,
+                   false),
+      compositeTarget_("scene with light shafts", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,
+                       GL_FLOAT, false)
 {}
+
+void Renderer::resize(int width, int height)
+{
+    const auto w = static_cast<GLuint>(width);
+    const auto h = static_cast<GLuint>(height);
+    lightingPass_.resize(w, h);
+    sceneTarget_.resize(w, h);
+    compositeTarget_.resize(w, h);
+    volumetricLight_.resize(width, height);
+    bloom_.resize(width, height);
+    width_ = width;
+    height_ = height;
+}
 
 void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
 {
@@ -71,6 +88,12 @@ std::span<const FramePass> Renderer::passes()
 
 void Renderer::render(const FrameInputs& frame)
 {
+    if (frame.width <= 0 || frame.height <= 0) {
+        return;
+    }
+    if (frame.width != width_ || frame.height != height_) {
+        resize(frame.width, frame.height);
+    }
     for (const FramePass& pass : framePasses) {
         (this->*pass.run)(frame);
     }

@@ -39,8 +39,9 @@ struct FramePass {
 
 class Renderer {
 public:
-    // Every target has the window's size at start-up and keeps it; the brick
-    // instances start as `standingBricks`.
+    // Every target is made at width x height, the window's framebuffer; the
+    // brick instances start as `standingBricks`. Throws FrameTargetError when
+    // a target cannot be made.
     Renderer(int width, int height, const std::vector<glm::vec3>& standingBricks);
 
     Renderer(const Renderer&) = delete;
@@ -59,8 +60,15 @@ public:
 
     // The frame's passes, in their order.
     static std::span<const FramePass> passes();
-    // Runs every pass of the table into the window's back buffer.
+    // Runs every pass of the table into the window's back buffer, after
+    // remaking the targets when the frame's size is not theirs. A frame with
+    // no pixels (a minimised window) draws nothing.
     void render(const FrameInputs& frame);
+    // Every target that follows the window made again at width x height;
+    // throws FrameTargetError when one cannot be made.
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     void shadowPass(const FrameInputs& frame);
     void litPass(const FrameInputs& frame);
@@ -79,6 +87,8 @@ public:
     std::size_t particleSystemCount() const { return particleSystems_.size(); }
 
 private:
+    int width_;
+    int height_;
     // In the start-up order; destroyed in reverse.
     Skybox skybox_;
     VoidSphere voidSphere_;

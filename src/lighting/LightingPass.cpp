@@ -12,13 +12,13 @@ namespace velmora {
 LightingPass::LightingPass(GLuint width, GLuint height)
     : program_("../shader/phong.vert", "../shader/phong.frag"),
       daylightProgram_("../shader/phong.vert", "../shader/phong_daylight.frag"),
-      target_(width, height, GL_RGBA16F, GL_FLOAT, true)
+      target_("lit scene", width, height, GL_RGBA16F, GL_FLOAT, true)
 {}
 
 PassState LightingPass::passState() const
 {
     return scenePass(target_.framebuffer(),
-                     {0, 0, static_cast<GLsizei>(target_.width), static_cast<GLsizei>(target_.height)});
+                     {0, 0, static_cast<GLsizei>(target_.width()), static_cast<GLsizei>(target_.height())});
 }
 
 void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)

@@ -15,8 +15,9 @@ class Model;
 
 class LightingPass {
 public:
-    // The target has the window's size at start-up and keeps it.
+    // The target has the window's size.
     LightingPass(GLuint width, GLuint height);
+    void resize(GLuint width, GLuint height) { target_.resize(width, height); }
     // current_ points into this object.
     LightingPass(const LightingPass&) = delete;
     LightingPass& operator=(const LightingPass&) = delete;

@@ -2,8 +2,7 @@
 
 #include "core/StagedMoments.h"
 #include "render/Model.h"
-
-#include <iostream>
+#include "render/RenderTarget.h"
 
 namespace velmora {
 
@@ -28,9 +27,7 @@ ShadowMap::ShadowMap() : program_(std::make_unique<ShaderProgram>("../shader/dep
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_.id(), 0);
     glDrawBuffer(GL_NONE);  // depth only
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::cout << "FRAMEBUFFER INITIALIZATION FAILED" << std::endl;
-    }
+    checkFrameTarget("shadow map", static_cast<GLuint>(shadowMapSize), static_cast<GLuint>(shadowMapSize));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

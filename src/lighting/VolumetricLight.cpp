@@ -14,7 +14,7 @@ constexpr int marchSteps = 16;
 
 VolumetricLight::VolumetricLight(int windowWidth, int windowHeight)
     : program_("../shader/volumetriclight.vert", "../shader/volumetriclight.frag"),
-      pass_(windowWidth, windowHeight, 2.0f)
+      pass_("light shafts", windowWidth, windowHeight, 2.0f)
 {}
 
 void VolumetricLight::apply(const FrameInputs& frame, GLuint lightDepthTexture, GLuint sceneDepthTexture)

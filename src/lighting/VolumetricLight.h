@@ -13,8 +13,9 @@ namespace velmora {
 
 class VolumetricLight {
 public:
-    // The march and the blur at half the window's size at start-up.
+    // The march and the blur at half the window's size.
     VolumetricLight(int windowWidth, int windowHeight);
+    void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }
 
     // Leaves the blurred shafts in the blur's result texture and unbinds unit
     // 0's texture.

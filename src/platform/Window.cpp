@@ -13,10 +13,6 @@
 namespace velmora {
 namespace {
 
-// Full screen always uses this size, whatever the settings say.
-constexpr int fullscreenWidth = 1980;
-constexpr int fullscreenHeight = 1080;
-
 bool glfwUp = false;
 
 }  // namespace
@@ -69,10 +65,22 @@ void setWindowHints()
 GLFWwindow* createWindow(Settings& windowSettings)
 {
     if (windowSettings.fullscreen) {
-        GLFWwindow* created = glfwCreateWindow(fullscreenWidth, fullscreenHeight, windowSettings.title.c_str(),
-                                               glfwGetPrimaryMonitor(), nullptr);
-        windowSettings.width = fullscreenWidth;
-        windowSettings.height = fullscreenHeight;
+        // The monitor's current mode, size and refresh rate: the picture
+        // fills the whole screen and the monitor does not switch modes.
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+        if (mode == nullptr) {
+            return nullptr;
+        }
+        glfwWindowHint(GLFW_RED_BITS, mode->redBits);
+        glfwWindowHint(GLFW_GREEN_BITS, mode->greenBits);
+        glfwWindowHint(GLFW_BLUE_BITS, mode->blueBits);
+        glfwWindowHint(GLFW_REFRESH_RATE, mode->refreshRate);
+        GLFWwindow* created =
+            glfwCreateWindow(mode->width, mode->height, windowSettings.title.c_str(), monitor, nullptr);
+        if (created != nullptr) {
+            glfwGetFramebufferSize(created, &windowSettings.width, &windowSettings.height);
+        }
         return created;
     }
     // GLFW asserts on a negative size, and the driver cannot make frame
@@ -82,8 +90,14 @@ GLFWwindow* createWindow(Settings& windowSettings)
                   << windowSettings.height << ", is not from 1 to " << largestWindowSide << std::endl;
         return nullptr;
     }
-    return glfwCreateWindow(windowSettings.width, windowSettings.height, windowSettings.title.c_str(), nullptr,
-                            nullptr);
+    GLFWwindow* created =
+        glfwCreateWindow(windowSettings.width, windowSettings.height, windowSettings.title.c_str(), nullptr, nullptr);
+    if (created != nullptr) {
+        // The frame is drawn at the framebuffer's size, which is the window's
+        // size in pixels (larger on a scaled screen).
+        glfwGetFramebufferSize(created, &windowSettings.width, &windowSettings.height);
+    }
+    return created;
 }
 
 void setContextDefaults()

@@ -23,9 +23,9 @@ void closeWindow();
 // framebuffer is single-sampled (multisampling happens off screen).
 void setWindowHints();
 
-// Windowed at the settings' size, or full screen on the primary monitor at
-// 1980 x 1080, in which case the settings' size is rewritten to match.
-// Returns null when the window cannot be created.
+// Windowed at the settings' size, or full screen on the primary monitor in
+// its current mode. The settings' size is rewritten to the framebuffer's size
+// the window got. Returns null when the window cannot be created.
 GLFWwindow* createWindow(Settings& windowSettings);
 
 // Multisampling and swap interval 1 for the current context. Everything else

@@ -4,12 +4,23 @@
 
 namespace velmora {
 
-BlurredPass::BlurredPass(int windowWidth, int windowHeight, float scale)
-    : width_(scaledSize(windowWidth, scale)),
+BlurredPass::BlurredPass(const std::string& name, int windowWidth, int windowHeight, float scale)
+    : scale_(scale),
+      width_(scaledSize(windowWidth, scale)),
       height_(scaledSize(windowHeight, scale)),
-      target_(static_cast<GLuint>(width_), static_cast<GLuint>(height_), GL_RGBA16F, GL_FLOAT, false),
-      blur_(width_, height_)
+      target_(name, static_cast<GLuint>(width_), static_cast<GLuint>(height_), GL_RGBA16F, GL_FLOAT, false),
+      blur_(name + " blur", width_, height_)
 {}
+
+void BlurredPass::resize(int windowWidth, int windowHeight)
+{
+    const int width = scaledSize(windowWidth, scale_);
+    const int height = scaledSize(windowHeight, scale_);
+    target_.resize(static_cast<GLuint>(width), static_cast<GLuint>(height));
+    blur_.resize(width, height);
+    width_ = width;
+    height_ = height;
+}
 
 PassState BlurredPass::passState() const
 {

@@ -7,12 +7,18 @@
 #include "render/PingPongBlur.h"
 #include "render/RenderTarget.h"
 
+#include <string>
+
 namespace velmora {
 
 class BlurredPass {
 public:
-    // Sized from the window's size at start-up: width / scale, height / scale.
-    BlurredPass(int windowWidth, int windowHeight, float scale);
+    // Sized from the window's size: width / scale, height / scale, at least
+    // one pixel. `name` names its targets in the error when they cannot be made.
+    BlurredPass(const std::string& name, int windowWidth, int windowHeight, float scale);
+
+    // Both targets made again for another window size.
+    void resize(int windowWidth, int windowHeight);
 
     // The full-screen pass into the whole target.
     PassState passState() const;
@@ -26,6 +32,7 @@ public:
     GLuint resultTexture() const { return blur_.resultTexture(); }
 
 private:
+    float scale_;
     int width_;
     int height_;
     RenderTarget target_;

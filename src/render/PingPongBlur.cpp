@@ -1,29 +1,42 @@
 #include "render/PingPongBlur.h"
 
 #include "render/PassState.h"
+#include "render/RenderTarget.h"
 #include "render/ScreenQuad.h"
 
 namespace velmora {
 
-PingPongBlur::PingPongBlur(int width, int height)
+PingPongBlur::PingPongBlur(std::string name, int width, int height)
     : program_("../shader/blur.vert", "../shader/blur.frag"),
-      width_(width),
-      height_(height)
+      name_(std::move(name))
 {
+    resize(width, height);
+}
+
+void PingPongBlur::resize(int width, int height)
+{
+    std::array<GlFramebuffer, 2> framebuffers;
+    std::array<GlTexture, 2> textures;
     for (std::size_t k = 0; k < 2; ++k) {
-        framebuffers_[k] = makeFramebuffer();
-        textures_[k] = makeTexture();
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[k].id());
-        glBindTexture(GL_TEXTURE_2D, textures_[k].id());
+        framebuffers[k] = makeFramebuffer();
+        textures[k] = makeTexture();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[k].id());
+        glBindTexture(GL_TEXTURE_2D, textures[k].id());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16F, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[k].id(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[k].id(), 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        checkFrameTarget(name_, static_cast<GLuint>(width), static_cast<GLuint>(height));
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    framebuffers_ = std::move(framebuffers);
+    textures_ = std::move(textures);
+    width_ = width;
+    height_ = height;
+    resultTexture_ = 0;
 }
 
 void PingPongBlur::apply(GLuint inputTexture)

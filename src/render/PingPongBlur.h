@@ -7,12 +7,18 @@
 #include "render/ShaderProgram.h"
 
 #include <array>
+#include <string>
 
 namespace velmora {
 
 class PingPongBlur {
 public:
-    PingPongBlur(int width, int height);
+    // `name` names the pair in the error when the driver cannot make it.
+    PingPongBlur(std::string name, int width, int height);
+
+    // Both halves made again at another size; throws FrameTargetError (and
+    // keeps the old pair) when they cannot be made.
+    void resize(int width, int height);
 
     // Each of the four passes is a full-screen pass into one half of the pair.
     void apply(GLuint inputTexture);
@@ -25,8 +31,9 @@ private:
     ShaderProgram program_;
     std::array<GlFramebuffer, 2> framebuffers_;
     std::array<GlTexture, 2> textures_;
-    int width_;
-    int height_;
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 // Render target set-up: texture storage, sampling state and attachments.
 #include "render/RenderTarget.h"
 
-#include <iostream>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -11,13 +11,35 @@ constexpr GLsizei multisampleCount = 4;
 
 }  // namespace
 
-RenderTarget::RenderTarget(GLuint targetWidth, GLuint targetHeight, GLenum internalFormat, GLenum componentType,
-                           bool multisampled)
-    : width(targetWidth),
-      height(targetHeight)
+FrameTargetError::FrameTargetError(const std::string& name, GLuint width, GLuint height)
+    : std::runtime_error("Failed to create the frame target '" + name + "' of " + std::to_string(width) + " x " +
+                         std::to_string(height) + " pixels")
+{}
+
+void checkFrameTarget(const std::string& name, GLuint width, GLuint height)
 {
-    const auto sizeX = static_cast<GLsizei>(width);
-    const auto sizeY = static_cast<GLsizei>(height);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool outOfMemory = false;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+    }
+    if (!complete || outOfMemory) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        throw FrameTargetError(name, width, height);
+    }
+}
+
+RenderTarget::RenderTarget(std::string name, GLuint targetWidth, GLuint targetHeight, GLenum internalFormat,
+                           GLenum componentType, bool multisampled)
+    : name_(std::move(name)),
+      width_(targetWidth),
+      height_(targetHeight),
+      internalFormat_(internalFormat),
+      componentType_(componentType),
+      multisampled_(multisampled)
+{
+    const auto sizeX = static_cast<GLsizei>(width_);
+    const auto sizeY = static_cast<GLsizei>(height_);
     colorTexture_ = makeTexture();
     depthTexture_ = makeTexture();
 
@@ -58,15 +80,18 @@ RenderTarget::RenderTarget(GLuint targetWidth, GLuint targetHeight, GLenum inter
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, textureTarget, colorTexture_.id(), 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, textureTarget, depthTexture_.id(), 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::cout << "FRAMEBUFFER INITIALIZATION FAILED" << std::endl;
-    }
+    checkFrameTarget(name_, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTarget::resize(GLuint targetWidth, GLuint targetHeight)
+{
+    *this = RenderTarget(name_, targetWidth, targetHeight, internalFormat_, componentType_, multisampled_);
 }
 
 void RenderTarget::bindAndClear() const
 {
-    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_TRUE);  // a clear of depth writes through the depth mask

@@ -3,26 +3,45 @@
 //
 // Plain targets are read back as textures by later passes (depth included,
 // hence a depth texture rather than a renderbuffer); multisampled ones are only
-// resolved with a blit. Sizes are fixed at construction and never follow
-// window resizes.
+// resolved with a blit. The frame remakes its targets between frames when the
+// window's framebuffer changes size.
 #pragma once
 
 #include "render/GlHandle.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace velmora {
+
+// A frame target the driver could not make: incomplete, or out of memory.
+// The message is the one line the program prints before it gives up.
+class FrameTargetError : public std::runtime_error {
+public:
+    FrameTargetError(const std::string& name, GLuint width, GLuint height);
+};
+
+// Checks the framebuffer bound to GL_FRAMEBUFFER after `name` was attached to
+// it: throws FrameTargetError when it is not complete or when the driver ran
+// out of memory making its images (the error is taken off the error queue).
+void checkFrameTarget(const std::string& name, GLuint width, GLuint height);
 
 class RenderTarget {
 public:
-    // Prints "FRAMEBUFFER INITIALIZATION FAILED" when the attachments do not
-    // make a complete framebuffer; the object is made anyway. Leaves
-    // framebuffer 0 bound.
-    RenderTarget(GLuint targetWidth, GLuint targetHeight, GLenum internalFormat, GLenum componentType,
+    // Throws FrameTargetError when the attachments do not make a complete
+    // framebuffer. Leaves framebuffer 0 bound.
+    RenderTarget(std::string name, GLuint targetWidth, GLuint targetHeight, GLenum internalFormat, GLenum componentType,
                  bool multisampled);
 
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
     RenderTarget(RenderTarget&&) noexcept = default;
+    RenderTarget& operator=(RenderTarget&&) noexcept = default;
     ~RenderTarget() = default;
+
+    // The same target made again at another size, with new names; on a
+    // FrameTargetError the target is left as it was.
+    void resize(GLuint targetWidth, GLuint targetHeight);
 
     // Viewport to the whole target, bind it for reading and drawing, clear
     // colour to opaque black and depth to the current clear depth (depth
@@ -33,10 +52,17 @@ public:
     GLuint colorTexture() const { return colorTexture_.id(); }
     GLuint depthTexture() const { return depthTexture_.id(); }
 
-    const GLuint width;
-    const GLuint height;
+    GLuint width() const { return width_; }
+    GLuint height() const { return height_; }
+    const std::string& name() const { return name_; }
 
 private:
+    std::string name_;
+    GLuint width_;
+    GLuint height_;
+    GLenum internalFormat_;
+    GLenum componentType_;
+    bool multisampled_;
     GlTexture colorTexture_;
     GlTexture depthTexture_;
     GlFramebuffer framebuffer_;
