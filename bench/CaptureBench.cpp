@@ -121,7 +121,8 @@ try {
         }
         Run& run = runs[static_cast<std::size_t>(overlapped)];
         const FramePlan plan(songLength, fps, whole.position(next) - 1e-9, 1.0);
-        Mp4File file(path);
+        tools::OutputFile output(path, true, {});
+        Mp4File file(output);
         VideoWriter writer(file, width, height, plan, songPath);
         EncodeThread encoding([&writer](AVFrame* frame) { writer.add(frame); }, overlapped != 0);
         PixelReader reader(width, height, overlapped != 0 ? 2 : 1);

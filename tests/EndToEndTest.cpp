@@ -61,6 +61,8 @@ struct RunCase {
     std::vector<std::string> lines;  // stdout, apart from the sound notice
     bool playsWholeSong;
     std::vector<std::string> removedAssets = {};  // deleted from the stage before the run
+    const char* startIn = "bin";                  // the working folder, from the stage's root
+    unsigned long long addressSpace = 0;          // the most the run may map, in bytes (0: no limit)
 };
 
 class ProgramRuns : public ::testing::TestWithParam<RunCase> {};
@@ -94,11 +96,19 @@ TEST_P(ProgramRuns, EndsWithItsCodeAndLines)
         std::filesystem::remove(stage.asset("settings.ini"));
     }
 
-    const RunResult run = stage.run(c.environment, 60s);
+    stage.startIn(c.startIn);
+    stage.limitAddressSpace(c.addressSpace);
+    // Mesa names every GL error a run makes.
+    Stage::Environment environment = c.environment;
+    environment.emplace("MESA_DEBUG", "1");
+    const RunResult run = stage.run(environment, 60s);
     ASSERT_FALSE(run.timedOut) << describe(run);
     ASSERT_FALSE(run.crashed) << describe(run);
     EXPECT_EQ(run.exitCode, c.exitCode) << describe(run);
     EXPECT_EQ(linesWithoutSoundNotice(run), c.lines) << describe(run);
+    if (c.exitCode == 0) {
+        EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
+    }
     if (c.playsWholeSong) {
         EXPECT_GE(run.seconds, shortSongSeconds) << "the run lasts as long as the song";
         EXPECT_LT(run.seconds, shortSongSeconds + 20.0) << "and ends by itself";
@@ -181,8 +191,90 @@ const RunCase runCases[] = {
      {"ERROR::ASSIMP:: Unable to open file \"../assets/Void/void.obj\"."},
      true,
      {"Void/void.obj"}},
+    // Every frame target is at least a pixel wide: the narrowest window plays.
+    {"OnePixelWideWindow", "[window]\nwidth=1\nheight=120\n", Song::Short, {}, true, 0, {}, true},
+    // The stage is found beside the program, whatever the working folder.
+    {"StartedFromAnotherFolder", defaults, Song::Short, {}, true, 0, {}, true, {}, "/"},
+    // Frame targets the memory cannot hold end the run with one line, not a
+    // black show.
+    {"FrameTargetsPastTheMemory",
+     "[window]\nwidth=16000\nheight=16000\n",
+     Song::Short,
+     {},
+     true,
+     255,
+     {"Failed to create the frame target 'glow' of 16000 x 16000 pixels"},
+     false,
+     {},
+     "bin",
+     3ULL << 30},
 };
 INSTANTIATE_TEST_SUITE_P(, ProgramRuns, ::testing::ValuesIn(runCases), testing::CaseName{});
+
+// Full screen on monitors of other sizes than the test display's: the window
+// is the whole screen, and the picture reaches every edge of it (a window of
+// another size would be cut, or leave the screen's far side undrawn).
+class FullScreenOn : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(FullScreenOn, TheWholeScreenShowsTheWholePicture)
+{
+    const auto [width, height] = GetParam();
+    testing::VirtualScreen screen(width, height);
+    if (screen.display().empty()) {
+        GTEST_SKIP() << "Xvfb could not be started";
+    }
+    Stage stage(stageSource, shortSong);
+    std::ofstream(stage.asset("settings.ini")) << "[window]\nfullscreen=true\n[camera]\nmode=auto\n";
+    const std::filesystem::path shot = stage.root() / "screen.png";
+    const std::filesystem::path window = stage.root() / "window.txt";
+    const std::string display = screen.display();
+    const RunResult run = stage.run({{"DISPLAY", display}, {"MESA_DEBUG", "1"}}, 60s, 2500ms, [&](int /*pid*/) {
+        const std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' >/dev/null "
+                                    "&& sleep 1 && xwininfo -display " +
+                                    display + " -name Velmora > '" + window.string() + "' && import -display " +
+                                    display + " -window root '" + shot.string() + "'";
+        EXPECT_EQ(std::system(("DISPLAY=" + display + " " + command).c_str()), 0);
+    });
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
+
+    std::ifstream info(window);
+    const std::string geometry((std::istreambuf_iterator<char>(info)), std::istreambuf_iterator<char>());
+    for (const std::string& line : {std::string("Absolute upper-left X:  0"), std::string("Absolute upper-left Y:  0"),
+                                    "Width: " + std::to_string(width), "Height: " + std::to_string(height)}) {
+        EXPECT_NE(geometry.find(line), std::string::npos) << line << " in\n" << geometry;
+    }
+
+    int shotWidth = 0;
+    int shotHeight = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &shotWidth, &shotHeight, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no screenshot";
+    ASSERT_EQ(shotWidth, width);
+    ASSERT_EQ(shotHeight, height);
+    // Each edge band of the screen, 8 pixels deep, is drawn: not black.
+    const auto bandMean = [&](int x0, int y0, int x1, int y1) {
+        double sum = 0.0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = pixels + 3 * (static_cast<std::size_t>(y) * width + x);
+                sum += p[0] + p[1] + p[2];
+            }
+        }
+        return sum / (3.0 * (x1 - x0) * (y1 - y0));
+    };
+    EXPECT_GT(bandMean(0, 0, width, 8), 10.0) << "top edge";
+    EXPECT_GT(bandMean(0, height - 8, width, height), 10.0) << "bottom edge";
+    EXPECT_GT(bandMean(0, 0, 8, height), 10.0) << "left edge";
+    EXPECT_GT(bandMean(width - 8, 0, width, height), 10.0) << "right edge";
+    stbi_image_free(pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FullScreenOn, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720}),
+                         [](const auto& screen) {
+                             return std::to_string(screen.param.first) + "x" + std::to_string(screen.param.second);
+                         });
 
 TEST(ProgramWithoutAudioDevice, PlaysSilentlyToTheEndAndSaysSo)
 {

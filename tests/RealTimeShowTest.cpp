@@ -37,7 +37,7 @@ const fs::path stageSource = VELMORA_STAGE_DIR;
 const fs::path realTimeSong = VELMORA_REAL_TIME_SONG;
 constexpr double songSeconds = 30.0;
 
-// Full screen is 1980 x 1080 on the primary monitor (test.sh's Xvfb screen).
+// Full screen fills the primary monitor: test.sh's Xvfb screen, 1980 x 1080.
 constexpr const char* screenArea = "1980x1080+0+0";
 constexpr int stillWidth = 352;  // the screen's shape, small: 1980 / 1080 = 352 / 192
 constexpr int stillHeight = 192;

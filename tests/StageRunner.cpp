@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -113,7 +114,7 @@ Stage::~Stage()
 }
 
 RunResult Stage::run(const Environment& environment, std::chrono::seconds timeout, std::chrono::milliseconds delay,
-                     void (*during)(int pid)) const
+                     const std::function<void(int pid)>& during) const
 {
     const fs::path outPath = root_ / "stdout.txt";
     const fs::path errPath = root_ / "stderr.txt";
@@ -123,7 +124,8 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
         envp.push_back(const_cast<char*>(entry.c_str()));
     }
     envp.push_back(nullptr);
-    const std::string binDir = (root_ / "bin").string();
+    const std::string binDir = (root_ / startIn_).string();
+    const unsigned long long addressSpace = addressSpace_;
     const std::string program = (root_ / "bin" / "velmora").string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments_) {
@@ -151,6 +153,12 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
         if (chdir(binDir.c_str()) != 0) {
             _exit(127);
         }
+        if (addressSpace != 0) {
+            const rlimit limit{addressSpace, addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                _exit(127);
+            }
+        }
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -158,7 +166,7 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     forkLock.unlock();
 
     RunResult result;
-    bool duringDone = during == nullptr;
+    bool duringDone = !during;
     int status = 0;
     rusage usage{};
     for (;;) {
@@ -190,6 +198,54 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     result.out = readFile(outPath);
     result.err = readFile(errPath);
     return result;
+}
+
+VirtualScreen::VirtualScreen(int width, int height)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string displayFd = std::to_string(pipeEnds[1]);
+    std::unique_lock forkLock(copyOrForkMutex);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        close(pipeEnds[0]);
+        // Xvfb picks a free display and writes its number to the pipe.
+        execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    forkLock.unlock();
+    close(pipeEnds[1]);
+    if (pid < 0) {
+        close(pipeEnds[0]);
+        return;
+    }
+    pid_ = pid;
+    std::string number;
+    pollfd waiting{pipeEnds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&waiting, 1, 10000) > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(pipeEnds[0]);
+    if (!number.empty()) {
+        display_ = ":" + number;
+    }
+}
+
+VirtualScreen::~VirtualScreen()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
 }
 
 }  // namespace velmora::testing

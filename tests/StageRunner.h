@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ public:
     void runAs(unsigned user, unsigned group) { user_ = {user, group}; }
     // Later runs pass these arguments to the program.
     void passArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+    // Later runs start in this folder of the stage (bin/ unless told).
+    void startIn(std::filesystem::path relative) { startIn_ = std::move(relative); }
+    // Later runs may map at most this many bytes (0: no limit).
+    void limitAddressSpace(unsigned long long bytes) { addressSpace_ = bytes; }
     std::filesystem::path asset(const std::string& relative) const { return root_ / "assets" / relative; }
 
     // Environment changes: a value sets the variable, std::nullopt removes it.
@@ -52,12 +57,31 @@ public:
     // Runs bin/velmora in bin/. While it runs, `during` (if given) is called
     // once, after `delay`, with the process id.
     RunResult run(const Environment& environment, std::chrono::seconds timeout, std::chrono::milliseconds delay = {},
-                  void (*during)(int pid) = nullptr) const;
+                  const std::function<void(int pid)>& during = nullptr) const;
 
 private:
     std::filesystem::path root_;
     std::optional<std::pair<unsigned, unsigned>> user_;
     std::vector<std::string> arguments_;
+    std::filesystem::path startIn_ = "bin";
+    unsigned long long addressSpace_ = 0;
+};
+
+// An X server of its own with one screen of width x height, for runs that
+// need a screen of another size than the test's display. Its display name
+// is empty when Xvfb could not be started.
+class VirtualScreen {
+public:
+    VirtualScreen(int width, int height);
+    ~VirtualScreen();
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    const std::string& display() const { return display_; }
+
+private:
+    int pid_ = -1;
+    std::string display_;
 };
 
 }  // namespace velmora::testing

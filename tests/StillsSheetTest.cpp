@@ -71,16 +71,11 @@ TEST(StillsSheets, ContactSheetLaysFramesOutInReadingOrder)
         frames.push_back(std::move(frame));
         captions.emplace_back("shot");
     }
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("velmora-sheet-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
-    ASSERT_TRUE(writeContactSheet(path.string(), frames, captions, columns, 60));
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* sheet = stbi_load(path.string().c_str(), &width, &height, &channels, 3);
-    std::filesystem::remove(path);
-    ASSERT_NE(sheet, nullptr);
+    const std::optional<tools::Image> composed = composeContactSheet(frames, captions, columns, 60);
+    ASSERT_TRUE(composed.has_value());
+    const int width = composed->width();
+    const int height = composed->height();
+    const unsigned char* sheet = composed->data();
     // Where each frame's colour sits on the sheet: its pixels' centre.
     std::vector<glm::dvec2> centres;
     for (const auto& shade : shades) {
@@ -102,7 +97,6 @@ TEST(StillsSheets, ContactSheetLaysFramesOutInReadingOrder)
         ASSERT_GT(count, 60 * 45 / 2) << "a frame is missing from the sheet";
         centres.push_back(sum / static_cast<double>(count));
     }
-    stbi_image_free(sheet);
     for (std::size_t i = 1; i < centres.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
         if (i % columns != 0) {

@@ -1,28 +1,13 @@
 #include "capture/CaptureOptions.h"
 
+#include "common/CommandLineValues.h"
 #include "core/Settings.h"
 
-#include <charconv>
-#include <cstdio>
-
 namespace velmora {
-namespace {
 
-template <typename Number>
-bool parseWhole(const std::string& text, Number& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc{} && stop == end && !text.empty();
-}
-
-bool parseSize(const std::string& text, int& width, int& height)
-{
-    const auto x = text.find('x');
-    return x != std::string::npos && parseWhole(text.substr(0, x), width) && parseWhole(text.substr(x + 1), height);
-}
-
-}  // namespace
+using tools::parseExactly;
+using tools::parseSize;
+using tools::parseSongFraction;
 
 std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<std::string>& args)
 {
@@ -30,6 +15,10 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
     std::vector<std::string> outputs;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--overwrite" || arg == "-y") {
+            options.overwrite = true;
+            continue;
+        }
         if (arg.rfind("--", 0) != 0 || arg == "--") {
             outputs.push_back(arg);
             continue;
@@ -50,12 +39,12 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
                 return "--size " + value + " must be even in both directions (H.264 in 4:2:0)";
             }
         } else if (arg == "--fps") {
-            if (!parseWhole(value, options.fps) || options.fps < 1 || options.fps > maxCaptureFps) {
+            if (!parseExactly(value, options.fps) || options.fps < 1 || options.fps > maxCaptureFps) {
                 return "--fps " + value + " must be a whole number from 1 to " + std::to_string(maxCaptureFps);
             }
         } else {
             double& fraction = arg == "--from" ? options.from : options.to;
-            if (!parseWhole(value, fraction) || !(fraction >= 0.0 && fraction <= 1.0)) {
+            if (!parseSongFraction(value, fraction)) {
                 return arg + " " + value + " must be a fraction of the song from 0 to 1";
             }
         }

@@ -15,6 +15,7 @@ struct CaptureOptions {
     double from = 0.0;  // fractions of the song
     double to = 1.0;
     std::filesystem::path output;
+    bool overwrite = false;  // --overwrite or -y: an existing regular file may be replaced
 };
 
 inline constexpr int maxCaptureFps = 240;

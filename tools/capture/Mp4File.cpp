@@ -8,21 +8,16 @@ extern "C" {
 
 namespace velmora {
 
-Mp4File::Mp4File(std::filesystem::path output)
-    : output_(std::move(output)),
-      temporary_(output_.string() + ".unfinished")
+Mp4File::Mp4File(tools::OutputFile& output) : output_(output), name_(output.shownAs())
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(output_, error)) {
-        throw std::runtime_error("cannot write " + output_.string() + ": it is a folder");
-    }
-    // Named, so the muxer can open the file again to move its index to the front.
-    ff::check(avformat_alloc_output_context2(&format_, nullptr, "mp4", temporary_.c_str()), "cannot make an MP4 muxer");
-    const int opened = avio_open(&format_->pb, temporary_.c_str(), AVIO_FLAG_WRITE);
+    output_.closeDescriptor();
+    const std::string temporary = output_.temporaryPath().string();
+    ff::check(avformat_alloc_output_context2(&format_, nullptr, "mp4", temporary.c_str()), "cannot make an MP4 muxer");
+    const int opened = avio_open(&format_->pb, temporary.c_str(), AVIO_FLAG_WRITE);
     if (opened < 0) {
         avformat_free_context(format_);
         format_ = nullptr;
-        throw std::runtime_error("cannot write " + output_.string() + ": " + ff::errorText(opened));
+        throw std::runtime_error("cannot write " + name_ + ": " + ff::errorText(opened));
     }
 }
 
@@ -31,10 +26,6 @@ Mp4File::~Mp4File()
     if (format_ != nullptr) {
         avio_closep(&format_->pb);
         avformat_free_context(format_);
-    }
-    if (!finished_) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
     }
 }
 
@@ -59,26 +50,25 @@ void Mp4File::begin()
     av_dict_set(&options, "movflags", "+faststart", 0);
     const int written = avformat_write_header(format_, &options);
     av_dict_free(&options);
-    ff::check(written, "cannot start " + output_.string());
+    ff::check(written, "cannot start " + name_);
 }
 
 void Mp4File::write(AVPacket* packet, AVRational from, AVStream* stream)
 {
     av_packet_rescale_ts(packet, from, stream->time_base);
     packet->stream_index = stream->index;
-    ff::check(av_interleaved_write_frame(format_, packet), "cannot write " + output_.string());
+    ff::check(av_interleaved_write_frame(format_, packet), "cannot write " + name_);
 }
 
 void Mp4File::finish()
 {
-    ff::check(av_write_trailer(format_), "cannot finish " + output_.string());
-    ff::check(avio_closep(&format_->pb), "cannot finish " + output_.string());
-    std::error_code error;
-    std::filesystem::rename(temporary_, output_, error);
-    if (error) {
-        throw std::runtime_error("cannot name the video " + output_.string() + ": " + error.message());
-    }
-    finished_ = true;
+    ff::check(av_write_trailer(format_), "cannot finish " + name_);
+    // A buffered write that failed (a full disk) shows only in the context's
+    // error, which closing does not report.
+    avio_flush(format_->pb);
+    ff::check(format_->pb->error, "cannot write " + name_);
+    ff::check(avio_closep(&format_->pb), "cannot finish " + name_);
+    output_.publish();
 }
 
 }  // namespace velmora

@@ -1,19 +1,20 @@
-// The MP4 file being written. It is written under a temporary name in the
-// output's folder and takes its real name only once finished, so a failed or
-// interrupted capture never leaves a file that looks complete.
+// The MP4 file being written into an output file's temporary, which takes the
+// output's name only once the trailer is written and every write checked, so
+// a failed or interrupted capture never leaves a file that looks complete.
 #pragma once
 
 #include "capture/FfmpegHandles.h"
+#include "common/OutputFile.h"
 
-#include <filesystem>
+#include <string>
 
 namespace velmora {
 
 class Mp4File {
 public:
-    // Opens the temporary file for writing; throws when it cannot be.
-    explicit Mp4File(std::filesystem::path output);
-    // Removes the temporary file unless finish() succeeded.
+    // Opens the output's temporary by its name (the muxer opens it again to
+    // move its index to the front); throws when it cannot be.
+    explicit Mp4File(tools::OutputFile& output);
     ~Mp4File();
     Mp4File(const Mp4File&) = delete;
     Mp4File& operator=(const Mp4File&) = delete;
@@ -25,16 +26,14 @@ public:
     void begin();
     // Writes a packet timed in `from`'s units, in any order across streams.
     void write(AVPacket* packet, AVRational from, AVStream* stream);
-    // The trailer, then the real name.
+    // The trailer, every byte checked on its way to the file, then the
+    // output's name.
     void finish();
 
-    const std::filesystem::path& temporaryPath() const { return temporary_; }
-
 private:
-    std::filesystem::path output_;
-    std::filesystem::path temporary_;
+    tools::OutputFile& output_;
+    std::string name_;  // the output's, for messages
     AVFormatContext* format_ = nullptr;
-    bool finished_ = false;
 };
 
 }  // namespace velmora

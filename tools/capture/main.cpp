@@ -1,8 +1,13 @@
 // velmora-capture: renders the show frame by frame, with the scripted camera,
-// and writes an MP4 with the song as its sound track. Run it from a stage's
-// bin/ folder, like the demo:
+// and writes an MP4 with the song as its sound track. It reads its stage
+// (../assets, ../shader) from beside its own bin/ folder, wherever it is
+// started:
 //
-//   velmora-capture [--size WxH] [--fps N] [--from P] [--to P] OUTPUT.mp4
+//   velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--overwrite] OUTPUT.mp4
+//
+// An existing OUTPUT is only replaced with --overwrite (or -y), and only when
+// it is a regular file the run does not read. Ctrl-C, SIGTERM, a hang-up or a
+// broken pipe ends the run with nothing written.
 //
 // Frame i shows the song at i / fps seconds (see FramePlan.h). The show is
 // stepped along the song exactly as the stills renderer steps it, from the
@@ -15,10 +20,13 @@
 #include "capture/ProgressLine.h"
 #include "capture/VideoWriter.h"
 #include "capture/YuvConverter.h"
+#include "common/Interruption.h"
+#include "common/OutputFile.h"
 #include "common/ShowSession.h"
 
 #include "core/Settings.h"
 #include "core/SongClock.h"
+#include "core/StageFolder.h"
 #include "frame/Show.h"
 #include "simulation/LogicEngine.h"
 
@@ -38,25 +46,19 @@ namespace {
 
 using namespace velmora;
 
-constexpr const char* usageLine = "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P] OUTPUT.mp4";
+constexpr const char* usageLine =
+    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--overwrite] OUTPUT.mp4";
 constexpr auto gameStepsPerSecond = static_cast<long>(1.0 / logicPeriod + 0.5);
 
-volatile std::sig_atomic_t interrupted = 0;
 // Whether the progress line is on the terminal without its line end.
 bool progressShown = false;
-void onInterrupt(int)
-{
-    interrupted = 1;
-}
 
 // Draws the part's frames and hands them to `writer`, reading frame i back
 // while frame i + 1 is drawn and encoding it while frame i + 2 is drawn.
 void capture(GLFWwindow* window, Show& show, SongDriver& driver, const FramePlan& plan, VideoWriter& writer)
 {
     for (long i = 0; i < plan.first(); ++i) {
-        if (interrupted != 0) {
-            throw std::runtime_error("interrupted");
-        }
+        tools::stopIfInterrupted();
         driver.stepGameTo(plan.gameSteps(i, gameStepsPerSecond));
         driver.updateShow(plan.position(i));
     }
@@ -78,8 +80,9 @@ void capture(GLFWwindow* window, Show& show, SongDriver& driver, const FramePlan
     };
 
     for (long i = plan.first(); i < plan.end(); ++i) {
-        if (interrupted != 0 || glfwWindowShouldClose(window) != 0) {
-            throw std::runtime_error("interrupted");
+        tools::stopIfInterrupted();
+        if (glfwWindowShouldClose(window) != 0) {
+            throw tools::Interrupted();
         }
         driver.stepGameTo(plan.gameSteps(i, gameStepsPerSecond));
         driver.updateShow(plan.position(i));
@@ -94,6 +97,7 @@ void capture(GLFWwindow* window, Show& show, SongDriver& driver, const FramePlan
         reader.takeOldest(encode);
     }
     encoding.wait();
+    tools::stopIfInterrupted();
     progress.end();
     progressShown = false;
 }
@@ -107,10 +111,17 @@ int main(int argc, char** argv)
         std::cerr << "velmora-capture: " << *problem << " (" << usageLine << ")\n";
         return 2;
     }
-    const CaptureOptions& options = std::get<CaptureOptions>(parsed);
+    CaptureOptions options = std::get<CaptureOptions>(parsed);
     av_log_set_level(AV_LOG_ERROR);
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    tools::installInterruptHandlers();
+    // The output is found from where the user started the program, and
+    // named in messages as the user wrote it.
+    const std::string given = options.output.string();
+    options.output = std::filesystem::absolute(options.output);
+    if (!enterStageFolder()) {
+        std::cerr << "velmora-capture: cannot find the folder the program is in\n";
+        return 1;
+    }
 
     if (loadSettings() != 0) {
         return 1;
@@ -121,7 +132,8 @@ int main(int argc, char** argv)
     try {
         // The output first: a path that cannot be written ends the run
         // before anything else starts.
-        Mp4File file(options.output);
+        tools::OutputFile output(options.output, options.overwrite, tools::stageReadFiles(), given);
+        Mp4File file(output);
         const double songLength = readSongLength();
         if (songLength <= 0.0) {
             throw std::runtime_error(std::string("cannot read the song ") + songPath);
@@ -141,7 +153,7 @@ int main(int argc, char** argv)
 
         std::error_code ignored;
         const auto bytes = std::filesystem::file_size(options.output, ignored);
-        std::printf("%s: %ld frames, %dx%d at %d frames/s, %.3f s, %.1f MB\n", options.output.c_str(), plan.count(),
+        std::printf("%s: %ld frames, %dx%d at %d frames/s, %.3f s, %.1f MB\n", given.c_str(), plan.count(),
                     options.width, options.height, options.fps, static_cast<double>(plan.count()) / options.fps,
                     static_cast<double>(bytes) / 1e6);
     } catch (const std::exception& error) {

@@ -40,11 +40,11 @@ void drawCoverage(tools::Image& sheet, const tools::Coverage& type)
 
 }  // namespace
 
-bool writeContactSheet(const std::string& path, const std::vector<tools::Image>& frames,
-                       const std::vector<std::string>& captions, int columns, int cellWidth)
+std::optional<tools::Image> composeContactSheet(const std::vector<tools::Image>& frames,
+                                                const std::vector<std::string>& captions, int columns, int cellWidth)
 {
     if (frames.empty() || columns < 1 || cellWidth < 1) {
-        return false;
+        return std::nullopt;
     }
     const int cellHeight = cellWidth * frames.front().height() / frames.front().width();
     const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
@@ -71,12 +71,7 @@ bool writeContactSheet(const std::string& path, const std::vector<tools::Image>&
         }
     }
     drawCoverage(sheet, type);
-    try {
-        tools::writePng(sheet, path);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
+    return sheet;
 }
 
 }  // namespace velmora

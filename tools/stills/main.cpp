@@ -6,19 +6,28 @@
 //
 // The song clock is driven from here instead of the wall clock, and the game
 // is stepped in fixed 1/512 s steps of song time from the moment it starts, so
-// the same position always gives the same picture. Run it from a stage's bin/
-// folder, like the demo:
+// the same position always gives the same picture. It reads its stage
+// (../assets, ../shader) from beside its own bin/ folder, wherever it is
+// started:
 //
-//   velmora-stills [--size WxH] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
-//   velmora-stills [--size WxH] --sheet FILE.png      writes the contact sheet
-//   velmora-stills [--size WxH] --flight-sheet FILE.png   writes the flight sheet
+//   velmora-stills [--size WxH] [--overwrite] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
+//   velmora-stills [--size WxH] [--overwrite] --sheet FILE.png      writes the contact sheet
+//   velmora-stills [--size WxH] [--overwrite] --flight-sheet FILE.png   writes the flight sheet
+//
+// Every file written is named on standard output. An existing file is only
+// replaced with --overwrite (or -y), and only when it is a regular file the
+// run does not read; every output is checked before anything renders.
 #include "camera/AutomaticCamera.h"
 #include "common/Image.h"
+#include "common/Interruption.h"
+#include "common/OutputFile.h"
 #include "common/ShowSession.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
+#include "core/StageFolder.h"
 #include "stills/ContactSheet.h"
 #include "stills/SheetFrames.h"
+#include "stills/StillsOptions.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -29,6 +38,8 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -64,95 +75,123 @@ Image renderAt(ShowSession& session, double position)
     return frame;
 }
 
-int usage()
+// Writes `image` into the output's temporary and gives it the output's name.
+void writeImage(const Image& image, tools::OutputFile& output)
 {
-    std::cerr << "usage: velmora-stills [--size WxH] OUTDIR POSITION...\n"
-                 "       velmora-stills [--size WxH] --sheet FILE.png\n"
-                 "       velmora-stills [--size WxH] --flight-sheet FILE.png\n";
-    return 2;
+    tools::writePngOutput(output, image.width(), image.height(), image.channels(), image.data());
+    output.publish();
 }
 
-// The stills, the contact sheet or the flight sheet; 0 when all were written.
-int render(ShowSession& session, const std::vector<std::string>& args, bool sheet, bool flightSheet)
+void renderSheet(ShowSession& session, const StillsOptions& options, const std::string& shownAs,
+                 const std::vector<tools::FileIdentity>& readFiles)
 {
-    int status = 0;
-    if (sheet || flightSheet) {
-        const std::vector<double>& alongShot = sheet ? contactSheetAlong : flightSheetAlong;
-        const std::vector<SheetFrame> moments = sheetFrames(cameraPaths, alongShot);
-        std::vector<Image> frames;
-        std::vector<std::string> labels;
-        for (std::size_t k = 0; k < moments.size(); ++k) {
-            const SheetFrame& moment = moments[k];
-            frames.push_back(renderAt(session, moment.position));
-            char label[64];
-            std::snprintf(label, sizeof label, "%zu  (%.3f)", moment.shot, moment.position);
-            labels.emplace_back(label);
-            if (k + 1 == moments.size() || moments[k + 1].shot != moment.shot) {
-                const CameraPath& shot = cameraPaths[moment.shot];
-                std::cout << "shot " << moment.shot << " from " << shot.front().time << " to " << shot.back().time
-                          << std::endl;
-            }
-        }
-        const int columns = static_cast<int>(alongShot.size()) == 1 ? 4 : static_cast<int>(alongShot.size());
-        status = writeContactSheet(args[1], frames, labels, columns, sheet ? 480 : 320) ? 0 : 1;
-    } else {
-        std::vector<double> positions;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            positions.push_back(std::clamp(std::stod(args[i]), 0.0, 1.0));
-        }
-        std::sort(positions.begin(), positions.end());
-        std::filesystem::create_directories(args[0]);
-        for (const double position : positions) {
-            char name[64];
-            std::snprintf(name, sizeof name, "still-%.4f.png", position);
-            const std::string path = (std::filesystem::path(args[0]) / name).string();
-            const Image frame = renderAt(session, position);
-            try {
-                tools::writePng(frame, path);
-                std::cout << path << std::endl;
-            } catch (const std::exception& error) {
-                std::cerr << error.what() << "\n";
-                status = 1;
-            }
+    const bool contact = options.kind == StillsOptions::Kind::ContactSheet;
+    const std::vector<double>& alongShot = contact ? contactSheetAlong : flightSheetAlong;
+    const std::vector<SheetFrame> moments = sheetFrames(cameraPaths, alongShot);
+    // Made first: a folder that cannot take the file ends the run before
+    // anything renders.
+    tools::OutputFile output(options.output, options.overwrite, readFiles, shownAs);
+    std::vector<Image> frames;
+    std::vector<std::string> labels;
+    for (std::size_t k = 0; k < moments.size(); ++k) {
+        tools::stopIfInterrupted();
+        const SheetFrame& moment = moments[k];
+        frames.push_back(renderAt(session, moment.position));
+        char label[64];
+        std::snprintf(label, sizeof label, "%zu  (%.3f)", moment.shot, moment.position);
+        labels.emplace_back(label);
+        if (k + 1 == moments.size() || moments[k + 1].shot != moment.shot) {
+            const CameraPath& shot = cameraPaths[moment.shot];
+            std::cout << "shot " << moment.shot << " from " << shot.front().time << " to " << shot.back().time
+                      << std::endl;
         }
     }
-    return status;
+    tools::stopIfInterrupted();
+    const int columns = static_cast<int>(alongShot.size()) == 1 ? 4 : static_cast<int>(alongShot.size());
+    const std::optional<Image> sheet = composeContactSheet(frames, labels, columns, contact ? 480 : 320);
+    if (!sheet) {
+        throw std::runtime_error("no frames for the sheet");
+    }
+    writeImage(*sheet, output);
+    std::cout << shownAs << ": " << (contact ? "contact" : "flight") << " sheet of " << frames.size() << " frames from "
+              << cameraPaths.size() << " shots, " << sheet->width() << "x" << sheet->height() << std::endl;
+}
+
+void renderStills(ShowSession& session, const StillsOptions& options, const std::string& shownFolder,
+                  const std::vector<tools::FileIdentity>& readFiles)
+{
+    for (const double position : options.positions) {
+        tools::stopIfInterrupted();
+        const std::string name = stillFileName(position);
+        const std::string shownAs = (std::filesystem::path(shownFolder) / name).string();
+        tools::OutputFile output(options.output / name, options.overwrite, readFiles, shownAs);
+        const Image frame = renderAt(session, position);
+        tools::stopIfInterrupted();
+        writeImage(frame, output);
+        std::cout << shownAs << std::endl;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    int width = 0;
-    int height = 0;
-    if (args.size() >= 2 && args[0] == "--size") {
-        if (std::sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
-            return usage();
-        }
-        args.erase(args.begin(), args.begin() + 2);
+    if (argc < 2) {
+        std::cerr << stillsUsage << "\n";
+        return 2;
     }
-    const bool sheet = !args.empty() && args[0] == "--sheet";
-    const bool flightSheet = !args.empty() && args[0] == "--flight-sheet";
-    if (sheet || flightSheet ? args.size() != 2 : args.size() < 2) {
-        return usage();
+    const auto parsed = parseStillsOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+        std::cerr << "velmora-stills: " << *problem << " (run it without arguments for the usage)\n";
+        return 2;
+    }
+    StillsOptions options = std::get<StillsOptions>(parsed);
+    tools::installInterruptHandlers();
+    // Outputs are found from where the user started the program, and named
+    // in messages as the user wrote them.
+    const std::string shownAs = options.output.string();
+    options.output = std::filesystem::absolute(options.output);
+    if (!enterStageFolder()) {
+        std::cerr << "velmora-stills: cannot find the folder the program is in\n";
+        return 1;
     }
 
     if (loadSettings() != 0) {
         return 1;
     }
-    useOfflineSettings(width, height);
-    // The song only gives the clock its length: it stays paused.
-    const double songLength = readSongLength();
-    if (songLength <= 0.0) {
-        std::cerr << "cannot read the song " << songPath << "\n";
-        return 1;
-    }
+    useOfflineSettings(options.width, options.height);
     int status = 0;
     try {
+        // Every output is checked before anything renders.
+        const std::vector<tools::FileIdentity> readFiles = tools::stageReadFiles();
+        if (options.kind == StillsOptions::Kind::Stills) {
+            std::error_code error;
+            std::filesystem::create_directories(options.output, error);
+            if (error || !std::filesystem::is_directory(options.output)) {
+                throw tools::OutputError("cannot make the folder " + shownAs + ": " +
+                                         (error ? error.message() : "a file of that name is in the way"));
+            }
+            for (const double position : options.positions) {
+                const std::string name = stillFileName(position);
+                tools::checkOutputPath(options.output / name, options.overwrite, readFiles,
+                                       (std::filesystem::path(shownAs) / name).string());
+            }
+        } else {
+            tools::checkOutputPath(options.output, options.overwrite, readFiles, shownAs);
+        }
+        // The song only gives the clock its length: it stays paused.
+        const double songLength = readSongLength();
+        if (songLength <= 0.0) {
+            throw std::runtime_error(std::string("cannot read the song ") + songPath);
+        }
         ShowSession session(songLength);
-        status = render(session, args, sheet, flightSheet);
+        if (options.kind == StillsOptions::Kind::Stills) {
+            renderStills(session, options, shownAs, readFiles);
+        } else {
+            renderSheet(session, options, shownAs, readFiles);
+        }
     } catch (const std::exception& error) {
+        std::cout.flush();
         std::cerr << "velmora-stills: " << error.what() << "\n";
         status = 1;
     }
