@@ -135,11 +135,14 @@ Expectation expectationFor(const std::string& file, Damage how)
     Expectation e;
     if (file == settingsFile) {
         // A damaged settings file is read as far as it makes sense; the rest
-        // takes the defaults, silently.
-        return how == Damage::Missing
-                   ? failedStart({"WARNING: ../assets/settings.ini not found! Using defaults instead.",
-                                  "Failed to load 'settings.ini'"})
-                   : e;
+        // takes the defaults, silently, but for lines too long to read whole
+        // (garbage has few line breaks), each left out with its number.
+        if (how == Damage::Missing) {
+            return failedStart({"WARNING: ../assets/settings.ini not found! Using defaults instead.",
+                                "Failed to load 'settings.ini'"});
+        }
+        e.prefixes = {"WARNING: line "};
+        return e;
     }
     if (file == songFile) {
         if (how != Damage::Truncated) {
@@ -490,9 +493,13 @@ std::vector<Fault> wellFormedFaults()
     faults.push_back({settingsFile, "width 0xFFFFFFFFFFFFFFFFFFFF",
                       settingsWith("[window]\nwidth=0xFFFFFFFFFFFFFFFFFFFF\nheight=240\n" + rest),
                       sizeRefused("2147483647 x 240")});
+    // A line past the INI reader's buffer is left out whole, with its number.
+    Expectation longLineLeftOut;
+    longLineLeftOut.required = {
+        "WARNING: line 4 of ../assets/settings.ini is longer than 198 characters and is left out"};
     faults.push_back({settingsFile, "title of 10000 characters",
                       settingsWith("[window]\nwidth=320\nheight=240\ntitle=" + std::string(10000, 'T') + "\n" + rest),
-                      plays});
+                      longLineLeftOut});
     faults.push_back({settingsFile, "title with control characters and bad UTF-8",
                       settingsWith("[window]\nwidth=320\nheight=240\ntitle=a\x01"
                                    "b\x1b[31mc\x7f\xff\xfe\n" +

@@ -168,7 +168,8 @@ TEST_P(ToolOutput, HoldsWhatTheRulesSayAndNoTemporaryRemains)
     const fs::path absolute = output.is_absolute() ? output : stage->root() / "bin" / output;
 
     stage->passArguments(argumentsFor(tool, c, output));
-    const Stage::Environment quiet{{"SDL_AUDIODRIVER", "dummy"}};
+    // Mesa names every GL error the tools make.
+    const Stage::Environment quiet{{"SDL_AUDIODRIVER", "dummy"}, {"MESA_DEBUG", "1"}};
     RunResult run;
     if (c.before == Before::AnotherRunAtOnce) {
         // A second stage, so the two runs' consoles do not mix; both write
@@ -194,6 +195,7 @@ TEST_P(ToolOutput, HoldsWhatTheRulesSayAndNoTemporaryRemains)
     if (c.before != Before::AnotherRunAtOnce) {
         if (c.succeeds) {
             EXPECT_EQ(run.exitCode, 0) << describe(run);
+            EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
             EXPECT_TRUE(isCompleteOutput(tool, absolute)) << absolute;
         } else {
             EXPECT_NE(run.exitCode, 0) << describe(run);
