@@ -46,8 +46,11 @@ const QueueCase queueCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(, WallQueue, ::testing::ValuesIn(queueCases), testing::CaseName{});
 
-TEST(PassSizes, HalfSizeTruncatesTowardZero)
+TEST(PassSizes, HalfSizeTruncatesTowardZeroButKeepsAPixel)
 {
+    // A target of no pixels cannot be made: a window one pixel wide keeps one.
+    EXPECT_EQ(scaledSize(1, 2.0f), 1);
+    EXPECT_EQ(scaledSize(3, 2.0f), 1);
     EXPECT_EQ(scaledSize(1281, 2.0f), 640);
     EXPECT_EQ(scaledSize(721, 2.0f), 360);
     EXPECT_EQ(scaledSize(1980, 2.0f), 990);
