@@ -68,6 +68,8 @@ TEST_P(SettingsValues, ReadsWhatInihGives)
     EXPECT_EQ(loaded.console, c.expected.console);
     EXPECT_EQ(loaded.musicTheme, c.expected.musicTheme);
     EXPECT_EQ(loaded.cameraMode, c.expected.cameraMode);
+    EXPECT_EQ(loaded.quality, c.expected.quality);
+    EXPECT_EQ(loaded.targetFps, c.expected.targetFps);
 }
 
 const SettingsCase settingsCases[] = {
@@ -82,6 +84,18 @@ const SettingsCase settingsCases[] = {
     {"TitleTrimmed", "[window]\ntitle =   Arena Night  \n", with([](Settings& s) { s.title = "Arena Night"; })},
     {"CameraModeKeptAsWritten", "[camera]\nmode=Auto\n", with([](Settings& s) { s.cameraMode = "Auto"; })},
     {"KeyInWrongSectionIgnored", "[music]\nwidth=640\n", Settings{}},
+    {"QualityLevel", "[render]\nquality=medium\n", with([](Settings& s) {
+         s.quality = {false, QualityLevel::Medium};
+     })},
+    {"QualityAuto", "[render]\nquality=auto\ntargetFps=60\n", with([](Settings& s) {
+         s.quality = {true, QualityLevel::Full};
+         s.targetFps = 60;
+     })},
+    // As the camera's mode: only the exact lower-case names.
+    {"QualityUnknownIsFull", "[render]\nquality=High\n", Settings{}},
+    {"TargetFpsOutOfRangeIsTheDefault", "[render]\nquality=low\ntargetFps=0\n", with([](Settings& s) {
+         s.quality = {false, QualityLevel::Low};
+     })},
     {"SyntaxErrorKeepsWhatParsed", "[window]\nwidth=640\nthis line is not valid\nheight=480\n", with([](Settings& s) {
          s.width = 640;
          s.height = 480;
@@ -91,10 +105,10 @@ const SettingsCase settingsCases[] = {
          s.width = 2147483647;
          s.height = -2147483647 - 1;
      })},
-    {"AllSevenKeys",
+    {"EveryKey",
      "[window]\nwidth=1280\nheight=720\nfullscreen=on\ntitle=Demo\nconsole=false\n[music]\ntheme=no\n"
-     "[camera]\nmode=auto\n",
-     Settings{1280, 720, true, "Demo", false, false, "auto"}},
+     "[camera]\nmode=auto\n[render]\nquality=high\ntargetFps=24\n",
+     Settings{1280, 720, true, "Demo", false, false, "auto", QualityChoice{false, QualityLevel::High}, 24}},
 };
 
 INSTANTIATE_TEST_SUITE_P(, SettingsValues, ::testing::ValuesIn(settingsCases), testing::CaseName{});
@@ -133,7 +147,7 @@ std::map<std::string, std::string> documentedDefaults()
 TEST_F(SettingsFile, EmptyFileGivesTheDefaultsTheReadmeDocuments)
 {
     const std::map<std::string, std::string> documented = documentedDefaults();
-    ASSERT_EQ(documented.size(), 7u) << "the README's settings table, read from " << VELMORA_README;
+    ASSERT_EQ(documented.size(), 9u) << "the README's settings table, read from " << VELMORA_README;
     Settings loaded;
     loaded.title = "untouched";
     ASSERT_EQ(loadSettingsFrom(write(""), loaded), 0);
@@ -145,6 +159,8 @@ TEST_F(SettingsFile, EmptyFileGivesTheDefaultsTheReadmeDocuments)
     EXPECT_EQ(text(loaded.console), documented.at("window.console"));
     EXPECT_EQ(text(loaded.musicTheme), documented.at("music.theme"));
     EXPECT_EQ(loaded.cameraMode, documented.at("camera.mode"));
+    EXPECT_EQ(qualityName(loaded.quality), documented.at("render.quality"));
+    EXPECT_EQ(std::to_string(loaded.targetFps), documented.at("render.targetFps"));
 }
 
 // A folder named as the settings file is no more a settings file than a

@@ -140,6 +140,9 @@ int loadSettingsFrom(const std::string& path, Settings& out)
     loaded.console = booleanOr(value("window", "console"), defaults.console);
     loaded.musicTheme = booleanOr(value("music", "theme"), defaults.musicTheme);
     loaded.cameraMode = value("camera", "mode").value_or(defaults.cameraMode);
+    loaded.quality = parseQuality(value("render", "quality").value_or("")).value_or(defaults.quality);
+    const long fps = integerOr(value("render", "targetFps"), defaults.targetFps);
+    loaded.targetFps = fps >= lowestTargetFps && fps <= highestTargetFps ? static_cast<int>(fps) : defaults.targetFps;
     out = loaded;
     return 0;
 }

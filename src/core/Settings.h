@@ -1,5 +1,7 @@
-// The demo's seven settings, read once from the INI file before any thread starts.
+// The demo's settings, read once from the INI file before any thread starts.
 #pragma once
+
+#include "core/Quality.h"
 
 #include <cstddef>
 #include <string>
@@ -14,7 +16,13 @@ struct Settings {
     bool console = true;
     bool musicTheme = true;
     std::string cameraMode = "free";
+    QualityChoice quality;  // [render] quality: full unless told
+    int targetFps = 30;     // [render] targetFps: what `auto` holds
 };
+
+// The frame rates `auto` may be asked to hold.
+inline constexpr int lowestTargetFps = 1;
+inline constexpr int highestTargetFps = 1000;
 
 // Process-wide settings. Written by the main thread before the engine threads
 // start; afterwards only the render thread touches them (it rewrites width and

@@ -1,0 +1,49 @@
+// How much of the frame the machine can afford: four fixed levels, one row of
+// one table each, and `auto`, where the frame-rate governor picks a level and
+// a render scale within it to hold the settings' frame rate.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+enum class QualityLevel { Low, Medium, High, Full };
+
+// One level's frame. The scene and its post passes render at `renderScale`
+// of the window's size; the last pass writes the window at its full size.
+struct QualityRow {
+    QualityLevel level;
+    const char* name;
+    float renderScale;  // of the window's size, for the scene and its post passes
+    int shadowMapSize;  // the sun's shadow map, square
+    int samples;        // of the lit target
+    float shaftsScale;  // the light shafts' target, a fraction of the scene's size
+    int marchSteps;     // samples along each light-shaft ray
+    int bloomPasses;    // the glow's blur passes (horizontal and vertical alternate)
+    float bloomScale;   // the glow's target, a fraction of the scene's size
+};
+
+// Lowest first; `full` is the frame as designed.
+inline constexpr std::array<QualityRow, 4> qualityTable{{
+    {QualityLevel::Low, "low", 0.5f, 1024, 1, 0.25f, 8, 2, 0.25f},
+    {QualityLevel::Medium, "medium", 0.625f, 2048, 1, 0.25f, 12, 2, 0.5f},
+    {QualityLevel::High, "high", 0.75f, 4096, 4, 0.5f, 16, 4, 0.5f},
+    {QualityLevel::Full, "full", 1.0f, 8192, 4, 0.5f, 16, 4, 1.0f},
+}};
+
+const QualityRow& qualityRow(QualityLevel level);
+
+// The settings' `quality`: a level, or nothing for `auto`. Exactly one of the
+// five lower-case names; anything else is not a quality (the caller keeps its
+// default).
+struct QualityChoice {
+    bool automatic = false;
+    QualityLevel level = QualityLevel::Full;
+    bool operator==(const QualityChoice&) const = default;
+};
+std::optional<QualityChoice> parseQuality(const std::string& text);
+std::string qualityName(const QualityChoice& choice);
+
+}  // namespace velmora

@@ -1,0 +1,134 @@
+// The frame-rate governor without a window: machines of known speed, frame
+// after frame, and what it makes of them.
+#include "core/FrameRateGovernor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+// A machine: how long the full frame takes at frame i (its speed may change,
+// or a frame may stall), the other rungs in proportion to their cost.
+struct Machine {
+    const char* name;
+    std::function<double(int frame)> fullFrameSeconds;
+    int frames;
+};
+
+struct PlayedRun {
+    std::vector<RenderQuality> chosen;  // for each frame, the quality it was drawn at
+    std::vector<double> seconds;        // and how long it took
+    int changes = 0;
+    int reversals = 0;  // a step against the direction of the previous one
+};
+
+std::size_t rungOf(const RenderQuality& quality)
+{
+    const auto& ladder = FrameRateGovernor::ladder();
+    for (std::size_t i = 0; i < ladder.size(); ++i) {
+        if (ladder[i] == quality) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "not a rung of the ladder";
+    return 0;
+}
+
+PlayedRun play(const Machine& machine, int targetFps = 30)
+{
+    FrameRateGovernor governor(targetFps);
+    PlayedRun run;
+    RenderQuality quality = governor.current();
+    int lastDirection = 0;
+    for (int i = 0; i < machine.frames; ++i) {
+        const double seconds = machine.fullFrameSeconds(i) * relativeCost(quality);
+        run.chosen.push_back(quality);
+        run.seconds.push_back(seconds);
+        const RenderQuality next = governor.update(seconds);
+        if (!(next == quality)) {
+            const int direction = rungOf(next) > rungOf(quality) ? 1 : -1;
+            run.reversals += lastDirection != 0 && direction != lastDirection ? 1 : 0;
+            lastDirection = direction;
+            ++run.changes;
+        }
+        quality = next;
+    }
+    return run;
+}
+
+constexpr double budget = 1.0 / 30.0;
+
+TEST(FrameRateGovernor, AFastMachineStaysAtFullAndASpikeMovesNothing)
+{
+    const Machine machines[] = {
+        {"steady at 10 ms", [](int) { return 0.010; }, 600},
+        {"one frame of a second", [](int i) { return i == 100 ? 1.0 : 0.010; }, 600},
+        {"a stall every 50 frames", [](int i) { return i % 50 == 0 ? 0.2 : 0.015; }, 600},
+        {"just inside the budget", [](int) { return 0.030; }, 600},
+    };
+    for (const Machine& machine : machines) {
+        SCOPED_TRACE(machine.name);
+        const PlayedRun run = play(machine);
+        EXPECT_EQ(run.changes, 0);
+        EXPECT_EQ(run.chosen.back(), RenderQuality{});
+    }
+}
+
+TEST(FrameRateGovernor, ASlowMachineSettlesOnTheHighestRungThatHoldsTheRate)
+{
+    // Full frames of 0.4 s (this machine at 1024 x 768), 0.1 s and 0.6 s.
+    for (const double full : {0.4, 0.1, 0.6}) {
+        SCOPED_TRACE(std::to_string(full) + " s a full frame");
+        const PlayedRun run = play({"steady", [full](int) { return full; }, 900});
+        const RenderQuality settled = run.chosen.back();
+        EXPECT_LE(full * relativeCost(settled), budget * 1.2) << "holds the rate";
+        const std::size_t rung = rungOf(settled);
+        if (rung > 0) {
+            EXPECT_GT(full * relativeCost(FrameRateGovernor::ladder()[rung - 1]), budget * 0.85)
+                << "the rung above would not fit";
+        }
+        EXPECT_LE(run.changes, 2) << "straight there, from the first frames";
+        EXPECT_EQ(run.reversals, 0);
+        // Once settled, every frame within the budget's margin.
+        for (std::size_t i = 10; i < run.seconds.size(); ++i) {
+            ASSERT_LE(run.seconds[i], budget * 1.2) << "frame " << i;
+        }
+    }
+}
+
+TEST(FrameRateGovernor, StaysWithinTheLadder)
+{
+    const PlayedRun hopeless = play({"5 s a full frame", [](int) { return 5.0; }, 300});
+    EXPECT_EQ(rungOf(hopeless.chosen.back()), FrameRateGovernor::ladder().size() - 1) << "the lowest rung, no further";
+    const PlayedRun instant = play({"no time at all", [](int) { return 0.0; }, 300});
+    EXPECT_EQ(instant.chosen.back(), RenderQuality{}) << "never above full";
+}
+
+TEST(FrameRateGovernor, StepsBackUpAfterASustainedMarginAndDoesNotFlicker)
+{
+    // The machine is loaded for the first 300 frames, then four times faster.
+    const PlayedRun recovering = play({"load removed", [](int i) { return i < 300 ? 0.4 : 0.1; }, 1500});
+    EXPECT_LT(rungOf(recovering.chosen.back()), rungOf(recovering.chosen[299])) << "back up";
+    EXPECT_LE(0.1 * relativeCost(recovering.chosen.back()), budget * 1.2);
+
+    // A slow drift from 20 to 80 ms: only ever down.
+    const PlayedRun drifting = play({"drift", [](int i) { return 0.020 + 0.060 * i / 600.0; }, 600});
+    EXPECT_GE(drifting.changes, 1);
+    EXPECT_EQ(drifting.reversals, 0);
+
+    // Frames that alternate slow and fast, the median near the budget's edge.
+    const PlayedRun alternating = play({"alternating", [](int i) { return i % 2 == 0 ? 0.025 : 0.050; }, 900});
+    EXPECT_LE(alternating.changes, 2) << "no flicker between two sizes";
+
+    // A machine right on the edge of a rung: the rung above is tried at most
+    // once in a few seconds, not every other frame.
+    const PlayedRun edge = play({"edge", [](int i) { return i % 3 == 0 ? 0.070 : 0.055; }, 1800});
+    EXPECT_LE(edge.changes, 1 + 2 * (1800 / 300)) << "each rung left for being slow is barred a while";
+}
+
+}  // namespace
+}  // namespace velmora
