@@ -3,8 +3,10 @@
 // the scene with its light shafts plus the glow, then exposure and a filmic
 // tone curve bring the HDR picture to the screen, gamma encodes it, the picture
 // fades to gray in the camera's fade windows, and at the end the credits come
-// up over it. Both images have the window's size: each fragment reads its own
-// texel.
+// up over it. Both images have the scene's size, the window's at full quality
+// and less below it: each fragment reads them where it falls, filtered
+// bilinearly, so a smaller scene is scaled up to the whole window (at the
+// window's size each fragment reads exactly its own texel).
 
 in vec2 uv;
 
@@ -30,8 +32,7 @@ vec3 toneMap(vec3 x)
 
 void main()
 {
-    ivec2 texel = ivec2(gl_FragCoord.xy);
-    vec3 hdr = texelFetch(texture1, texel, 0).rgb + glowStrength * texelFetch(texture2, texel, 0).rgb;
+    vec3 hdr = texture(texture1, uv).rgb + glowStrength * texture(texture2, uv).rgb;
     vec3 colour = toneMap(hdr * exposure);
     colour = pow(colour, vec3(1.0 / 2.2));
 

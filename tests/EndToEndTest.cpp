@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
@@ -32,11 +33,18 @@ bool isSoundOffLine(const std::string& line)
     return line.rfind("Sound is off", 0) == 0;
 }
 
+// Every run that draws names its renderer and quality, and on a software
+// rasterizer at full quality says what plays smoothly.
+bool isRendererNotice(const std::string& line)
+{
+    return line.rfind("Rendering with ", 0) == 0 || line.rfind("The frames are drawn in software", 0) == 0;
+}
+
 std::vector<std::string> linesWithoutSoundNotice(const RunResult& run)
 {
     std::vector<std::string> lines;
     for (const std::string& line : run.outLines()) {
-        if (!isSoundOffLine(line)) {
+        if (!isSoundOffLine(line) && !isRendererNotice(line)) {
             lines.push_back(line);
         }
     }
@@ -276,6 +284,37 @@ INSTANTIATE_TEST_SUITE_P(, FullScreenOn, ::testing::Values(std::pair{1920, 1080}
                              return std::to_string(screen.param.first) + "x" + std::to_string(screen.param.second);
                          });
 
+// `quality = auto` on a software rasterizer: the governor leaves full quality
+// (this machine cannot draw it 30 times a second), says so in a line, and the
+// show still ends with its song.
+TEST(AutomaticQuality, LeavesFullQualityOnASlowMachineAndEndsWithTheSong)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    const std::filesystem::path realTimeSong = VELMORA_REAL_TIME_SONG;
+    constexpr double realTimeSongSeconds = 30.0;
+    Stage stage(stageSource, realTimeSong);
+    std::ofstream(stage.asset("settings.ini")) << "[camera]\nmode=auto\n[render]\nquality=auto\n";
+    const RunResult run = stage.run({{"MESA_DEBUG", "1"}}, 120s);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_GE(run.seconds, realTimeSongSeconds) << describe(run);
+    EXPECT_LT(run.seconds, realTimeSongSeconds + 20.0) << describe(run);
+    EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
+    const std::vector<std::string> lines = run.outLines();
+    const std::string atAuto = " at quality auto";
+    bool named = false;
+    bool leftFull = false;
+    for (const std::string& line : lines) {
+        named = named || (line.rfind("Rendering with ", 0) == 0 && line.size() > atAuto.size() &&
+                          line.compare(line.size() - atAuto.size(), atAuto.size(), atAuto) == 0);
+        leftFull = leftFull || (line.rfind("Quality ", 0) == 0 && line.find("(was full)") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << describe(run);
+    EXPECT_TRUE(leftFull) << describe(run);
+}
+
 TEST(ProgramWithoutAudioDevice, PlaysSilentlyToTheEndAndSaysSo)
 {
     if (!haveDisplay()) {
@@ -287,7 +326,12 @@ TEST(ProgramWithoutAudioDevice, PlaysSilentlyToTheEndAndSaysSo)
         const RunResult run = stage.run({{"SDL_AUDIODRIVER", driver}}, 60s);
         ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
         EXPECT_EQ(run.exitCode, 0) << describe(run);
-        const auto lines = run.outLines();
+        std::vector<std::string> lines;
+        for (const std::string& line : run.outLines()) {
+            if (!isRendererNotice(line)) {
+                lines.push_back(line);
+            }
+        }
         ASSERT_EQ(lines.size(), 1u) << describe(run);
         EXPECT_TRUE(isSoundOffLine(lines[0])) << describe(run);
         EXPECT_GE(run.seconds, shortSongSeconds);

@@ -118,6 +118,9 @@ const std::vector<std::string> messagePrefixes = {
 
 // Said on any machine without a sound card, whatever the fault.
 const std::string soundOff = "Sound is off: no audio device (";
+// Said by every run that draws: the renderer and the quality, and on a
+// software rasterizer at full quality what plays smoothly.
+const std::vector<std::string> rendererNotices = {"Rendering with ", "The frames are drawn in software"};
 
 Expectation failedStart(std::vector<std::string> lines)
 {
@@ -251,6 +254,7 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     }
     std::vector<std::string> allowed = e.prefixes;
     allowed.push_back(soundOff);
+    allowed.insert(allowed.end(), rendererNotices.begin(), rendererNotices.end());
     for (const std::string& line : lines) {
         const bool expected =
             std::find(e.required.begin(), e.required.end(), line) != e.required.end() || anyStartsWith(line, allowed);
@@ -593,7 +597,7 @@ std::vector<Fault> wellFormedFaults()
 std::string firstMessage(const RunResult& run)
 {
     for (const std::string& line : run.outLines()) {
-        if (!startsWith(line, soundOff)) {
+        if (!startsWith(line, soundOff) && !anyStartsWith(line, rendererNotices)) {
             return line;
         }
     }

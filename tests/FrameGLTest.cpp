@@ -144,6 +144,49 @@ TEST_F(FrameGL, AfterTheSizeChangesTheFrameIsTheOneMadeAtThatSize)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Every level of the quality table makes its targets and draws the scene at
+// its size, the picture scaled up to the whole window; and a renderer moved to
+// a level or a scale, either way, draws what one made there from the start.
+TEST_F(FrameGL, EveryQualityDrawsTheWholePictureAndAChangeEqualsAStartThere)
+{
+    const glm::vec3 eye{0.0f, -12.0f, 12.0f};
+    FrameInputs frame = frameAt(0.2, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    frame.ballPosition = {0.0f, -12.0f, 0.0f};
+    const std::vector<int> full = draw(frame);
+    const struct {
+        QualityLevel level;
+        float scale;
+    } qualities[] = {{QualityLevel::High, 1.0f},
+                     {QualityLevel::Low, 1.0f},
+                     {QualityLevel::Low, 0.7f},
+                     {QualityLevel::Medium, 0.85f},
+                     {QualityLevel::Full, 1.0f}};
+    std::optional<Renderer> madeThere;  // lives on: see the test above
+    for (const auto& quality : qualities) {
+        SCOPED_TRACE(std::string(qualityRow(quality.level).name) + " at " + std::to_string(quality.scale));
+        renderer->setQuality(quality.level, quality.scale);
+        const std::vector<int> moved = draw(frame);
+        const float sceneScale = qualityRow(quality.level).renderScale * quality.scale;
+        EXPECT_EQ(renderer->sceneWidth(), std::lround(frameWidth * sceneScale));
+        EXPECT_EQ(renderer->sceneHeight(), std::lround(frameHeight * sceneScale));
+        madeThere.reset();
+        madeThere.emplace(frameWidth, frameHeight, brickPositions);
+        madeThere->setQuality(quality.level, quality.scale);
+        const std::vector<int> fresh = draw(*madeThere, frame);
+        int largest = 0;
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            largest = std::max(largest, std::abs(moved[i] - fresh[i]));
+        }
+        EXPECT_LE(largest, 3) << "brightness apart at the worst pixel, of 765";
+        // The whole window is drawn, the ball in the middle of it.
+        const std::size_t middle = static_cast<std::size_t>(frameHeight / 2 * frameWidth + frameWidth / 2);
+        EXPECT_GT(moved[middle], 300) << "the ball";
+        EXPECT_GT(moved[static_cast<std::size_t>(frameWidth * frameHeight - 1)], 30) << "the far corner";
+        EXPECT_NEAR(mean(moved), mean(full), 0.15 * mean(full)) << "the picture of the full frame";
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(FrameGL, TheBrickFieldShadesTheFloorUnderAnOverheadSun)
 {
     // The sun straight above the arena (a quarter turn), looking down at the

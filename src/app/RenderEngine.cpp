@@ -8,10 +8,12 @@
 #include "platform/Window.h"
 #include "render/RenderTarget.h"
 
+#include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
 #include <iostream>
 #include <new>
+#include <string>
 
 namespace velmora {
 
@@ -53,7 +55,40 @@ int RenderEngine::init()
         return -1;
     }
     show_->createFrame(settings.width, settings.height);
+    startQuality();
     return startMusic();
+}
+
+void RenderEngine::startQuality()
+{
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer != nullptr ? renderer : "an unknown renderer";
+    std::cout << "Rendering with " << name << " at quality " << qualityName(settings.quality) << std::endl;
+    if (settings.quality.automatic) {
+        governor_.emplace(settings.targetFps);
+        return;
+    }
+    show_->renderer().setQuality(settings.quality.level, 1.0f);
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("Software") != std::string::npos;
+    if (software && settings.quality.level == QualityLevel::Full) {
+        std::cout << "The frames are drawn in software: quality = auto under [render] in " << settingsPath
+                  << " plays smoothly" << std::endl;
+    }
+}
+
+void RenderEngine::governQuality()
+{
+    if (!governor_) {
+        return;
+    }
+    const RenderQuality before = governor_->current();
+    const RenderQuality next = governor_->update(renderDeltaTime.load());
+    show_->renderer().setQuality(next.level, next.scale);
+    if (next.level != before.level) {
+        std::cout << "Quality " << qualityRow(next.level).name << " (was " << qualityRow(before.level).name
+                  << "), to hold " << settings.targetFps << " frames a second" << std::endl;
+    }
 }
 
 int RenderEngine::startMusic()
@@ -101,6 +136,7 @@ void RenderEngine::update()
     if (glfwGetKey(window_, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
         glfwSetWindowShouldClose(window_, GLFW_TRUE);
     }
+    governQuality();
     show_->update(ShowStep{.songPosition = progress.load(),
                            .clockTime = frameTime.load(),
                            .deltaTime = renderDeltaTime.load(),

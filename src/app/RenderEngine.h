@@ -6,6 +6,7 @@
 #pragma once
 
 #include "audio/SoundEngine.h"
+#include "core/FrameRateGovernor.h"
 #include "frame/Show.h"
 
 #include <memory>
@@ -46,8 +47,13 @@ private:
     // call more than once.
     void shutdown();
     void advanceClock();
+    // Says which renderer draws and at what quality, and sets the quality.
+    void startQuality();
+    // In `auto`: the last frame's time to the governor, its choice to the frame.
+    void governQuality();
 
     std::optional<Show> show_;
+    std::optional<FrameRateGovernor> governor_;
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<SoundEngine> soundEngine_;
     Sound* music_ = nullptr;  // owned by soundEngine_

@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmora {
 namespace {
 
@@ -18,7 +21,7 @@ constexpr std::array framePasses{
     FramePass{"volumetric", &Renderer::volumetricPass},
     FramePass{"compositor 1", &Renderer::shaftsCompositePass},
     FramePass{"bloom", &Renderer::bloomPass},
-    FramePass{"compositor 2", &Renderer::screenCompositePass},
+    FramePass{"compositor 2", &Renderer::screenCompositePass, true},
 };
 
 glm::mat4 placedAt(const glm::vec3& position)
@@ -31,6 +34,8 @@ glm::mat4 placedAt(const glm::vec3& position)
 Renderer::Renderer(int width, int height, const std::vector<glm::vec3>& standingBricks)
     : width_(width),
       height_(height),
+      sceneWidth_(width),
+      sceneHeight_(height),
       bloom_(width, height),
       volumetricLight_(width, height),
       lightingPass_(static_cast<GLuint>(width), static_cast<GLuint>(height)),
@@ -43,15 +48,32 @@ Renderer::Renderer(int width, int height, const std::vector<glm::vec3>& standing
 
 void Renderer::resize(int width, int height)
 {
-    const auto w = static_cast<GLuint>(width);
-    const auto h = static_cast<GLuint>(height);
-    lightingPass_.resize(w, h);
+    const QualityRow& row = qualityRow(level_);
+    const float sceneScale = row.renderScale * scale_;
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+    const auto w = static_cast<GLuint>(sceneWidth);
+    const auto h = static_cast<GLuint>(sceneHeight);
+    shadowMap_.resize(row.shadowMapSize);
+    lightingPass_.resize(w, h, row.samples);
     sceneTarget_.resize(w, h);
     compositeTarget_.resize(w, h);
-    volumetricLight_.resize(width, height);
-    bloom_.resize(width, height);
+    volumetricLight_.setQuality(sceneWidth, sceneHeight, 1.0f / row.shaftsScale, row.marchSteps);
+    bloom_.setQuality(sceneWidth, sceneHeight, 1.0f / row.bloomScale, row.bloomPasses);
     width_ = width;
     height_ = height;
+    sceneWidth_ = sceneWidth;
+    sceneHeight_ = sceneHeight;
+    qualityChanged_ = false;
+}
+
+void Renderer::setQuality(QualityLevel level, float scale)
+{
+    if (level != level_ || scale != scale_) {
+        level_ = level;
+        scale_ = scale;
+        qualityChanged_ = true;
+    }
 }
 
 void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
@@ -91,11 +113,16 @@ void Renderer::render(const FrameInputs& frame)
     if (frame.width <= 0 || frame.height <= 0) {
         return;
     }
-    if (frame.width != width_ || frame.height != height_) {
+    if (frame.width != width_ || frame.height != height_ || qualityChanged_) {
         resize(frame.width, frame.height);
     }
+    // The scene and its post passes at the scene's size; the last pass
+    // scales the picture up to the window (bilinear, as its images are read).
+    FrameInputs scene = frame;
+    scene.width = sceneWidth_;
+    scene.height = sceneHeight_;
     for (const FramePass& pass : framePasses) {
-        (this->*pass.run)(frame);
+        (this->*pass.run)(pass.atWindowSize ? frame : scene);
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/FrameInputs.h"
+#include "core/Quality.h"
 #include "effects/Bloom.h"
 #include "effects/Compositor.h"
 #include "effects/ForceField.h"
@@ -31,10 +32,12 @@ namespace velmora {
 
 class Renderer;
 
-// One pass of the frame, by name, for the table below.
+// One pass of the frame, by name, for the table below. All but the last run
+// at the scene's size; the last writes the window at its own.
 struct FramePass {
     const char* name;
     void (Renderer::*run)(const FrameInputs&);
+    bool atWindowSize = false;
 };
 
 class Renderer {
@@ -61,14 +64,21 @@ public:
     // The frame's passes, in their order.
     static std::span<const FramePass> passes();
     // Runs every pass of the table into the window's back buffer, after
-    // remaking the targets when the frame's size is not theirs. A frame with
-    // no pixels (a minimised window) draws nothing.
+    // remaking the targets when the frame's size or the quality is not
+    // theirs. A frame with no pixels (a minimised window) draws nothing.
     void render(const FrameInputs& frame);
-    // Every target that follows the window made again at width x height;
-    // throws FrameTargetError when one cannot be made.
+    // Every target that follows the window made for a window of width x
+    // height at the current quality; only what changes is remade. Throws
+    // FrameTargetError when a target cannot be made.
     void resize(int width, int height);
+    // The quality of the frames from the next render on: a level of the
+    // quality table and a scale of its render scale. Full and 1 unless told.
+    void setQuality(QualityLevel level, float scale);
     int width() const { return width_; }
     int height() const { return height_; }
+    // The scene's size: the window's at the quality's render scale.
+    int sceneWidth() const { return sceneWidth_; }
+    int sceneHeight() const { return sceneHeight_; }
 
     void shadowPass(const FrameInputs& frame);
     void litPass(const FrameInputs& frame);
@@ -89,6 +99,11 @@ public:
 private:
     int width_;
     int height_;
+    int sceneWidth_;
+    int sceneHeight_;
+    QualityLevel level_ = QualityLevel::Full;
+    float scale_ = 1.0f;
+    bool qualityChanged_ = false;
     // In the start-up order; destroyed in reverse.
     Skybox skybox_;
     VoidSphere voidSphere_;

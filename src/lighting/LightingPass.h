@@ -18,6 +18,7 @@ public:
     // The target has the window's size.
     LightingPass(GLuint width, GLuint height);
     void resize(GLuint width, GLuint height) { target_.resize(width, height); }
+    void resize(GLuint width, GLuint height, GLsizei samples) { target_.resize(width, height, samples); }
     // current_ points into this object.
     LightingPass(const LightingPass&) = delete;
     LightingPass& operator=(const LightingPass&) = delete;

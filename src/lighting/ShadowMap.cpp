@@ -6,12 +6,20 @@
 
 namespace velmora {
 
-ShadowMap::ShadowMap() : program_(std::make_unique<ShaderProgram>("../shader/depth.vert", "../shader/depth.frag"))
+ShadowMap::ShadowMap(GLsizei size)
+    : program_(std::make_unique<ShaderProgram>("../shader/depth.vert", "../shader/depth.frag"))
 {
-    depthTexture_ = makeTexture();
-    glBindTexture(GL_TEXTURE_2D, depthTexture_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    resize(size);
+}
+
+void ShadowMap::resize(GLsizei size)
+{
+    if (size == size_) {
+        return;
+    }
+    GlTexture depthTexture = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, depthTexture.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     // Lookups outside the map read the farthest depth: never in shadow.
@@ -20,20 +28,23 @@ ShadowMap::ShadowMap() : program_(std::make_unique<ShaderProgram>("../shader/dep
     const GLfloat border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glObjectLabel(GL_TEXTURE, depthTexture_.id(), -1, "shadow map depth");
+    glObjectLabel(GL_TEXTURE, depthTexture.id(), -1, "shadow map depth");
 
-    framebuffer_ = makeFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_.id(), 0);
+    GlFramebuffer framebuffer = makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture.id(), 0);
     glDrawBuffer(GL_NONE);  // depth only
     glReadBuffer(GL_NONE);
-    checkFrameTarget("shadow map", static_cast<GLuint>(shadowMapSize), static_cast<GLuint>(shadowMapSize));
+    checkFrameTarget("shadow map", static_cast<GLuint>(size), static_cast<GLuint>(size));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    depthTexture_ = std::move(depthTexture);
+    framebuffer_ = std::move(framebuffer);
+    size_ = size;
 }
 
 PassState ShadowMap::passState() const
 {
-    PassState state = scenePass(framebuffer_.id(), {0, 0, shadowMapSize, shadowMapSize});
+    PassState state = scenePass(framebuffer_.id(), {0, 0, size_, size_});
     state.blend = false;  // depth only
     return state;
 }

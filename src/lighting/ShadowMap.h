@@ -1,6 +1,7 @@
 // The sun's shadow map: the scene's depth seen from the directional light,
-// redrawn every frame into one 8192 x 8192 depth texture (about 20 texels per
-// world unit over the light's 400 x 400 square).
+// redrawn every frame into one square depth texture, 8192 texels a side at
+// full quality (about 20 texels per world unit over the light's 400 x 400
+// square); the lower quality levels use smaller maps.
 #pragma once
 
 #include "core/FrameInputs.h"
@@ -16,11 +17,17 @@ namespace velmora {
 
 class Model;
 
+// The full-quality map's side.
 inline constexpr GLsizei shadowMapSize = 8192;
 
 class ShadowMap {
 public:
-    ShadowMap();
+    explicit ShadowMap(GLsizei size = shadowMapSize);
+
+    // The map made again at another size (nothing happens at its own size);
+    // throws FrameTargetError, keeping the old map, when it cannot be made.
+    void resize(GLsizei size);
+    GLsizei size() const { return size_; }
 
     // Depth only, into the whole map: tested, written, back faces culled.
     PassState passState() const;
@@ -37,6 +44,7 @@ public:
     GLuint framebuffer() const { return framebuffer_.id(); }
 
 private:
+    GLsizei size_ = 0;
     GlFramebuffer framebuffer_;
     GlTexture depthTexture_;
     std::unique_ptr<ShaderProgram> program_;

@@ -5,13 +5,6 @@
 #include <glm/matrix.hpp>
 
 namespace velmora {
-namespace {
-
-// Samples along each ray through the air.
-constexpr int marchSteps = 16;
-
-}  // namespace
-
 VolumetricLight::VolumetricLight(int windowWidth, int windowHeight)
     : program_("../shader/volumetriclight.vert", "../shader/volumetriclight.frag"),
       pass_("light shafts", windowWidth, windowHeight, 2.0f)
@@ -37,7 +30,7 @@ void VolumetricLight::apply(const FrameInputs& frame, GLuint lightDepthTexture, 
     // Inverted once per frame here rather than per pixel.
     program_.uniformMat4("viewInv", glm::inverse(frame.view));
     program_.uniformMat4("projectionInv", glm::inverse(frame.projection));
-    program_.uniformInt("marchSteps", marchSteps);
+    program_.uniformInt("marchSteps", marchSteps_);
     drawScreenQuad();
     pass_.finish();
 }

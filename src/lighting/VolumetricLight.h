@@ -16,6 +16,12 @@ public:
     // The march and the blur at half the window's size.
     VolumetricLight(int windowWidth, int windowHeight);
     void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }
+    // At 1 / `scale` of the scene's size, `steps` samples along each ray.
+    void setQuality(int sceneWidth, int sceneHeight, float scale, int steps)
+    {
+        pass_.resize(sceneWidth, sceneHeight, scale);
+        marchSteps_ = steps;
+    }
 
     // Leaves the blurred shafts in the blur's result texture and unbinds unit
     // 0's texture.
@@ -27,6 +33,7 @@ public:
 
 private:
     ShaderProgram program_;
+    int marchSteps_ = 16;
     BlurredPass pass_;  // half the window's size: a quarter of its pixels
 };
 

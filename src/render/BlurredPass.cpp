@@ -12,6 +12,12 @@ BlurredPass::BlurredPass(const std::string& name, int windowWidth, int windowHei
       blur_(name + " blur", width_, height_)
 {}
 
+void BlurredPass::resize(int windowWidth, int windowHeight, float scale)
+{
+    scale_ = scale;
+    resize(windowWidth, windowHeight);
+}
+
 void BlurredPass::resize(int windowWidth, int windowHeight)
 {
     const int width = scaledSize(windowWidth, scale_);

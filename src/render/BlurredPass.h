@@ -17,8 +17,13 @@ public:
     // one pixel. `name` names its targets in the error when they cannot be made.
     BlurredPass(const std::string& name, int windowWidth, int windowHeight, float scale);
 
-    // Both targets made again for another window size.
+    // Both targets made again for another window size, or another scale
+    // (the divisor); only what changes is remade.
     void resize(int windowWidth, int windowHeight);
+    void resize(int windowWidth, int windowHeight, float scale);
+    void setBlurPasses(int passes) { blur_.setPasses(passes); }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     // The full-screen pass into the whole target.
     PassState passState() const;

@@ -15,6 +15,9 @@ PingPongBlur::PingPongBlur(std::string name, int width, int height)
 
 void PingPongBlur::resize(int width, int height)
 {
+    if (width == width_ && height == height_) {
+        return;
+    }
     std::array<GlFramebuffer, 2> framebuffers;
     std::array<GlTexture, 2> textures;
     for (std::size_t k = 0; k < 2; ++k) {
@@ -46,7 +49,7 @@ void PingPongBlur::apply(GLuint inputTexture)
     program_.uniformInt("image", 0);
     bool horizontal = true;
     GLuint source = inputTexture;
-    for (int pass = 0; pass < 4; ++pass) {
+    for (int pass = 0; pass < passes_; ++pass) {
         // Every pass overwrites every pixel of its half: nothing of the
         // previous frame can leak in.
         const std::size_t target = horizontal ? 1 : 0;

@@ -20,8 +20,10 @@ public:
     // keeps the old pair) when they cannot be made.
     void resize(int width, int height);
 
-    // Each of the four passes is a full-screen pass into one half of the pair.
+    // Each pass (four unless told) is a full-screen pass into one half of the pair.
     void apply(GLuint inputTexture);
+    // An even number of passes, so the result always ends in texture 0.
+    void setPasses(int passes) { passes_ = passes; }
 
     GLuint resultTexture() const { return resultTexture_; }
     GLuint texture(int k) const { return textures_[static_cast<std::size_t>(k)].id(); }
@@ -32,6 +34,7 @@ private:
     std::array<GlFramebuffer, 2> framebuffers_;
     std::array<GlTexture, 2> textures_;
     std::string name_;
+    int passes_ = 4;
     int width_ = 0;
     int height_ = 0;
 };

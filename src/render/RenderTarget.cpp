@@ -4,13 +4,6 @@
 #include <utility>
 
 namespace velmora {
-namespace {
-
-// Only the lit scene is multisampled; everything after the resolve is single-sample.
-constexpr GLsizei multisampleCount = 4;
-
-}  // namespace
-
 FrameTargetError::FrameTargetError(const std::string& name, GLuint width, GLuint height)
     : std::runtime_error("Failed to create the frame target '" + name + "' of " + std::to_string(width) + " x " +
                          std::to_string(height) + " pixels")
@@ -30,13 +23,14 @@ void checkFrameTarget(const std::string& name, GLuint width, GLuint height)
 }
 
 RenderTarget::RenderTarget(std::string name, GLuint targetWidth, GLuint targetHeight, GLenum internalFormat,
-                           GLenum componentType, bool multisampled)
+                           GLenum componentType, bool multisampled, GLsizei samples)
     : name_(std::move(name)),
       width_(targetWidth),
       height_(targetHeight),
       internalFormat_(internalFormat),
       componentType_(componentType),
-      multisampled_(multisampled)
+      multisampled_(multisampled),
+      samples_(samples)
 {
     const auto sizeX = static_cast<GLsizei>(width_);
     const auto sizeY = static_cast<GLsizei>(height_);
@@ -67,12 +61,11 @@ RenderTarget::RenderTarget(std::string name, GLuint targetWidth, GLuint targetHe
         glBindTexture(GL_TEXTURE_2D, 0);
     } else {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colorTexture_.id());
-        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, multisampleCount, internalFormat, sizeX, sizeY, GL_FALSE);
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples_, internalFormat, sizeX, sizeY, GL_FALSE);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
 
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, depthTexture_.id());
-        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, multisampleCount, GL_DEPTH_COMPONENT, sizeX, sizeY,
-                                GL_FALSE);
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples_, GL_DEPTH_COMPONENT, sizeX, sizeY, GL_FALSE);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     }
 
@@ -86,7 +79,15 @@ RenderTarget::RenderTarget(std::string name, GLuint targetWidth, GLuint targetHe
 
 void RenderTarget::resize(GLuint targetWidth, GLuint targetHeight)
 {
-    *this = RenderTarget(name_, targetWidth, targetHeight, internalFormat_, componentType_, multisampled_);
+    resize(targetWidth, targetHeight, samples_);
+}
+
+void RenderTarget::resize(GLuint targetWidth, GLuint targetHeight, GLsizei samples)
+{
+    if (targetWidth == width_ && targetHeight == height_ && samples == samples_) {
+        return;
+    }
+    *this = RenderTarget(name_, targetWidth, targetHeight, internalFormat_, componentType_, multisampled_, samples);
 }
 
 void RenderTarget::bindAndClear() const

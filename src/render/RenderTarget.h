@@ -30,8 +30,9 @@ class RenderTarget {
 public:
     // Throws FrameTargetError when the attachments do not make a complete
     // framebuffer. Leaves framebuffer 0 bound.
+    // A multisampled target takes `samples` samples a pixel.
     RenderTarget(std::string name, GLuint targetWidth, GLuint targetHeight, GLenum internalFormat, GLenum componentType,
-                 bool multisampled);
+                 bool multisampled, GLsizei samples = 4);
 
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
@@ -39,9 +40,12 @@ public:
     RenderTarget& operator=(RenderTarget&&) noexcept = default;
     ~RenderTarget() = default;
 
-    // The same target made again at another size, with new names; on a
+    // The same target made again at another size (and sample count), with
+    // new names; nothing happens when both are its own. On a
     // FrameTargetError the target is left as it was.
     void resize(GLuint targetWidth, GLuint targetHeight);
+    void resize(GLuint targetWidth, GLuint targetHeight, GLsizei samples);
+    GLsizei samples() const { return samples_; }
 
     // Viewport to the whole target, bind it for reading and drawing, clear
     // colour to opaque black and depth to the current clear depth (depth
@@ -63,6 +67,7 @@ private:
     GLenum internalFormat_;
     GLenum componentType_;
     bool multisampled_;
+    GLsizei samples_;
     GlTexture colorTexture_;
     GlTexture depthTexture_;
     GlFramebuffer framebuffer_;
