@@ -4,7 +4,7 @@
 # them all. The stills renderer steps a fixed clock; this is the show itself,
 # at whatever frame rate the machine manages.
 #
-#   scripts/watch.sh [--fullscreen | --size WxH] [--every SECONDS] [--song FILE] [--free] OUTDIR
+#   scripts/watch.sh [--fullscreen | --size WxH] [--quality LEVEL] [--every SECONDS] [--song FILE] [--free] OUTDIR
 #
 # Runs from a private copy of build/'s stage (so its settings can be changed
 # without touching build/), with the scripted camera unless --free, on its own
@@ -13,12 +13,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fullscreen=false size=1024x768 every=4 song="" mode=auto out=""
+fullscreen=false size=1024x768 every=4 song="" mode=auto out="" quality=full
 while [ $# -gt 0 ]; do
   case "$1" in
     --fullscreen) fullscreen=true ;;
     --size) size=$2; shift ;;
     --every) every=$2; shift ;;
+    --quality) quality=$2; shift ;;
     --song) song=$(realpath "$2"); shift ;;
     --free) mode=free ;;
     -*) echo "watch.sh: unknown option $1" >&2; exit 2 ;;
@@ -26,8 +27,9 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-if [ -z "$out" ] || ! [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || ! [[ "$every" =~ ^[0-9.]+$ ]]; then
-  echo "usage: scripts/watch.sh [--fullscreen | --size WxH] [--every SECONDS] [--song FILE] [--free] OUTDIR" >&2
+if [ -z "$out" ] || ! [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || ! [[ "$every" =~ ^[0-9.]+$ ]] ||
+  ! [[ "$quality" =~ ^(full|high|medium|low|auto)$ ]]; then
+  echo "usage: scripts/watch.sh [--fullscreen | --size WxH] [--quality full|high|medium|low|auto] [--every SECONDS] [--song FILE] [--free] OUTDIR" >&2
   exit 2
 fi
 [ -x build/bin/velmora ] || { echo "watch.sh: build first (./scripts/build.sh)" >&2; exit 1; }
@@ -43,8 +45,8 @@ mkdir -p "$stage/bin" "$out"
 cp build/bin/velmora "$stage/bin/"
 cp -r build/shader build/assets "$stage/"
 [ -n "$song" ] && cp "$song" "$stage/assets/Gumdrop-Ravik.mp3"
-printf '[window]\nwidth = %s\nheight = %s\nfullscreen = %s\n[camera]\nmode = %s\n' \
-  "${size%x*}" "${size#*x}" "$fullscreen" "$mode" >"$stage/assets/settings.ini"
+printf '[window]\nwidth = %s\nheight = %s\nfullscreen = %s\n[camera]\nmode = %s\n[render]\nquality = %s\n' \
+  "${size%x*}" "${size#*x}" "$fullscreen" "$mode" "$quality" >"$stage/assets/settings.ini"
 
 # A screen of our own, so nothing else is on it.
 display=""
