@@ -123,16 +123,6 @@ void RenderEngine::update()
 {
     quit.store(glfwWindowShouldClose(window_) != 0);
     advanceClock();
-    // The frame follows the framebuffer: the window manager may resize the
-    // window, or the monitor's mode change. A minimised window keeps the
-    // last size (its framebuffer has no pixels).
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window_, &width, &height);
-    if (width > 0 && height > 0) {
-        settings.width = width;
-        settings.height = height;
-    }
     if (glfwGetKey(window_, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
         glfwSetWindowShouldClose(window_, GLFW_TRUE);
     }

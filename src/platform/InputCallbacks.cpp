@@ -43,8 +43,13 @@ MovementKeys pollMovementKeys(GLFWwindow* window)
 
 void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height)
 {
-    settings.width = width;
-    settings.height = height;
+    // The frame follows the framebuffer (the window manager may resize the
+    // window); a minimised window, whose framebuffer has no pixels, keeps
+    // the last size.
+    if (width > 0 && height > 0) {
+        settings.width = width;
+        settings.height = height;
+    }
 }
 
 void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)

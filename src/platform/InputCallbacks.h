@@ -16,8 +16,8 @@ void registerInputCallbacks(GLFWwindow* target, Camera& camera);
 // W, A, S, D, Q, E as held on `window` now.
 MovementKeys pollMovementKeys(GLFWwindow* window);
 
-// A resized framebuffer: the stored window size follows it (each pass sets
-// its own viewport from it).
+// A resized framebuffer: the stored window size follows it, and the frame
+// with it; a framebuffer of no pixels (a minimised window) changes nothing.
 void framebufferSizeCallback(GLFWwindow* window, int width, int height);
 
 // Releases only: SPACE prints a keyframe row, C starts a new path.
