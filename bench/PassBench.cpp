@@ -5,12 +5,14 @@
 // there), while glFinish + wall clock measures what the frame really waits for.
 //
 // Run from a stage's bin/ folder (it loads ../assets and ../shader):
-//   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION]]
-// Prints the median and the spread of each pass over the frames.
+//   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]
+// Prints the median and the spread of each pass over the frames. QUALITY is
+// a level of the quality table (full unless given).
 #include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "camera/Projection.h"
 #include "common/ShowSession.h"
+#include "core/Quality.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/Timeline.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +57,7 @@ int main(int argc, char** argv)
 try {
     using namespace velmora;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]\n", argv[0]);
         return 2;
     }
     settings.width = std::atoi(argv[1]);
@@ -64,6 +67,11 @@ try {
     // the spot lights on. (The sun is below the horizon then: pass 0.2 to
     // measure daylight, with the light shafts' march and the spot lights off.)
     const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
+    const std::optional<QualityChoice> quality = parseQuality(argc > 5 ? argv[5] : "full");
+    if (!quality || quality->automatic) {
+        std::fprintf(stderr, "%s: QUALITY is one of low, medium, high and full\n", argv[0]);
+        return 2;
+    }
 
     // The frame's inputs are set by hand below: no song drives this show.
     ShowSession session(0.0);
@@ -72,6 +80,12 @@ try {
 
     // The frame's inputs at that moment, with live particles besides.
     const FrameInputs frame = bench::busyFrame(show, songPosition);
+    renderer.setQuality(quality->level, 1.0f);
+    renderer.resize(frame.width, frame.height);
+    // All passes but the last draw at the scene's size.
+    FrameInputs scene = frame;
+    scene.width = renderer.sceneWidth();
+    scene.height = renderer.sceneHeight();
     renderer.spawnParticles(particleRequests(1, {}));
     renderer.advanceParticles(0.5f);
 
@@ -85,7 +99,7 @@ try {
         const auto frameStart = Clock::now();
         std::vector<double> times;
         for (const FramePass& pass : Renderer::passes()) {
-            times.push_back(timed([&] { (renderer.*pass.run)(frame); }));
+            times.push_back(timed([&] { (renderer.*pass.run)(pass.atWindowSize ? frame : scene); }));
         }
         glfwSwapBuffers(session.window());
         glfwPollEvents();
@@ -100,8 +114,8 @@ try {
     }
     const int width = frame.width;
     const int height = frame.height;
-    std::printf("%d x %d, %d frames, %s\n", width, height, frames,
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("%d x %d (the scene %d x %d, quality %s), %d frames, %s\n", width, height, scene.width, scene.height,
+                qualityRow(quality->level).name, frames, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (const Series& pass : passes) {
         pass.print();
     }

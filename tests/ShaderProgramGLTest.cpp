@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -322,6 +323,66 @@ TEST_F(ShaderProgramGL, UnusedUniformNamesAreIgnoredSilently)
     });
     EXPECT_EQ(printed, "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A program that did not link is never current: its draws show nothing and
+// its uniforms reach no other program. (OpenGL refuses to make it current, so
+// without that the program used before would draw every pixel, with the
+// broken one's uniforms.)
+TEST_F(ShaderProgramGL, ABrokenProgramDrawsNothingAndLeavesTheOneBeforeAlone)
+{
+    const std::string wholeView = writeFile("whole.vert", R"(#version 440 core
+void main() { gl_Position = vec4(vec2(gl_VertexID == 1, gl_VertexID == 2) * 4.0 - 1.0, 0.0, 1.0); }
+)");
+    const std::string coloured = writeFile("coloured.frag", R"(#version 440 core
+uniform vec4 colour;
+out vec4 color;
+void main() { color = colour; }
+)");
+    const std::string broken = writeFile("broken.vert", brokenSource);
+    ShaderProgram good(wholeView.c_str(), coloured.c_str());
+    std::optional<ShaderProgram> bad;
+    printedBy([&] { bad.emplace(broken.c_str(), coloured.c_str()); });
+    ASSERT_TRUE(good.linked());
+    ASSERT_FALSE(bad->linked());
+
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    GLuint vertexArray = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 4, 4);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glViewport(0, 0, 4, 4);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    const glm::vec4 red(1.0f, 0.0f, 0.0f, 1.0f);
+    good.use();
+    good.uniformVec4("colour", red);
+    bad->use();
+    bad->uniformVec4("colour", glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    std::array<unsigned char, 4 * 4 * 4> pixels{};
+    glReadPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](unsigned char v) { return v == 0; }))
+        << "the broken program's draw painted the target";
+    glm::vec4 goodColour{};
+    glGetUniformfv(good.id(), glGetUniformLocation(good.id(), "colour"), glm::value_ptr(goodColour));
+    EXPECT_EQ(goodColour, red);
+
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(ShaderProgramGL, ProgramIsDeletedOnceWithItsLastOwner)

@@ -76,6 +76,10 @@ ParticleSystem::ParticleSystem(const glm::vec3& position, std::uint32_t count, c
 
 void ParticleSystem::update(float deltaTime)
 {
+    if (!computeProgram_.linked()) {  // nothing can move the particles: the system is spent
+        particleCount_ = 0;
+        return;
+    }
     computeProgram_.use();
     computeProgram_.uniformInt("mode", mode_);
     computeProgram_.uniformFloat("deltaTime", deltaTime);

@@ -118,11 +118,12 @@ void Renderer::render(const FrameInputs& frame)
     }
     // The scene and its post passes at the scene's size; the last pass
     // scales the picture up to the window (bilinear, as its images are read).
-    FrameInputs scene = frame;
-    scene.width = sceneWidth_;
-    scene.height = sceneHeight_;
+    // (Assigned, not made: the ripple lists keep their storage frame to frame.)
+    scene_ = frame;
+    scene_.width = sceneWidth_;
+    scene_.height = sceneHeight_;
     for (const FramePass& pass : framePasses) {
-        (this->*pass.run)(pass.atWindowSize ? frame : scene);
+        (this->*pass.run)(pass.atWindowSize ? frame : scene_);
     }
 }
 

@@ -117,6 +117,7 @@ private:
     RenderTarget sceneTarget_;      // the resolved lit scene
     RenderTarget compositeTarget_;  // the scene with light shafts
     std::vector<std::unique_ptr<ParticleSystem>> particleSystems_;
+    FrameInputs scene_;  // the frame's inputs at the scene's size
 };
 
 }  // namespace velmora

@@ -99,11 +99,14 @@ ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, c
 
     glLinkProgram(program_.id());
     reportBuildErrors(program_.id(), "PROGRAM");
+    GLint status = 0;
+    glGetProgramiv(program_.id(), GL_LINK_STATUS, &status);
+    linked_ = status != 0;
 }
 
 void ShaderProgram::use() const
 {
-    glUseProgram(program_.id());
+    glUseProgram(linked_ ? program_.id() : 0);
 }
 
 GLint ShaderProgram::location(const std::string& name) const
@@ -113,36 +116,57 @@ GLint ShaderProgram::location(const std::string& name) const
 
 void ShaderProgram::uniformInt(const std::string& name, GLint value)
 {
+    if (!linked_) {
+        return;
+    }
     glUniform1i(location(name), value);
 }
 
 void ShaderProgram::uniformUInt(const std::string& name, GLuint value)
 {
+    if (!linked_) {
+        return;
+    }
     glUniform1ui(location(name), value);
 }
 
 void ShaderProgram::uniformFloat(const std::string& name, GLfloat value)
 {
+    if (!linked_) {
+        return;
+    }
     glUniform1f(location(name), value);
 }
 
 void ShaderProgram::uniformVec2(const std::string& name, const glm::vec2& value)
 {
+    if (!linked_) {
+        return;
+    }
     glUniform2fv(location(name), 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::uniformVec3(const std::string& name, const glm::vec3& value)
 {
+    if (!linked_) {
+        return;
+    }
     glUniform3fv(location(name), 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::uniformVec4(const std::string& name, const glm::vec4& value)
 {
+    if (!linked_) {
+        return;
+    }
     glUniform4fv(location(name), 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::uniformMat4(const std::string& name, const glm::mat4& value)
 {
+    if (!linked_) {
+        return;
+    }
     glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 

@@ -3,8 +3,10 @@
 //
 // Building never fails from the caller's side: a missing file, a stage that
 // does not compile or a program that does not link prints its message and the
-// object still holds a program name. Draws with a broken program simply show
-// nothing.
+// object still holds a program name. A broken program is never made current:
+// use() leaves no program in use, so its draws show nothing (rather than
+// running whatever program was current before, over every pixel), and its
+// uniform setters do nothing.
 #pragma once
 
 #include "render/GlHandle.h"
@@ -24,6 +26,8 @@ public:
 
     void use() const;
     GLuint id() const { return program_.id(); }
+    // Whether the program linked; a compute program that did not is not run.
+    bool linked() const { return linked_; }
 
     // Each setter looks its location up by name on every call and acts on the
     // current program (call use() first). A name the program does not use has
@@ -40,6 +44,7 @@ private:
     GLint location(const std::string& name) const;
 
     GlProgram program_;
+    bool linked_ = false;
 };
 
 }  // namespace velmora
