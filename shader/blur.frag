@@ -7,6 +7,7 @@ in vec2 uv;
 
 uniform sampler2D image;
 uniform int horizontal;
+uniform float reach;  // of each tap, in texels: less in a target smaller than the full frame's
 
 out vec4 fragColor;
 
@@ -17,8 +18,8 @@ void main()
 {
     vec2 texel = 1.0 / vec2(textureSize(image, 0));
     vec2 step = horizontal == 1 ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
-    // Blur twice as wide as the texels: the glow wants reach more than detail.
-    step *= 1.5;
+    // Blur wider than the texels: the glow wants reach more than detail.
+    step *= 1.5 * reach;
     vec3 sum = texture(image, uv).rgb * weights[0];
     for (int i = 1; i < 3; ++i) {
         sum += texture(image, uv + step * offsets[i]).rgb * weights[i];

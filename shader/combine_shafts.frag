@@ -1,7 +1,7 @@
 #version 440 core
-// Composition, mode 1: the resolved scene plus the light shafts. The scene has
-// the window's size (each fragment reads its own texel); the shafts, marched
-// at half the size, are filtered up.
+// Composition, mode 1: the resolved scene plus the light shafts, at the
+// scene's size (each fragment reads its own texel); the shafts, marched at a
+// fraction of the size, are filtered up.
 
 in vec2 uv;
 

@@ -1,10 +1,13 @@
 // Pass state on a real context: a pass's declared state is exactly what it
 // draws with, so a whole frame comes out the same whatever state the GL was
-// left in before it; the blur reads its input only in its first pass, and
-// the credits sit on unit 2 in both compositor calls.
+// left in before it; the blur reads its input only in its first pass; the
+// glow sits where the light is and spreads as far at every quality; and the
+// credits sit on unit 2 in both compositor calls.
 #include "GlContext.h"
 #include "SimulationFixture.h"
 #include "core/Lights.h"
+#include "core/Quality.h"
+#include "effects/Bloom.h"
 #include "effects/Compositor.h"
 #include "effects/Skybox.h"
 #include "frame/Renderer.h"
@@ -16,6 +19,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -197,6 +201,97 @@ TEST_F(PassStateTest, BlurReadsItsInputOnlyInTheFirstPassAndEndsInTextureZero)
     const glm::vec3 centre = centrePixel(blur.resultTexture(), 32, 16);
     EXPECT_NEAR(centre.r, 0.0f, 1e-3f);
     EXPECT_NEAR(centre.g, 1.0f, 1e-2f);
+}
+
+// Where a glow's light falls, in the picture's coordinates (0 to 1 across),
+// and how far it spreads: the brightness-weighted mean and standard deviation.
+struct Spread {
+    glm::vec2 centre;
+    glm::vec2 deviation;
+};
+
+Spread glowSpread(GLuint texture)
+{
+    GLint width = 0;
+    GLint height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<float> pixels(static_cast<std::size_t>(width * height * 3));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_FLOAT, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    double total = 0.0;
+    glm::dvec2 sum(0.0);
+    glm::dvec2 squares(0.0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double weight = pixels[static_cast<std::size_t>((y * width + x) * 3)];
+            const glm::dvec2 at((x + 0.5) / width, (y + 0.5) / height);
+            total += weight;
+            sum += weight * at;
+            squares += weight * at * at;
+        }
+    }
+    const glm::dvec2 mean = sum / total;
+    return {glm::vec2(mean), glm::vec2(glm::sqrt(squares / total - mean * mean))};
+}
+
+// A black scene of width x height with one bright disc, placed and sized as
+// a fraction of the picture.
+GlTexture sceneWithALight(int width, int height)
+{
+    const glm::vec2 light(0.7f, 0.65f);
+    std::vector<float> pixels(static_cast<std::size_t>(width * height * 3), 0.0f);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const glm::vec2 at((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                               (static_cast<float>(y) + 0.5f) / static_cast<float>(height));
+            if (glm::length((at - light) * glm::vec2(4.0f, 3.0f)) < 0.15f) {
+                std::fill_n(pixels.begin() + (y * width + x) * 3, 3, 6.0f);
+            }
+        }
+    }
+    GlTexture texture = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGB, GL_FLOAT, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+// Each level draws the scene smaller and glows in a smaller target still,
+// with fewer blur passes: the glow must still sit on its light (a pass that
+// read its input texel by texel would find only the lower left part of the
+// scene) and spread over as much of the picture as the full frame's.
+TEST_F(PassStateTest, TheGlowSitsOnItsLightAndSpreadsAsFarAtEveryQuality)
+{
+    SceneModels scene(brickPositions);  // provides the screen quad
+    constexpr int windowWidth = 256;
+    constexpr int windowHeight = 192;
+    const QualityRow& full = qualityRow(QualityLevel::Full);
+    std::optional<Spread> fullSpread;
+    for (auto row = qualityTable.rbegin(); row != qualityTable.rend(); ++row) {  // full first
+        SCOPED_TRACE(row->name);
+        const int width = static_cast<int>(std::lround(windowWidth * row->renderScale));
+        const int height = static_cast<int>(std::lround(windowHeight * row->renderScale));
+        const GlTexture light = sceneWithALight(width, height);
+        Bloom bloom(width, height);
+        bloom.setQuality(
+            width, height, 1.0f / row->bloomScale, row->bloomPasses,
+            blurReach(row->renderScale, row->bloomScale, row->bloomPasses, full.bloomScale, full.bloomPasses));
+        scrambleState();
+        bloom.apply(light.id());
+        const Spread spread = glowSpread(bloom.resultTexture());
+        if (!fullSpread) {
+            fullSpread = spread;
+        }
+        EXPECT_NEAR(spread.centre.x, 0.7f, 0.01f);
+        EXPECT_NEAR(spread.centre.y, 0.65f, 0.01f);
+        EXPECT_NEAR(spread.deviation.x, fullSpread->deviation.x, 0.2f * fullSpread->deviation.x);
+        EXPECT_NEAR(spread.deviation.y, fullSpread->deviation.y, 0.2f * fullSpread->deviation.y);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(PassStateTest, CreditsSitOnUnitTwoInBothCompositorCalls)

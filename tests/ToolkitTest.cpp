@@ -2,11 +2,13 @@
 // quantising colours (clamping, the dither's spread), PNG files in their own
 // channel count, OBJ models as assimp reads them back (material groups,
 // opacity, shared vertices), and type setting (measuring matches drawing,
-// glyphs clipped at the mask's edges, UTF-8).
+// glyphs clipped at the mask's edges, UTF-8), and how alike two pictures
+// look (SSIM).
 #include "common/Image.h"
 #include "common/Mesh.h"
 #include "common/Model.h"
 #include "common/ObjWriter.h"
+#include "common/Similarity.h"
 #include "common/Text.h"
 
 #include <assimp/Importer.hpp>
@@ -17,6 +19,7 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -302,6 +305,75 @@ TEST(Font, AMissingFileThrowsWithItsPath)
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("NoSuchFont.ttf"), std::string::npos) << error.what();
     }
+}
+
+// A picture with structure at several scales: a gradient, a checkerboard and
+// a diagonal stripe.
+velmora::tools::Image structuredPicture()
+{
+    velmora::tools::Image image(64, 48);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int checker = ((x / 4 + y / 4) % 2) * 90;
+            const int stripe = (x + y) % 16 < 3 ? 60 : 0;
+            for (int c = 0; c < 3; ++c) {
+                image.at(x, y)[c] = static_cast<std::uint8_t>(40 + x * 2 + checker + stripe - c * 10);
+            }
+        }
+    }
+    return image;
+}
+
+// Each pixel of the picture changed by `change(x, y, channel, value, picture)`.
+template <class Change>
+velmora::tools::Image changed(const velmora::tools::Image& source, Change change)
+{
+    velmora::tools::Image image = source;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            for (int c = 0; c < 3; ++c) {
+                image.at(x, y)[c] =
+                    static_cast<std::uint8_t>(std::clamp(change(x, y, c, image.at(x, y)[c], source), 0, 255));
+            }
+        }
+    }
+    return image;
+}
+
+TEST(StructuralSimilarity, RanksChangesAsAViewerWould)
+{
+    using velmora::tools::Image;
+    using velmora::tools::structuralSimilarity;
+    const Image picture = structuredPicture();
+    const Image brighter = changed(picture, [](int, int, int, int v, const Image&) { return v + 12; });
+    // Drawn at half the size and scaled back up: every 2 x 2 block one value.
+    const Image halfSize = changed(
+        picture, [](int x, int y, int c, int, const Image& s) { return static_cast<int>(s.at(x & ~1, y & ~1)[c]); });
+    const Image noisy =
+        changed(picture, [](int x, int y, int, int v, const Image&) { return v + ((x * 7 + y * 13) % 9 - 4) * 12; });
+    const Image inverted = changed(picture, [](int, int, int, int v, const Image&) { return 255 - v; });
+
+    EXPECT_DOUBLE_EQ(structuralSimilarity(picture, picture), 1.0);
+    const double similarBrighter = structuralSimilarity(picture, brighter);
+    const double similarHalf = structuralSimilarity(picture, halfSize);
+    const double similarNoisy = structuralSimilarity(picture, noisy);
+    const double similarInverted = structuralSimilarity(picture, inverted);
+    EXPECT_GT(similarBrighter, 0.95);
+    EXPECT_LT(similarBrighter, 1.0);
+    EXPECT_LT(similarHalf, similarBrighter);
+    EXPECT_GT(similarHalf, 0.5);
+    EXPECT_LT(similarNoisy, similarHalf);
+    EXPECT_LT(similarInverted, 0.0);
+    EXPECT_DOUBLE_EQ(structuralSimilarity(noisy, picture), similarNoisy);
+}
+
+TEST(StructuralSimilarity, RefusesPicturesItCannotCompare)
+{
+    using velmora::tools::Image;
+    using velmora::tools::structuralSimilarity;
+    EXPECT_THROW(structuralSimilarity(Image(64, 48), Image(48, 64)), std::invalid_argument);
+    EXPECT_THROW(structuralSimilarity(Image(7, 48), Image(7, 48)), std::invalid_argument);
+    EXPECT_THROW(structuralSimilarity(Image(64, 48, 1), Image(64, 48, 1)), std::invalid_argument);
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ inline constexpr std::array<QualityRow, 4> qualityTable{{
 
 const QualityRow& qualityRow(QualityLevel level);
 
+// How far each pass of a blur chain reaches, in its own target's texels, for
+// the chain to soften as wide a part of the picture as the full frame's does.
+// The chain's target is `targetScale` of a scene drawn at `sceneScale` of the
+// window, and blurs in `passes` passes; at full quality the same chain has
+// `fullTargetScale` and `fullPasses`, and a reach of 1. A texel of a smaller
+// target covers more of the window, and each pass spreads its light by the
+// square root of the passes (the spreads' variances add), so without this a
+// lower level's glow and light shafts would swell over the whole picture.
+float blurReach(float sceneScale, float targetScale, int passes, float fullTargetScale, int fullPasses);
+
 // The settings' `quality`: a level, or nothing for `auto`. Exactly one of the
 // five lower-case names; anything else is not a quality (the caller keeps its
 // default).

@@ -13,11 +13,13 @@ public:
     // The bright pass and the blur at the window's size.
     Bloom(int windowWidth, int windowHeight);
     void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }
-    // At 1 / `scale` of the scene's size, softened by `passes` blur passes.
-    void setQuality(int sceneWidth, int sceneHeight, float scale, int passes)
+    // At 1 / `scale` of the scene's size, softened by `passes` blur passes
+    // that reach `reach` texels each.
+    void setQuality(int sceneWidth, int sceneHeight, float scale, int passes, float reach)
     {
         pass_.resize(sceneWidth, sceneHeight, scale);
         pass_.setBlurPasses(passes);
+        pass_.setBlurReach(reach);
     }
 
     // Leaves the glow in the blur's result texture.

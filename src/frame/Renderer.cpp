@@ -58,8 +58,13 @@ void Renderer::resize(int width, int height)
     lightingPass_.resize(w, h, row.samples);
     sceneTarget_.resize(w, h);
     compositeTarget_.resize(w, h);
-    volumetricLight_.setQuality(sceneWidth, sceneHeight, 1.0f / row.shaftsScale, row.marchSteps);
-    bloom_.setQuality(sceneWidth, sceneHeight, 1.0f / row.bloomScale, row.bloomPasses);
+    // The glow and the shafts spread as far over the picture as at full
+    // quality (the shafts blur in the same passes at every level).
+    const QualityRow& full = qualityRow(QualityLevel::Full);
+    volumetricLight_.setQuality(sceneWidth, sceneHeight, 1.0f / row.shaftsScale, row.marchSteps,
+                                blurReach(sceneScale, row.shaftsScale, 1, full.shaftsScale, 1));
+    bloom_.setQuality(sceneWidth, sceneHeight, 1.0f / row.bloomScale, row.bloomPasses,
+                      blurReach(sceneScale, row.bloomScale, row.bloomPasses, full.bloomScale, full.bloomPasses));
     width_ = width;
     height_ = height;
     sceneWidth_ = sceneWidth;

@@ -16,10 +16,12 @@ public:
     // The march and the blur at half the window's size.
     VolumetricLight(int windowWidth, int windowHeight);
     void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }
-    // At 1 / `scale` of the scene's size, `steps` samples along each ray.
-    void setQuality(int sceneWidth, int sceneHeight, float scale, int steps)
+    // At 1 / `scale` of the scene's size, `steps` samples along each ray,
+    // softened by blur passes that reach `reach` texels each.
+    void setQuality(int sceneWidth, int sceneHeight, float scale, int steps, float reach)
     {
         pass_.resize(sceneWidth, sceneHeight, scale);
+        pass_.setBlurReach(reach);
         marchSteps_ = steps;
     }
 

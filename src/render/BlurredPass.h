@@ -22,6 +22,7 @@ public:
     void resize(int windowWidth, int windowHeight);
     void resize(int windowWidth, int windowHeight, float scale);
     void setBlurPasses(int passes) { blur_.setPasses(passes); }
+    void setBlurReach(float reach) { blur_.setReach(reach); }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -47,6 +47,7 @@ void PingPongBlur::apply(GLuint inputTexture)
     program_.use();
     glActiveTexture(GL_TEXTURE0);
     program_.uniformInt("image", 0);
+    program_.uniformFloat("reach", reach_);
     bool horizontal = true;
     GLuint source = inputTexture;
     for (int pass = 0; pass < passes_; ++pass) {

@@ -24,6 +24,9 @@ public:
     void apply(GLuint inputTexture);
     // An even number of passes, so the result always ends in texture 0.
     void setPasses(int passes) { passes_ = passes; }
+    // How far each pass reaches, in texels (1 unless told): the same blur
+    // softens as wide a part of the picture in a smaller target.
+    void setReach(float reach) { reach_ = reach; }
 
     GLuint resultTexture() const { return resultTexture_; }
     GLuint texture(int k) const { return textures_[static_cast<std::size_t>(k)].id(); }
@@ -35,6 +38,7 @@ private:
     std::array<GlTexture, 2> textures_;
     std::string name_;
     int passes_ = 4;
+    float reach_ = 1.0f;
     int width_ = 0;
     int height_ = 0;
 };

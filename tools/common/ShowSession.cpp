@@ -6,9 +6,14 @@
 #include "platform/Window.h"
 #include "simulation/Simulation.h"
 
+#include <glad/gl.h>
+
+#include <algorithm>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -61,6 +66,22 @@ ShowSession::~ShowSession()
 {
     show_.releaseFrame();
     closeWindow();
+}
+
+tools::Image grabFrame(int width, int height)
+{
+    tools::Image image(width, height);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<unsigned char> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL's rows run bottom-up; images top-down.
+    for (int y = 0; y < height; ++y) {
+        const auto* source =
+            rows.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 3;
+        std::copy(source, source + static_cast<std::size_t>(width) * 3, image.at(0, y));
+    }
+    return image;
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 // song's length. Closing it releases the frame before the window goes.
 #pragma once
 
+#include "common/Image.h"
 #include "common/SongDriver.h"
 #include "frame/Show.h"
 
@@ -19,6 +20,10 @@ void useOfflineSettings(int width, int height);
 
 // The song's length as the song clock runs on it; 0 when it cannot be read.
 double readSongLength();
+
+// The window's back buffer, width x height from its lower left corner, as an
+// RGB image (top row first). Call it after the frame is drawn, before the swap.
+tools::Image grabFrame(int width, int height);
 
 class ShowSession {
 public:

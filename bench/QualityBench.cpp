@@ -1,0 +1,160 @@
+// What each quality level costs and what it keeps of the picture, at the
+// same moments of the song with the scripted camera: for every level the
+// frame's wall-clock time (glFinish) and the similarity of its picture to the
+// full-quality one (mean SSIM on luma), and a contact strip with a row a
+// moment and a column a level.
+//
+// Run from a stage's bin/ folder (it loads ../assets and ../shader):
+//   velmora_bench_quality WIDTH HEIGHT [--overwrite] STRIP.png [POSITION...]
+// POSITION is a fraction of the song (by default four moments: daylight,
+// the spot lights, the second verse and the big drop). An existing STRIP.png
+// is only replaced with --overwrite.
+#include "BenchFrame.h"
+#include "GpuTiming.h"
+#include "common/CommandLineValues.h"
+#include "common/Image.h"
+#include "common/OutputFile.h"
+#include "common/ShowSession.h"
+#include "common/Similarity.h"
+#include "core/Quality.h"
+#include "core/Settings.h"
+#include "core/SongClock.h"
+#include "stills/ContactSheet.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+
+struct LevelResult {
+    QualityLevel level;
+    std::vector<double> milliseconds;  // the median frame at each moment
+    std::vector<double> similarity;    // to the full picture at each moment
+    std::string scene;                 // the scene's size
+};
+
+// A few frames at the renderer's current quality: the first ones remake the
+// targets and are not counted. The median time, and the picture.
+double timeFrames(ShowSession& session, int frames)
+{
+    std::vector<double> times;
+    for (int k = 0; k < frames + 2; ++k) {
+        const double ms = bench::timed([&] { session.show().compose(); });
+        if (k >= 2) {
+            times.push_back(ms);
+        }
+    }
+    return bench::median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+try {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool overwrite = std::erase(arguments, "--overwrite") > 0;
+    if (arguments.size() < 3) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [--overwrite] STRIP.png [POSITION...]\n", argv[0]);
+        return 2;
+    }
+    std::vector<double> positions;
+    for (std::size_t i = 3; i < arguments.size(); ++i) {
+        double position = 0.0;
+        if (!tools::parseSongFraction(arguments[i], position)) {
+            std::fprintf(stderr, "%s: POSITION %s is not a fraction from 0 to 1\n", argv[0], arguments[i].c_str());
+            return 2;
+        }
+        positions.push_back(position);
+    }
+    if (positions.empty()) {
+        positions = {0.2, 0.32, 0.55, 0.745};
+    }
+    std::sort(positions.begin(), positions.end());  // the game only plays forward
+
+    if (loadSettings() != 0) {
+        return 1;
+    }
+    useOfflineSettings(std::atoi(arguments[0].c_str()), std::atoi(arguments[1].c_str()));
+    const std::vector<tools::FileIdentity> readFiles = tools::stageReadFiles();
+    tools::OutputFile strip(std::filesystem::absolute(arguments[2]), overwrite, readFiles, arguments[2]);
+    const double songLength = readSongLength();
+    if (songLength <= 0.0) {
+        std::fprintf(stderr, "cannot read the song %s\n", songPath);
+        return 1;
+    }
+    ShowSession session(songLength);
+    Renderer& renderer = session.show().renderer();
+
+    std::vector<LevelResult> results;
+    for (auto row = qualityTable.rbegin(); row != qualityTable.rend(); ++row) {  // full first
+        results.push_back({row->level, {}, {}, {}});
+    }
+    std::vector<tools::Image> cells;
+    std::vector<std::string> captions;
+    for (const double position : positions) {
+        session.driver().advanceTo(position);
+        std::optional<tools::Image> full;
+        for (LevelResult& result : results) {
+            renderer.setQuality(result.level, 1.0f);
+            const double ms = timeFrames(session, 3);
+            result.scene = std::to_string(renderer.sceneWidth()) + " x " + std::to_string(renderer.sceneHeight());
+            tools::Image picture = grabFrame(session.width(), session.height());
+            glfwSwapBuffers(session.window());
+            glfwPollEvents();
+            if (!full) {
+                full = picture;
+            }
+            const double similarity = tools::structuralSimilarity(*full, picture);
+            result.milliseconds.push_back(ms);
+            result.similarity.push_back(similarity);
+            char caption[96];
+            std::snprintf(caption, sizeof caption, "%s  %.3f  %.0f ms  SSIM %.3f", qualityRow(result.level).name,
+                          position, ms, similarity);
+            captions.emplace_back(caption);
+            cells.push_back(std::move(picture));
+        }
+    }
+
+    std::printf("%d x %d, %zu moments, %s\n", session.width(), session.height(), positions.size(),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("  %-7s %-11s %10s %10s %10s %10s\n", "level", "scene", "median ms", "of full", "SSIM mean",
+                "SSIM min");
+    const double fullMs = bench::median(results.front().milliseconds);
+    for (const LevelResult& result : results) {
+        const QualityRow& row = qualityRow(result.level);
+        const double ms = bench::median(result.milliseconds);
+        double mean = 0.0;
+        for (const double s : result.similarity) {
+            mean += s;
+        }
+        mean /= static_cast<double>(result.similarity.size());
+        std::printf("  %-7s %-11s %10.1f %10.2f %10.3f %10.3f\n", row.name, result.scene.c_str(), ms, ms / fullMs, mean,
+                    *std::min_element(result.similarity.begin(), result.similarity.end()));
+    }
+
+    const std::optional<tools::Image> sheet =
+        composeContactSheet(cells, captions, static_cast<int>(results.size()), 400);
+    if (!sheet) {
+        throw std::runtime_error("no frames for the strip");
+    }
+    tools::writePngOutput(strip, sheet->width(), sheet->height(), sheet->channels(), sheet->data());
+    strip.publish();
+    std::printf("%s: %zu moments x %zu levels, %dx%d\n", arguments[2].c_str(), positions.size(), results.size(),
+                sheet->width(), sheet->height());
+    return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora_bench_quality: %s\n", error.what());
+    return 1;
+}
