@@ -10,6 +10,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec3 aOffset;  // brick centre, one per instance
 
 uniform mat4 model;
+uniform mat3 normalMatrix;  // the inverse transpose of the model's rotation and scale, once a draw
 uniform mat4 view;
 uniform mat4 projection;
 uniform int isInstanced;
@@ -46,7 +47,7 @@ void main()
     }
     vec4 world = model * vec4(localPosition, 1.0);
     vo.worldPosition = world.xyz;
-    vo.worldNormal = normalize(mat3(transpose(inverse(model))) * localNormal);
+    vo.worldNormal = normalize(normalMatrix * localNormal);
     vo.uv = aUv;
     vo.arrival = arrival;
     gl_Position = projection * view * world;

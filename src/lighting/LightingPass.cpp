@@ -4,10 +4,22 @@
 #include "core/StagedMoments.h"
 #include "render/Model.h"
 
+#include <glm/matrix.hpp>
+
 #include <cmath>
 #include <string>
 
 namespace velmora {
+namespace {
+
+// Normals turn with the inverse transpose of the model's upper 3 x 3: made
+// once a draw here rather than once a vertex in the shader.
+glm::mat3 normalMatrix(const glm::mat4& model)
+{
+    return glm::transpose(glm::inverse(glm::mat3(model)));
+}
+
+}  // namespace
 
 LightingPass::LightingPass(GLuint width, GLuint height)
     : program_("../shader/phong.vert", "../shader/phong.frag"),
@@ -69,6 +81,7 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
 void LightingPass::drawModel(const Model& model, bool isALight)
 {
     current_->uniformMat4("model", model.modelMatrix);
+    current_->uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
     current_->uniformInt("isALight", isALight ? 1 : 0);
     current_->uniformInt("isInstanced", 0);
     model.draw(*current_);
@@ -77,6 +90,7 @@ void LightingPass::drawModel(const Model& model, bool isALight)
 void LightingPass::drawInstanced(const Model& model, GLsizei count)
 {
     current_->uniformMat4("model", model.modelMatrix);
+    current_->uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
     current_->uniformInt("isALight", 0);
     current_->uniformInt("isInstanced", 1);
     model.drawInstanced(*current_, count);

@@ -162,6 +162,14 @@ void ShaderProgram::uniformVec4(const std::string& name, const glm::vec4& value)
     glUniform4fv(location(name), 1, glm::value_ptr(value));
 }
 
+void ShaderProgram::uniformMat3(const std::string& name, const glm::mat3& value)
+{
+    if (!linked_) {
+        return;
+    }
+    glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
 void ShaderProgram::uniformMat4(const std::string& name, const glm::mat4& value)
 {
     if (!linked_) {

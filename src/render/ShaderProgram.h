@@ -38,6 +38,7 @@ public:
     void uniformVec2(const std::string& name, const glm::vec2& value);
     void uniformVec3(const std::string& name, const glm::vec3& value);
     void uniformVec4(const std::string& name, const glm::vec4& value);
+    void uniformMat3(const std::string& name, const glm::mat3& value);
     void uniformMat4(const std::string& name, const glm::mat4& value);
 
 private:
