@@ -1,13 +1,17 @@
 // Cost of one game step, with the ball flying in the open lower half of the
-// arena and with the ball breaking its way through the brick field.
+// arena and with the ball breaking its way through the brick field; and of
+// a start at the song's end, the whole game replayed in its fixed steps.
 #include "core/BrickField.h"
 #include "core/Clock.h"
 #include "core/SharedState.h"
+#include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <glm/geometric.hpp>
+
+#include <memory>
 
 namespace velmora {
 namespace {
@@ -67,6 +71,26 @@ void BM_StepInTheBrickField(benchmark::State& state)
     stepFrom(state, {-12.0f, 6.0f, -12.0f}, 30.0f, 1.0f);
 }
 BENCHMARK(BM_StepInTheBrickField)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What a start at the end of the 180 s song costs before its first frame
+// (a start or a seek anywhere else costs its share of it).
+void BM_ReplayTheWholeSong(benchmark::State& state)
+{
+    clock::setSource(fixedClock);
+    for (auto _ : state) {
+        state.PauseTiming();
+        brickLayout = initialBrickLayout;
+        brickPositions.clear();
+        brokenBricks.clear();
+        simulation = std::make_unique<Simulation>();
+        state.ResumeTiming();
+        replayGameTo(1.0, 180.0);
+        benchmark::DoNotOptimize(simulation->ball);
+    }
+    simulation.reset();
+    clock::setSource(nullptr);
+}
+BENCHMARK(BM_ReplayTheWholeSong)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 }  // namespace
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace velmora {
 namespace {
@@ -338,12 +339,14 @@ TEST(ProgramWithoutAudioDevice, PlaysSilentlyToTheEndAndSaysSo)
     }
 }
 
-void pressEscape(int /*pid*/)
+void pressEscape(int pid)
 {
-    // XTEST key events go to the focused window; the demo's window has focus
-    // on a bare X server. Wait for the window to be mapped first.
-    const int status = std::system(
-        "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' >/dev/null && xdotool key Escape");
+    // XTEST key events go to the focused window: this run's own window is
+    // found by its process (other programs may have windows on the same
+    // screen), waited for until it is mapped, and given the focus.
+    const std::string command = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+                                " --name '^Velmora$' windowfocus --sync %1 key Escape";
+    const int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << "xdotool could not find the window or press Escape";
 }
 
@@ -359,6 +362,92 @@ TEST(ProgramEscape, EndsTheRunEarlyWithZero)
     EXPECT_EQ(run.exitCode, 0) << describe(run);
     EXPECT_EQ(linesWithoutSoundNotice(run), std::vector<std::string>{}) << describe(run);
     EXPECT_LT(run.seconds, 30.0);
+}
+
+// Every line a run printed on either stream, apart from the sound notice.
+std::vector<std::string> allLines(const RunResult& run)
+{
+    std::vector<std::string> lines = linesWithoutSoundNotice(run);
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);) {
+        if (!isSoundOffLine(line) && line.rfind("ALSA lib ", 0) != 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// A start the program cannot make is refused with one line naming it and a
+// failure exit, before any window opens (no display is needed to say so).
+TEST(StartArguments, ABadOneIsRefusedWithOneLineBeforeAnythingOpens)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string named;  // the line names this
+    } cases[] = {
+        {{"--at", "1.5"}, "1.5"},     {{"--at", "nan"}, "nan"},
+        {{"--at", "-0.25"}, "-0.25"}, {{"--at", "2:60"}, "2:60"},
+        {{"--at", "0.5x"}, "0.5x"},   {{"--at", "0:09"}, "0:09"},  // past the end of the 4 s song
+        {{"--shot", "17"}, "17"},     {{"--shot", "-1"}, "-1"},
+        {{"--shot", "two"}, "two"},   {{"--at", "0.5", "--shot", "3"}, "--shot"},
+        {{"--at"}, "--at"},           {{"--from", "0.5"}, "--from"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments) {
+            shown += argument + " ";
+        }
+        SCOPED_TRACE(shown);
+        Stage stage(stageSource, shortSong);
+        stage.passArguments(c.arguments);
+        const RunResult run = stage.run({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, 30s);
+        ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+        EXPECT_NE(run.exitCode, 0) << describe(run);
+        const std::vector<std::string> lines = allLines(run);
+        ASSERT_EQ(lines.size(), 1u) << describe(run);
+        EXPECT_NE(lines.front().find(c.named), std::string::npos) << lines.front();
+        EXPECT_LT(run.seconds, 10.0);
+    }
+}
+
+// Started part-way, the show says where, plays the rest of the song from
+// there and ends with it, without a GL error.
+TEST(StartArguments, APointOrAShotPlaysTheRestOfTheSong)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    const struct {
+        std::vector<std::string> arguments;
+        const char* line;
+    } cases[] = {
+        {{"--at", "0.5"}, "Starting at 0:02 of 0:04"},
+        {{"--at", "0:03"}, "Starting at 0:03 of 0:04"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Stage stage(stageSource, shortSong);
+        std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n";
+        stage.passArguments(c.arguments);
+        const RunResult run = stage.run({{"MESA_DEBUG", "1"}}, 60s);
+        ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+        EXPECT_EQ(run.exitCode, 0) << describe(run);
+        EXPECT_EQ(linesWithoutSoundNotice(run), std::vector<std::string>{c.line}) << describe(run);
+        EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
+        EXPECT_LT(run.seconds, shortSongSeconds) << "the song's start was not played";
+    }
+    // The real song from its last shot: the game replayed over two and a half
+    // minutes of song, then the credits.
+    Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
+    std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n";
+    stage.passArguments({"--shot", "16"});
+    const RunResult run = stage.run({}, 90s);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    const std::vector<std::string> lines = linesWithoutSoundNotice(run);
+    ASSERT_EQ(lines.size(), 1u) << describe(run);
+    EXPECT_EQ(lines.front().rfind("Starting at 2:", 0), 0u) << lines.front();
+    EXPECT_LT(run.seconds, 60.0) << "the song's start was not played";
 }
 
 TEST(StillsRenderer, TheSamePositionAlwaysGivesTheSamePicture)

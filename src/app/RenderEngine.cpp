@@ -1,5 +1,6 @@
 #include "app/RenderEngine.h"
 
+#include "camera/FlightPaths.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
@@ -7,15 +8,20 @@
 #include "platform/InputCallbacks.h"
 #include "platform/Window.h"
 #include "render/RenderTarget.h"
+#include "simulation/LogicEngine.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
+
+RenderEngine::RenderEngine(StartPoint start) : start_(start) {}
 
 RenderEngine::~RenderEngine()
 {
@@ -49,6 +55,9 @@ int RenderEngine::run()
 
 int RenderEngine::init()
 {
+    if (openSong() != 0) {
+        return -1;
+    }
     show_.emplace(settings);
     window_ = openWindow(settings, show_->camera());
     if (window_ == nullptr) {
@@ -56,7 +65,8 @@ int RenderEngine::init()
     }
     show_->createFrame(settings.width, settings.height);
     startQuality();
-    return startMusic();
+    startSong();
+    return 0;
 }
 
 void RenderEngine::startQuality()
@@ -91,10 +101,10 @@ void RenderEngine::governQuality()
     }
 }
 
-int RenderEngine::startMusic()
+int RenderEngine::openSong()
 {
     soundEngine_ = SoundEngine::create();
-    music_ = soundEngine_->play2D(songPath, false, false, true);
+    music_ = soundEngine_->play2D(songPath, false, true, true);
     if (music_ == nullptr || music_->getPlayLength() == 0) {
         // Without a length there is no song clock to run on.
         std::cout << "Failed to play the song '" << songPath << "'" << std::endl;
@@ -102,12 +112,45 @@ int RenderEngine::startMusic()
     }
     soundEngine_->setSoundVolume(settings.musicTheme ? 1.0f : 0.0f);
     songLength_ = songLengthSeconds(music_->getPlayLength());
-    progress.store(0.0);
-    music_->setPlaybackSpeed(1.0f);
-    music_->setPlayPosition(static_cast<std::uint32_t>(songLength_ * startOffset * 1000.0));
-    startTime_ = clock::now() - songLength_ * startOffset;
-    lastFrameTime_ = startTime_;
+    std::vector<double> shotStarts;
+    for (const CameraPath& shot : prepareFlight(flightTable)) {
+        shotStarts.push_back(static_cast<double>(shot.front().time));
+    }
+    const std::optional<double> start = startFraction(start_, songLength_, shotStarts);
+    if (!start) {
+        if (start_.kind == StartPoint::Kind::Shot) {
+            std::cout << "There is no shot " << start_.value << ": the shots are 0 to " << shotStarts.size() - 1
+                      << std::endl;
+        } else {
+            std::cout << "The start " << minutesAndSeconds(start_.value) << " is past the song's end, "
+                      << minutesAndSeconds(songLength_) << std::endl;
+        }
+        return -1;
+    }
+    startFraction_ = *start;
     return 0;
+}
+
+void RenderEngine::startSong()
+{
+    if (startFraction_ > 0.0) {
+        // The simulation thread waits while the game is replayed to the
+        // start here; the song position it reads is 0 until then.
+        gameHeld.store(true);
+        replayGameTo(startFraction_, songLength_);
+        progress.store(startFraction_);
+        show_->startAt(startFraction_, clock::now());
+        gameHeld.store(false);
+        std::cout << "Starting at " << minutesAndSeconds(startFraction_ * songLength_) << " of "
+                  << minutesAndSeconds(songLength_) << std::endl;
+    } else {
+        progress.store(0.0);
+    }
+    music_->setPlaybackSpeed(1.0f);
+    music_->setPlayPosition(static_cast<std::uint32_t>(songLength_ * startFraction_ * 1000.0));
+    music_->setIsPaused(false);
+    startTime_ = clock::now() - songLength_ * startFraction_;
+    lastFrameTime_ = startTime_;
 }
 
 void RenderEngine::advanceClock()

@@ -7,6 +7,7 @@
 
 #include "audio/SoundEngine.h"
 #include "core/FrameRateGovernor.h"
+#include "core/StartPoint.h"
 #include "frame/Show.h"
 
 #include <memory>
@@ -21,7 +22,8 @@ inline constexpr const char* outOfMemoryLine = "Out of memory: the show cannot g
 
 class RenderEngine {
 public:
-    RenderEngine() = default;
+    // The show starts at `start` (the song's beginning unless told).
+    explicit RenderEngine(StartPoint start = {});
     RenderEngine(const RenderEngine&) = delete;
     RenderEngine& operator=(const RenderEngine&) = delete;
     ~RenderEngine();
@@ -36,9 +38,13 @@ private:
     // 0 when the window, context, scene and song are ready; -1 otherwise, after
     // printing why.
     int init();
-    // Starts the song and the song clock from the clock's current reading;
-    // -1 when the song cannot be played (it has no length to run on).
-    int startMusic();
+    // Opens the song, paused, and finds where the show starts in it; -1 when
+    // the song cannot be played (it has no length to run on) or the start is
+    // past its end, after saying so. Before the window opens.
+    int openSong();
+    // The game replayed to the start, then the song and the song clock from
+    // there, from the clock's current reading.
+    void startSong();
     // The song clock, the window's close request and Escape, then the show.
     void update();
     // Composes and presents one frame.
@@ -58,6 +64,8 @@ private:
     std::unique_ptr<SoundEngine> soundEngine_;
     Sound* music_ = nullptr;  // owned by soundEngine_
 
+    StartPoint start_;
+    double startFraction_ = 0.0;  // of the song
     double startTime_ = 0.0;
     double songLength_ = 0.0;
     double currentTime_ = 0.0;

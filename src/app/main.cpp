@@ -1,24 +1,64 @@
 // Velmora: a self-playing brick-breaker staged to one song.
 //
-// The main thread finds the stage, reads the settings, builds the game, starts
+//   velmora [--at P | --shot N]
+//
+// starts the show at song position P (a fraction from 0 to 1, or m:ss) or at
+// the cut that opens shot N; without them, at the song's start.
+//
+// The main thread reads its arguments (a bad one ends the run with one line
+// before anything opens), finds the stage, reads the settings, builds the game, starts
 // the simulation thread and the render thread, waits for both and returns the
 // render thread's result (or -1 when the game ran out of memory).
 #include "app/RenderEngine.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/StageFolder.h"
+#include "core/StartPoint.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
+
+#include <CLI/CLI.hpp>
 
 #include <atomic>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <thread>
 
-int main()
+int main(int argc, char** argv)
 {
     using namespace velmora;
+
+    CLI::App app("Velmora: a self-playing brick-breaker staged to one song", "velmora");
+    StartPoint start;
+    std::string at;
+    int shot = 0;
+    CLI::Option* atOption =
+        app.add_option("--at", at, "Start at song position P: a fraction from 0 to 1, or m:ss of the song")
+            ->type_name("P");
+    CLI::Option* shotOption =
+        app.add_option("--shot", shot, "Start at the cut that opens shot N")->type_name("N")->check(CLI::Range(0, 16));
+    atOption->excludes(shotOption);
+    app.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return std::string("velmora: ") + error.what() + " (velmora --help lists the arguments)\n";
+    });
+    try {
+        app.parse(argc, argv);
+        if (*atOption) {
+            const std::optional<StartPoint> point = parseSongPoint(at);
+            if (!point) {
+                throw CLI::ValidationError("--at", at + " is not a fraction from 0 to 1 nor m:ss of the song");
+            }
+            start = *point;
+        } else if (*shotOption) {
+            start = {StartPoint::Kind::Shot, static_cast<double>(shot)};
+        }
+    } catch (const CLI::ParseError& error) {
+        // --help ends with 0; wrong arguments with 2, as the tools' do.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
 
     enterStageFolder();
     try {
@@ -44,8 +84,8 @@ int main()
     });
 
     int renderStatus = 0;
-    std::thread renderThread([&renderStatus] {
-        RenderEngine engine;
+    std::thread renderThread([&renderStatus, start] {
+        RenderEngine engine(start);
         renderStatus = engine.run();
     });
 

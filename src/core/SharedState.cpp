@@ -10,6 +10,7 @@ std::atomic<double> frameTime{0.0};
 std::atomic<double> renderDeltaTime{0.0};
 std::atomic<double> logicDeltaTime{0.0};
 std::atomic<bool> bricksChanged{false};
+std::atomic<bool> gameHeld{false};
 
 LockedPosition ballPosition;
 LockedPosition paddlePosition;

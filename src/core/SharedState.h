@@ -31,6 +31,10 @@ extern std::atomic<double> frameTime;  // clock reading of the current frame
 extern std::atomic<double> renderDeltaTime;
 extern std::atomic<double> logicDeltaTime;
 extern std::atomic<bool> bricksChanged;
+// While set (by the render thread), the simulation thread takes no step: the
+// render thread replays the game itself (a start part-way through the song).
+// Set before the song position passes the game's start.
+extern std::atomic<bool> gameHeld;
 
 // Positions published by the simulation.
 extern LockedPosition ballPosition;

@@ -9,9 +9,6 @@ namespace velmora {
 // The song the clock runs on.
 inline constexpr const char* songPath = "../assets/Gumdrop-Ravik.mp3";
 
-// Fraction of the song at which playback and the clock begin.
-inline constexpr double startOffset = 0.0;
-
 // The song length the clock runs on: the player's milliseconds, divided in
 // single precision, widened back to double.
 inline double songLengthSeconds(std::uint32_t milliseconds)

@@ -34,6 +34,15 @@ void Show::releaseFrame()
     renderer_.reset();
 }
 
+void Show::startAt(double position, double clockTime)
+{
+    scene_.advance(position);
+    const SimulationTake take = takeFromSimulation(clockTime);
+    if (renderer_ && take.standingBricks) {
+        renderer_->uploadBricks(*take.standingBricks);
+    }
+}
+
 void Show::update(const ShowStep& step)
 {
     camera_->processKeyboard(step.keys, step.deltaTime);

@@ -47,6 +47,11 @@ public:
     void update(const ShowStep& step);
     // Draws the last update's frame into the window's back buffer.
     void compose();
+    // Before the first update of a show that starts at song position
+    // `position`, with the game replayed there: the lights and the timeline
+    // stand where they would (the fountains of the song before are not
+    // fired), and the frame takes the bricks still standing.
+    void startAt(double position, double clockTime);
 
     Camera& camera() { return *camera_; }
     Renderer& renderer() { return *renderer_; }

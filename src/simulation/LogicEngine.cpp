@@ -4,8 +4,10 @@
 #include "core/SharedState.h"
 #include "simulation/Simulation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace velmora {
@@ -22,6 +24,32 @@ long restOfPeriodNanoseconds(double elapsed)
     return nanoseconds > 0 ? nanoseconds : 0;
 }
 
+void stepAlongSong(double& position, double songLength)
+{
+    position += logicPeriod / songLength;
+    progress = std::min(position, 1.0);
+    logicDeltaTime = logicPeriod;
+    if (position > gameStartProgress && position < 1.0) {
+        simulation->step();
+    }
+}
+
+void replayGameTo(double position, double songLength)
+{
+    double reached = 0.0;
+    while (reached < position) {
+        stepAlongSong(reached, songLength);
+    }
+    {
+        const std::lock_guard lock(particleSpawnsMutex);
+        particleSpawns.clear();
+    }
+    const std::lock_guard lock(wallHitsMutex);
+    for (auto& hits : wallHits) {
+        hits.clear();
+    }
+}
+
 void LogicEngine::run()
 {
     lastTime = clock::now();
@@ -31,7 +59,9 @@ void LogicEngine::run()
         lastTime = currentTime;
 
         const double songPosition = progress.load();
-        if (songPosition < 1.0 && songPosition > gameStartProgress) {
+        // The position first, then the hold: a position past the game's start
+        // was stored after any hold that covers it.
+        if (songPosition < 1.0 && songPosition > gameStartProgress && !gameHeld.load()) {
             simulation->step();
         }
 

@@ -18,6 +18,18 @@ public:
     double lastTime;
 };
 
+// One step of the game along the song, as the off-line drivers and a start
+// part-way through the song take it: the song position moves on by one logic
+// period of a song of `songLength` seconds, and the game steps when the
+// position is within its part of the song.
+void stepAlongSong(double& position, double songLength);
+
+// The game where an uninterrupted stepping along the song has it at
+// `position`: stepped from the song's start on the calling thread (hold the
+// simulation thread first, with gameHeld). The particle requests and wall
+// hits of the replay are dropped: they are long over at `position`.
+void replayGameTo(double position, double songLength);
+
 // How long an iteration that took `elapsed` seconds should sleep, in whole
 // nanoseconds: the rest of the period, never negative and never more than
 // one period (a clock that stepped backwards must not become a long sleep).

@@ -35,12 +35,7 @@ SongDriver::SongDriver(Show& show, double songLength, int width, int height)
 
 void SongDriver::stepGame()
 {
-    position_ += logicPeriod / songLength_;
-    progress = std::min(position_, 1.0);
-    logicDeltaTime = logicPeriod;
-    if (position_ > gameStartProgress && position_ < 1.0) {
-        simulation->step();
-    }
+    stepAlongSong(position_, songLength_);
     ++steps_;
 }
 
