@@ -25,11 +25,16 @@ protected:
     }
 
     // One render update at song position p, as the render thread makes it.
-    static const FrameInputs& update(Show& show, double p, const MovementKeys& keys = {})
+    static const FrameInputs& update(Show& show, double p, const MovementKeys& keys = {}, bool paused = false)
     {
         progress = p;
-        show.update(ShowStep{
-            .songPosition = p, .clockTime = p * 180.0, .deltaTime = 0.02, .keys = keys, .width = 800, .height = 600});
+        show.update(ShowStep{.songPosition = p,
+                             .clockTime = p * 180.0,
+                             .deltaTime = 0.02,
+                             .keys = keys,
+                             .paused = paused,
+                             .width = 800,
+                             .height = 600});
         return show.frame();
     }
     const FrameInputs& update(double p) { return update(show, p); }
@@ -106,6 +111,35 @@ TEST_F(ShowFrame, StartsEveryBurstOnceOnTheUpdateThatBringsIt)
         update(p);
         EXPECT_TRUE(show.newParticles().empty()) << "the fountains again at " << p;
     }
+}
+
+// Paused, the song position stands: the scripted camera, the fade and the
+// lights hold, nothing new starts, and the free camera still flies.
+TEST_F(ShowFrame, PausedUpdatesHoldThePictureAndTheFreeCameraFlies)
+{
+    const FrameInputs before = update(0.2971);  // the first drop's fountains start
+    for (int frame = 0; frame < 3; ++frame) {
+        const FrameInputs& held = update(show, 0.2971, {}, true);
+        EXPECT_EQ(held.view, before.view);
+        EXPECT_EQ(held.grayness, before.grayness);
+        EXPECT_EQ(held.sun.position, before.sun.position);
+        EXPECT_TRUE(show.newParticles().empty()) << "nothing starts twice";
+    }
+    Show free{Settings{}};
+    const glm::vec3 start = free.camera().position;
+    update(free, 0.2, {.forward = true}, true);
+    EXPECT_NEAR(glm::length(free.frame().cameraPosition - start), 1.0f, 1e-4f) << "flying while paused";
+}
+
+// A show that starts part-way through the song stands where the song has it,
+// without the fountains of the song before.
+TEST_F(ShowFrame, AShowStartedPartWayFiresNothingOfTheSongBefore)
+{
+    show.startAt(0.3, 0.3 * 180.0);
+    const FrameInputs& started = update(0.3001);
+    EXPECT_TRUE(show.newParticles().empty()) << "the first drop's fountains are over";
+    EXPECT_TRUE(started.spotLightsOn) << "the first drop lit the spot lights";
+    EXPECT_EQ(started.brickLevel, brickLevel(0.3001));
 }
 
 }  // namespace

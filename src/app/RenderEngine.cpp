@@ -158,8 +158,31 @@ void RenderEngine::advanceClock()
     currentTime_ = clock::now();
     renderDeltaTime.store(currentTime_ - lastFrameTime_);
     lastFrameTime_ = currentTime_;
+    if (paused_) {
+        return;  // the song's time stands: the frame's clock and the song position with it
+    }
     frameTime.store(currentTime_);
     progress.store(songProgress(currentTime_, startTime_, songLength_));
+}
+
+void RenderEngine::togglePause()
+{
+    paused_ = !paused_;
+    const std::string at = minutesAndSeconds(progress.load() * songLength_);
+    if (paused_) {
+        pausedAt_ = clock::now();
+        gameHeld.store(true);
+        music_->setIsPaused(true);
+        std::cout << "Paused at " << at << std::endl;
+        return;
+    }
+    // The clock goes on from the song position it stopped at, and the song
+    // from there too, so picture and sound stay together.
+    startTime_ += clock::now() - pausedAt_;
+    music_->setPlayPosition(static_cast<std::uint32_t>(progress.load() * songLength_ * 1000.0));
+    music_->setIsPaused(false);
+    gameHeld.store(false);
+    std::cout << "Playing from " << at << std::endl;
 }
 
 void RenderEngine::update()
@@ -169,11 +192,15 @@ void RenderEngine::update()
     if (glfwGetKey(window_, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
         glfwSetWindowShouldClose(window_, GLFW_TRUE);
     }
+    for (int toggles = takePauseToggles(); toggles > 0; --toggles) {
+        togglePause();
+    }
     governQuality();
     show_->update(ShowStep{.songPosition = progress.load(),
                            .clockTime = frameTime.load(),
                            .deltaTime = renderDeltaTime.load(),
                            .keys = pollMovementKeys(window_),
+                           .paused = paused_,
                            .width = settings.width,
                            .height = settings.height});
 }

@@ -53,6 +53,9 @@ private:
     // call more than once.
     void shutdown();
     void advanceClock();
+    // P: the song, its clock, the game and the particles stop, or go on from
+    // where they stopped; the free camera flies either way.
+    void togglePause();
     // Says which renderer draws and at what quality, and sets the quality.
     void startQuality();
     // In `auto`: the last frame's time to the governor, its choice to the frame.
@@ -70,6 +73,8 @@ private:
     double songLength_ = 0.0;
     double currentTime_ = 0.0;
     double lastFrameTime_ = 0.0;
+    bool paused_ = false;
+    double pausedAt_ = 0.0;  // the clock's reading when the pause began
 };
 
 }  // namespace velmora

@@ -52,7 +52,8 @@ void Show::update(const ShowStep& step)
     const SimulationTake take = takeFromSimulation(step.clockTime);
     newParticles_ = particleRequests(fountainBursts, take.spawns);
     if (renderer_) {
-        renderer_->update(take, newParticles_, static_cast<float>(step.deltaTime));
+        // Paused, the particles in flight hold still with the song.
+        renderer_->update(take, newParticles_, step.paused ? 0.0f : static_cast<float>(step.deltaTime));
     }
 
     FrameInputs frame;

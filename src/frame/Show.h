@@ -27,6 +27,7 @@ struct ShowStep {
     double clockTime = 0.0;     // the clock's reading this frame, in seconds
     double deltaTime = 0.0;     // seconds since the previous update
     MovementKeys keys;          // the keys held (only the free camera moves by them)
+    bool paused = false;        // the song stands still: only the free camera moves
     int width = 0;              // the window's framebuffer, in pixels
     int height = 0;
 };

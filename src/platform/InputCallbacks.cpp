@@ -12,6 +12,7 @@ namespace {
 
 KeyframeListing keyframeListing(std::cout);
 MouseTracker mouse;
+int pauseToggles = 0;  // the render thread's own: callbacks run inside its event polling
 
 Camera* steered(GLFWwindow* window)
 {
@@ -54,6 +55,10 @@ void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height)
 
 void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)
 {
+    if (key == GLFW_KEY_P && action == GLFW_PRESS) {
+        ++pauseToggles;
+        return;
+    }
     Camera* camera = steered(window);
     if (action != GLFW_RELEASE || camera == nullptr) {
         return;
@@ -63,6 +68,13 @@ void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
     } else if (key == GLFW_KEY_C) {
         keyframeListing.nextPath();
     }
+}
+
+int takePauseToggles()
+{
+    const int toggles = pauseToggles;
+    pauseToggles = 0;
+    return toggles;
 }
 
 void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos)

@@ -20,8 +20,13 @@ MovementKeys pollMovementKeys(GLFWwindow* window);
 // with it; a framebuffer of no pixels (a minimised window) changes nothing.
 void framebufferSizeCallback(GLFWwindow* window, int width, int height);
 
-// Releases only: SPACE prints a keyframe row, C starts a new path.
+// Releases only: SPACE prints a keyframe row, C starts a new path. Presses
+// of P are counted for the show (takePauseToggles).
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+
+// How many times P was pressed since the last call: each press pauses or
+// resumes the show.
+int takePauseToggles();
 
 // Mouse movement as offsets for the camera (only the free camera reacts).
 void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos);
