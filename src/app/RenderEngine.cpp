@@ -189,9 +189,6 @@ void RenderEngine::update()
 {
     quit.store(glfwWindowShouldClose(window_) != 0);
     advanceClock();
-    if (glfwGetKey(window_, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
-        glfwSetWindowShouldClose(window_, GLFW_TRUE);
-    }
     for (int toggles = takePauseToggles(); toggles > 0; --toggles) {
         togglePause();
     }

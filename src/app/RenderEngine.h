@@ -45,7 +45,8 @@ private:
     // The game replayed to the start, then the song and the song clock from
     // there, from the clock's current reading.
     void startSong();
-    // The song clock, the window's close request and Escape, then the show.
+    // The song clock, the window's close request (Escape closes it) and the
+    // pause key, then the show.
     void update();
     // Composes and presents one frame.
     void render();

@@ -55,6 +55,12 @@ void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height)
 
 void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)
 {
+    // Escape ends the run however short the press: a press and its release
+    // within one slow frame would never be seen held.
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+        return;
+    }
     if (key == GLFW_KEY_P && action == GLFW_PRESS) {
         ++pauseToggles;
         return;

@@ -1,5 +1,5 @@
 // GLFW input callbacks. They run on the render thread, inside the event polling
-// at the end of each frame. Keyboard steering of the free camera and Escape are
+// at the end of each frame. Keyboard steering of the free camera is
 // polled per frame instead.
 #pragma once
 
@@ -20,8 +20,9 @@ MovementKeys pollMovementKeys(GLFWwindow* window);
 // with it; a framebuffer of no pixels (a minimised window) changes nothing.
 void framebufferSizeCallback(GLFWwindow* window, int width, int height);
 
-// Releases only: SPACE prints a keyframe row, C starts a new path. Presses
-// of P are counted for the show (takePauseToggles).
+// Releases only: SPACE prints a keyframe row, C starts a new path. Presses:
+// Escape closes the window (the run ends), P is counted for the show
+// (takePauseToggles).
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 
 // How many times P was pressed since the last call: each press pauses or
