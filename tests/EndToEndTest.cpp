@@ -238,7 +238,7 @@ TEST_P(FullScreenOn, TheWholeScreenShowsTheWholePicture)
     const std::filesystem::path window = stage.root() / "window.txt";
     const std::string display = screen.display();
     const RunResult run = stage.run({{"DISPLAY", display}, {"MESA_DEBUG", "1"}}, 60s, 2500ms, [&](int /*pid*/) {
-        const std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' >/dev/null "
+        const std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora' >/dev/null "
                                     "&& sleep 1 && xwininfo -display " +
                                     display + " -name Velmora > '" + window.string() + "' && import -display " +
                                     display + " -window root '" + shot.string() + "'";
@@ -345,7 +345,7 @@ void pressEscape(int pid)
     // found by its process (other programs may have windows on the same
     // screen), waited for until it is mapped, and given the focus.
     const std::string command = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                                " --name '^Velmora$' windowfocus --sync %1 key Escape";
+                                " --name '^Velmora' windowfocus --sync %1 key Escape";
     const int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << "xdotool could not find the window or press Escape";
 }

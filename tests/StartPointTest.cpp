@@ -1,7 +1,9 @@
 // Where the show starts: `--at` takes a fraction of the song or m:ss of it,
 // exactly; `--shot N` the cut that opens shot N; each becomes a song fraction
-// once the song's length is known, and a point past the song is refused.
+// once the song's length is known, and a point past the song is refused. And
+// where it is, as the window's title says while it plays.
 #include "core/StartPoint.h"
+#include "core/ShowStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,20 @@ TEST(StartPoint, SongTimesReadAsMinutesAndSeconds)
     EXPECT_EQ(minutesAndSeconds(134.9), "2:14");
     EXPECT_EQ(minutesAndSeconds(180.0), "3:00");
     EXPECT_EQ(minutesAndSeconds(-3.0), "0:00");
+}
+
+TEST(ShowStatus, TheTitleSaysTheTimeTheShotThePauseAndTheRate)
+{
+    const std::vector<double> shotStarts = {0.0, 0.1, 0.297, 0.745};
+    const struct {
+        double position;
+        int shot;
+    } shots[] = {{0.0, 0}, {0.05, 0}, {0.1, 1}, {0.2969, 1}, {0.297, 2}, {0.9, 3}, {1.0, 3}};
+    for (const auto& c : shots) {
+        EXPECT_EQ(shotAt(c.position, shotStarts), c.shot) << c.position;
+    }
+    EXPECT_EQ(statusTitle("Velmora", 63.4, 180.0, 5, false, 7.43), "Velmora · 1:03 / 3:00 · shot 5 · 7.4 fps");
+    EXPECT_EQ(statusTitle("Velmora", 63.4, 180.0, 5, true, 12.0), "Velmora · 1:03 / 3:00 · shot 5 · paused · 12.0 fps");
 }
 
 }  // namespace

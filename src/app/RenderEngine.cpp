@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "core/ShowStatus.h"
 #include "core/SongClock.h"
 #include "platform/InputCallbacks.h"
 #include "platform/Window.h"
@@ -112,7 +113,7 @@ int RenderEngine::openSong()
     }
     soundEngine_->setSoundVolume(settings.musicTheme ? 1.0f : 0.0f);
     songLength_ = songLengthSeconds(music_->getPlayLength());
-    std::vector<double> shotStarts;
+    std::vector<double>& shotStarts = shotStarts_;
     for (const CameraPath& shot : prepareFlight(flightTable)) {
         shotStarts.push_back(static_cast<double>(shot.front().time));
     }
@@ -151,6 +152,25 @@ void RenderEngine::startSong()
     music_->setIsPaused(false);
     startTime_ = clock::now() - songLength_ * startFraction_;
     lastFrameTime_ = startTime_;
+    statusAt_ = clock::now();
+}
+
+void RenderEngine::showStatus(bool now)
+{
+    ++framesSinceStatus_;
+    const double elapsed = clock::now() - statusAt_;
+    if (!now && elapsed < 0.25) {
+        return;
+    }
+    if (elapsed > 0.0 && framesSinceStatus_ > 0 && !now) {
+        framesPerSecond_ = framesSinceStatus_ / elapsed;
+    }
+    framesSinceStatus_ = 0;
+    statusAt_ = clock::now();
+    const double position = progress.load();
+    const std::string title = statusTitle(settings.title, position * songLength_, songLength_,
+                                          shotAt(position, shotStarts_), paused_, framesPerSecond_);
+    glfwSetWindowTitle(window_, title.c_str());
 }
 
 void RenderEngine::advanceClock()
@@ -189,9 +209,11 @@ void RenderEngine::update()
 {
     quit.store(glfwWindowShouldClose(window_) != 0);
     advanceClock();
-    for (int toggles = takePauseToggles(); toggles > 0; --toggles) {
+    const int toggles = takePauseToggles();
+    for (int k = 0; k < toggles; ++k) {
         togglePause();
     }
+    showStatus(toggles > 0);
     governQuality();
     show_->update(ShowStep{.songPosition = progress.load(),
                            .clockTime = frameTime.load(),

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct GLFWwindow;
 
@@ -57,6 +58,9 @@ private:
     // P: the song, its clock, the game and the particles stop, or go on from
     // where they stopped; the free camera flies either way.
     void togglePause();
+    // The window's title says where the show is, a few times a second and
+    // at once on a pause.
+    void showStatus(bool now);
     // Says which renderer draws and at what quality, and sets the quality.
     void startQuality();
     // In `auto`: the last frame's time to the governor, its choice to the frame.
@@ -69,6 +73,10 @@ private:
     Sound* music_ = nullptr;  // owned by soundEngine_
 
     StartPoint start_;
+    std::vector<double> shotStarts_;  // each shot's cut, a song fraction
+    double statusAt_ = 0.0;           // the clock's reading at the title's last change
+    int framesSinceStatus_ = 0;
+    double framesPerSecond_ = 0.0;
     double startFraction_ = 0.0;  // of the song
     double startTime_ = 0.0;
     double songLength_ = 0.0;
