@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -448,6 +450,53 @@ TEST(StartArguments, APointOrAShotPlaysTheRestOfTheSong)
     ASSERT_EQ(lines.size(), 1u) << describe(run);
     EXPECT_EQ(lines.front().rfind("Starting at 2:", 0), 0u) << lines.front();
     EXPECT_LT(run.seconds, 60.0) << "the song's start was not played";
+}
+
+// P pauses the show mid-song: the picture holds still and the title says
+// so; Escape still ends the run with 0.
+TEST(PauseKey, HoldsThePictureStillAndTheTitleSaysSo)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
+    std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n[render]\nquality=low\n";
+    stage.passArguments({"--at", "0.3"});
+    const std::filesystem::path shots =
+        std::filesystem::temp_directory_path() / ("velmora-pause-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(shots);
+    std::string title;
+    long differing = -1;
+    const auto pauseAndLook = [&](int pid) {
+        const std::string window =
+            "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Velmora'";
+        const auto sh = [](const std::string& command) { return std::system(command.c_str()); };
+        ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1 key p"), 0);
+        std::this_thread::sleep_for(3s);  // the pause takes at the next frame
+        const std::string grab = "import -window \"$(" + window + " | head -1)\" ";
+        ASSERT_EQ(sh(grab + (shots / "a.png").string()), 0);
+        std::this_thread::sleep_for(2s);
+        ASSERT_EQ(sh(grab + (shots / "b.png").string()), 0);
+        const std::string titleFile = (shots / "title.txt").string();
+        sh(window + " getwindowname > " + titleFile);
+        std::ifstream titleText(titleFile);
+        std::getline(titleText, title);
+        const std::string compared = (shots / "compared.txt").string();
+        sh("compare -metric AE " + (shots / "a.png").string() + " " + (shots / "b.png").string() + " null: 2> " +
+           compared);
+        std::ifstream(compared) >> differing;
+        sh(window + " windowfocus --sync %1 key Escape");
+    };
+    const RunResult run = stage.run({}, 90s, 0ms, pauseAndLook);
+    std::filesystem::remove_all(shots);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_EQ(differing, 0) << "pixels changed while paused";
+    EXPECT_NE(title.find(" · paused · "), std::string::npos) << title;
+    const std::vector<std::string> lines = linesWithoutSoundNotice(run);
+    ASSERT_EQ(lines.size(), 2u) << describe(run);
+    EXPECT_EQ(lines[0], "Starting at 0:54 of 3:00");
+    EXPECT_EQ(lines[1].rfind("Paused at 0:5", 0), 0u) << lines[1];
 }
 
 TEST(StillsRenderer, TheSamePositionAlwaysGivesTheSamePicture)
