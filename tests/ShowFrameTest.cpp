@@ -7,6 +7,12 @@
 #include "frame/Show.h"
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -135,11 +141,41 @@ TEST_F(ShowFrame, PausedUpdatesHoldThePictureAndTheFreeCameraFlies)
 // without the fountains of the song before.
 TEST_F(ShowFrame, AShowStartedPartWayFiresNothingOfTheSongBefore)
 {
-    show.startAt(0.3, 0.3 * 180.0);
+    show.jumpTo(0.3, 0.3 * 180.0);
     const FrameInputs& started = update(0.3001);
     EXPECT_TRUE(show.newParticles().empty()) << "the first drop's fountains are over";
     EXPECT_TRUE(started.spotLightsOn) << "the first drop lit the spot lights";
     EXPECT_EQ(started.brickLevel, brickLevel(0.3001));
+}
+
+// After a seek, back or on, across cuts and into a fade, the scripted camera
+// stands where an uninterrupted flight has it, and the fade is the same.
+TEST_F(ShowFrame, ASeekLandsTheCameraWhereTheUninterruptedFlightIs)
+{
+    const struct {
+        double from;
+        double to;
+    } seeks[] = {{0.2, 0.5}, {0.8, 0.3}, {0.7, 0.746}, {0.5, 0.2965}, {0.9, 0.0}};
+    for (const auto& seek : seeks) {
+        SCOPED_TRACE(std::to_string(seek.from) + " to " + std::to_string(seek.to));
+        // The uninterrupted flight, one update each 1/64 s of a 180 s song.
+        Show flown{automaticCamera()};
+        for (double p = 0.0; p < seek.to; p += 1.0 / (64.0 * 180.0)) {
+            update(flown, p);
+        }
+        const FrameInputs there = update(flown, seek.to);
+
+        Show jumped{automaticCamera()};
+        update(jumped, seek.from);
+        jumped.jumpTo(seek.to, seek.to * 180.0);
+        const FrameInputs landed = update(jumped, seek.to);
+        EXPECT_LT(glm::length(landed.cameraPosition - there.cameraPosition), 1e-3f);
+        const glm::vec3 forward = glm::normalize(glm::vec3(glm::inverse(landed.view) * glm::vec4(0, 0, -1, 0)));
+        const glm::vec3 wanted = glm::normalize(glm::vec3(glm::inverse(there.view) * glm::vec4(0, 0, -1, 0)));
+        EXPECT_LT(glm::degrees(std::acos(std::min(1.0f, glm::dot(forward, wanted)))), 0.5f);
+        EXPECT_NEAR(landed.grayness, there.grayness, 1e-6f);
+        EXPECT_EQ(landed.spotLightsOn, there.spotLightsOn);
+    }
 }
 
 }  // namespace

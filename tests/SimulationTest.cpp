@@ -2,14 +2,18 @@
 // walls with their hit records, bricks with their collisions.
 #include "CaseName.h"
 #include "SimulationFixture.h"
+#include "core/ShowStatus.h"
 
+#include "simulation/LogicEngine.h"
 #include "simulation/WallPlanes.h"
 
 #include <glm/ext/vector_int3.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -453,6 +457,68 @@ TEST_F(SharedStateTest, WholeSongKeepsTheBallInTheArenaAndTheBookkeepingExact)
     EXPECT_EQ(std::adjacent_find(unique.begin(), unique.end()), unique.end());
     for (const glm::vec3& centre : brokenBricks) {
         EXPECT_NE(std::find(brickPositions.begin(), brickPositions.end(), centre), brickPositions.end());
+    }
+}
+
+// A start or a seek replays the game from the song's start: whatever was
+// played before (here, more of the song), the replay lands on the game a
+// fresh stepping along the song gives at that position, and leaves nothing
+// of the replay in flight.
+TEST_F(SharedStateTest, AReplayLandsWhereAFreshSteppingDoes)
+{
+    constexpr double songLength = 60.0;
+    const struct Game {
+        std::array<std::uint8_t, brickCellCount> layout;
+        std::vector<glm::vec3> broken;
+        glm::vec3 ball;
+        glm::vec3 paddle;
+    } fresh = [] {
+        simulation = std::make_unique<Simulation>();
+        double position = 0.0;
+        while (position < 0.4) {
+            stepAlongSong(position, songLength);
+        }
+        return Game{brickLayout, brokenBricks, simulation->ball, simulation->paddle};
+    }();
+    ASSERT_FALSE(fresh.broken.empty()) << "the game broke bricks by then";
+
+    for (const double before : {0.7, 0.2}) {  // a seek back and a seek on
+        SCOPED_TRACE(before);
+        replayGameTo(before, songLength);
+        replayGameTo(0.4, songLength);
+        EXPECT_EQ(brickLayout, fresh.layout);
+        EXPECT_EQ(brokenBricks, fresh.broken);
+        EXPECT_EQ(simulation->ball, fresh.ball);
+        EXPECT_EQ(simulation->paddle, fresh.paddle);
+        EXPECT_EQ(progress.load(), 0.4);
+        EXPECT_EQ(brickPositions.size(), 576u) << "every brick stands again, until the frame takes the broken ones";
+        EXPECT_TRUE(particleSpawns.empty());
+        for (const auto& hits : wallHits) {
+            EXPECT_TRUE(hits.empty());
+        }
+    }
+}
+
+TEST(SeekTarget, LandsWhereTheKeysSay)
+{
+    const std::vector<double> shotStarts = {0.0, 0.1, 0.297, 0.745};
+    using Kind = SeekRequest::Kind;
+    const double last = 1.0 - 1.0 / 180.0;
+    const struct {
+        double from;
+        SeekRequest request;
+        double to;
+    } cases[] = {
+        {0.5, {Kind::By, 9.0}, 0.55},       {0.5, {Kind::By, -18.0}, 0.4},     {0.01, {Kind::By, -5.0}, 0.0},
+        {0.99, {Kind::By, 5.0}, last},  // a seek never ends the show
+        {0.5, {Kind::Start}, 0.0},          {0.5, {Kind::NextCut}, 0.745},     {0.2, {Kind::NextCut}, 0.297},
+        {0.8, {Kind::NextCut}, last},       {0.5, {Kind::PreviousCut}, 0.297},  // the start of the shot playing
+        {0.2985, {Kind::PreviousCut}, 0.1},  // less than a second into it: the one before
+        {0.05, {Kind::PreviousCut}, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(seekTarget(c.from, c.request, 180.0, shotStarts), c.to, 1e-12)
+            << c.from << " kind " << static_cast<int>(c.request.kind) << " by " << c.request.seconds;
     }
 }
 

@@ -135,13 +135,9 @@ int RenderEngine::openSong()
 void RenderEngine::startSong()
 {
     if (startFraction_ > 0.0) {
-        // The simulation thread waits while the game is replayed to the
-        // start here; the song position it reads is 0 until then.
-        gameHeld.store(true);
         replayGameTo(startFraction_, songLength_);
-        progress.store(startFraction_);
-        show_->startAt(startFraction_, clock::now());
-        gameHeld.store(false);
+        show_->jumpTo(startFraction_, clock::now());
+        registerInputCallbacks(window_, show_->camera());
         std::cout << "Starting at " << minutesAndSeconds(startFraction_ * songLength_) << " of "
                   << minutesAndSeconds(songLength_) << std::endl;
     } else {
@@ -153,6 +149,20 @@ void RenderEngine::startSong()
     startTime_ = clock::now() - songLength_ * startFraction_;
     lastFrameTime_ = startTime_;
     statusAt_ = clock::now();
+}
+
+void RenderEngine::seekTo(double target)
+{
+    replayGameTo(target, songLength_);
+    show_->jumpTo(target, clock::now());
+    registerInputCallbacks(window_, show_->camera());  // the scripted camera may be a new one
+    const double now = clock::now();
+    startTime_ = now - songLength_ * target;
+    pausedAt_ = now;  // paused, the clock goes on from here when played again
+    frameTime.store(now);
+    music_->setPlayPosition(static_cast<std::uint32_t>(target * songLength_ * 1000.0));
+    std::cout << "Seek to " << minutesAndSeconds(target * songLength_) << " (shot " << shotAt(target, shotStarts_)
+              << ")" << std::endl;
 }
 
 void RenderEngine::showStatus(bool now)
@@ -209,11 +219,16 @@ void RenderEngine::update()
 {
     quit.store(glfwWindowShouldClose(window_) != 0);
     advanceClock();
+    bool seeked = false;
+    for (const SeekRequest& request : takeSeekRequests()) {
+        seekTo(seekTarget(progress.load(), request, songLength_, shotStarts_));
+        seeked = true;
+    }
     const int toggles = takePauseToggles();
     for (int k = 0; k < toggles; ++k) {
         togglePause();
     }
-    showStatus(toggles > 0);
+    showStatus(toggles > 0 || seeked);
     governQuality();
     show_->update(ShowStep{.songPosition = progress.load(),
                            .clockTime = frameTime.load(),

@@ -61,6 +61,10 @@ private:
     // The window's title says where the show is, a few times a second and
     // at once on a pause.
     void showStatus(bool now);
+    // The show at song fraction `target`, as an uninterrupted run would have
+    // it there: the game replayed, the camera, the lights and the song
+    // moved; paused or playing as before.
+    void seekTo(double target);
     // Says which renderer draws and at what quality, and sets the quality.
     void startQuality();
     // In `auto`: the last frame's time to the governor, its choice to the frame.

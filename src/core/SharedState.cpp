@@ -11,6 +11,7 @@ std::atomic<double> renderDeltaTime{0.0};
 std::atomic<double> logicDeltaTime{0.0};
 std::atomic<bool> bricksChanged{false};
 std::atomic<bool> gameHeld{false};
+std::mutex gameStepMutex;
 
 LockedPosition ballPosition;
 LockedPosition paddlePosition;

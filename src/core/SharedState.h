@@ -35,6 +35,9 @@ extern std::atomic<bool> bricksChanged;
 // render thread replays the game itself (a start part-way through the song).
 // Set before the song position passes the game's start.
 extern std::atomic<bool> gameHeld;
+// Held by the simulation thread for each step, and by the render thread while
+// it replaces the game (a start or a seek part-way through the song).
+extern std::mutex gameStepMutex;
 
 // Positions published by the simulation.
 extern LockedPosition ballPosition;

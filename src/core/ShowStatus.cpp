@@ -22,4 +22,30 @@ std::string statusTitle(const std::string& title, double songSeconds, double son
            std::to_string(shot) + (paused ? " · paused · " : " · ") + rate;
 }
 
+double seekTarget(double position, const SeekRequest& request, double songLength, const std::vector<double>& shotStarts)
+{
+    const double last = songLength > 1.0 ? 1.0 - 1.0 / songLength : 0.0;
+    double target = position;
+    switch (request.kind) {
+    case SeekRequest::Kind::By: target = position + request.seconds / songLength; break;
+    case SeekRequest::Kind::Start: target = 0.0; break;
+    case SeekRequest::Kind::PreviousCut: {
+        const double second = 1.0 / songLength;
+        target = 0.0;
+        for (const double start : shotStarts) {
+            if (start < position - second) {
+                target = start;
+            }
+        }
+        break;
+    }
+    case SeekRequest::Kind::NextCut: {
+        const auto next = std::upper_bound(shotStarts.begin(), shotStarts.end(), position);
+        target = next == shotStarts.end() ? last : *next;
+        break;
+    }
+    }
+    return std::clamp(target, 0.0, last);
+}
+
 }  // namespace velmora

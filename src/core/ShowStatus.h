@@ -1,5 +1,6 @@
-// Where the show is, for the window's title while it plays: the song's time
-// and length, the shot, whether it is paused, and the frame rate.
+// Where the show is, for the window's title while it plays (the song's time
+// and length, the shot, whether it is paused, and the frame rate), and where
+// a seek takes it.
 #pragma once
 
 #include <string>
@@ -15,5 +16,21 @@ int shotAt(double position, const std::vector<double>& shotStarts);
 // rate while paused.
 std::string statusTitle(const std::string& title, double songSeconds, double songLength, int shot, bool paused,
                         double framesPerSecond);
+
+// A seek the keys ask for: by some seconds of song (back when negative), to
+// the cut before or after, or to the song's start.
+struct SeekRequest {
+    enum class Kind { By, PreviousCut, NextCut, Start };
+    Kind kind = Kind::By;
+    double seconds = 0.0;
+    bool operator==(const SeekRequest&) const = default;
+};
+
+// The song fraction a seek from `position` lands on, in a song of
+// `songLength` seconds whose shots open at `shotStarts`. Never past the
+// song's last second (a seek does not end the show); the cut before is the
+// current shot's own unless the show is less than a second into it.
+double seekTarget(double position, const SeekRequest& request, double songLength,
+                  const std::vector<double>& shotStarts);
 
 }  // namespace velmora

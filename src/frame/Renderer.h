@@ -58,6 +58,8 @@ public:
     void spawnParticles(const std::vector<ParticleRequest>& requests);
     // 3. Systems whose particles all died go; the others advance `deltaTime`.
     void advanceParticles(float deltaTime);
+    // Every particle system goes at once (a jump to another song position).
+    void dropParticles() { particleSystems_.clear(); }
     // All three from one take of the simulation's state and its new particles.
     void update(const SimulationTake& take, const std::vector<ParticleRequest>& newParticles, float deltaTime);
 

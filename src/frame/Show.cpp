@@ -12,7 +12,8 @@ namespace velmora {
 
 Show::Show(const Settings& chosen)
 {
-    if (wantsAutomaticCamera(chosen)) {
+    automaticCamera_ = wantsAutomaticCamera(chosen);
+    if (automaticCamera_) {
         camera_ = std::make_unique<AutomaticCamera>();
     } else {
         camera_ = std::make_unique<FreeCamera>();
@@ -34,12 +35,22 @@ void Show::releaseFrame()
     renderer_.reset();
 }
 
-void Show::startAt(double position, double clockTime)
+void Show::jumpTo(double position, double clockTime)
 {
+    scene_ = SceneAnimation();
     scene_.advance(position);
-    const SimulationTake take = takeFromSimulation(clockTime);
-    if (renderer_ && take.standingBricks) {
-        renderer_->uploadBricks(*take.standingBricks);
+    if (automaticCamera_) {
+        camera_ = std::make_unique<AutomaticCamera>();
+    }
+    takeFromSimulation(clockTime);  // the replay's broken bricks leave the standing ones
+    if (renderer_) {
+        std::vector<glm::vec3> standing;
+        {
+            const std::lock_guard lock(brickPositionsMutex);
+            standing = brickPositions;
+        }
+        renderer_->uploadBricks(standing);
+        renderer_->dropParticles();
     }
 }
 

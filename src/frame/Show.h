@@ -48,11 +48,14 @@ public:
     void update(const ShowStep& step);
     // Draws the last update's frame into the window's back buffer.
     void compose();
-    // Before the first update of a show that starts at song position
-    // `position`, with the game replayed there: the lights and the timeline
-    // stand where they would (the fountains of the song before are not
-    // fired), and the frame takes the bricks still standing.
-    void startAt(double position, double clockTime);
+    // Before the next update, once the game was replayed to song position
+    // `position` (a start part-way through the song, or a seek): the lights
+    // and the timeline stand where they would (the fountains of the song
+    // before are not fired), the scripted camera flies its flight from the
+    // start again (the next update brings it to `position`), the frame takes
+    // the bricks standing, and the particles and ripples in flight are
+    // dropped. The camera may be a new object: take camera() again.
+    void jumpTo(double position, double clockTime);
 
     Camera& camera() { return *camera_; }
     Renderer& renderer() { return *renderer_; }
@@ -65,6 +68,7 @@ public:
 
 private:
     std::unique_ptr<Camera> camera_;
+    bool automaticCamera_ = false;
     SceneAnimation scene_;
     std::optional<Renderer> renderer_;
     AspectRatio aspectRatio_;

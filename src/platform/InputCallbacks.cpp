@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include <iostream>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -13,6 +14,21 @@ namespace {
 KeyframeListing keyframeListing(std::cout);
 MouseTracker mouse;
 int pauseToggles = 0;  // the render thread's own: callbacks run inside its event polling
+std::vector<SeekRequest> seekRequests;
+
+// The seek a key asks for, if it is one of the seek keys.
+std::optional<SeekRequest> seekFor(int key, int mods)
+{
+    const double step = (mods & GLFW_MOD_SHIFT) != 0 ? 1.0 : 5.0;
+    switch (key) {
+    case GLFW_KEY_LEFT: return SeekRequest{SeekRequest::Kind::By, -step};
+    case GLFW_KEY_RIGHT: return SeekRequest{SeekRequest::Kind::By, step};
+    case GLFW_KEY_PAGE_UP: return SeekRequest{SeekRequest::Kind::PreviousCut};
+    case GLFW_KEY_PAGE_DOWN: return SeekRequest{SeekRequest::Kind::NextCut};
+    case GLFW_KEY_HOME: return SeekRequest{SeekRequest::Kind::Start};
+    default: return std::nullopt;
+    }
+}
 
 Camera* steered(GLFWwindow* window)
 {
@@ -53,8 +69,14 @@ void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height)
     }
 }
 
-void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)
+void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
 {
+    if (action == GLFW_PRESS || action == GLFW_REPEAT) {
+        if (const std::optional<SeekRequest> seek = seekFor(key, mods)) {
+            seekRequests.push_back(*seek);
+            return;
+        }
+    }
     // Escape ends the run however short the press: a press and its release
     // within one slow frame would never be seen held.
     if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
@@ -74,6 +96,13 @@ void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
     } else if (key == GLFW_KEY_C) {
         keyframeListing.nextPath();
     }
+}
+
+std::vector<SeekRequest> takeSeekRequests()
+{
+    std::vector<SeekRequest> taken;
+    taken.swap(seekRequests);
+    return taken;
 }
 
 int takePauseToggles()

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "camera/Camera.h"
+#include "core/ShowStatus.h"
+
+#include <vector>
 
 struct GLFWwindow;
 
@@ -22,12 +25,17 @@ void framebufferSizeCallback(GLFWwindow* window, int width, int height);
 
 // Releases only: SPACE prints a keyframe row, C starts a new path. Presses:
 // Escape closes the window (the run ends), P is counted for the show
-// (takePauseToggles).
+// (takePauseToggles); the seek keys (and their repeats, held down) are kept
+// for it in order (takeSeekRequests): Left / Right 5 s back / on (1 s with
+// Shift), Page Up / Page Down the cut before / after, Home the start.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 
 // How many times P was pressed since the last call: each press pauses or
 // resumes the show.
 int takePauseToggles();
+
+// The seeks asked for since the last call, in order.
+std::vector<SeekRequest> takeSeekRequests();
 
 // Mouse movement as offsets for the camera (only the free camera reacts).
 void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos);

@@ -1,5 +1,6 @@
 #include "simulation/LogicEngine.h"
 
+#include "core/BrickField.h"
 #include "core/Clock.h"
 #include "core/SharedState.h"
 #include "simulation/Simulation.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -36,10 +38,24 @@ void stepAlongSong(double& position, double songLength)
 
 void replayGameTo(double position, double songLength)
 {
+    const std::lock_guard step(gameStepMutex);
+    brickLayout = initialBrickLayout;
+    {
+        const std::lock_guard lock(brokenBricksMutex);
+        brokenBricks.clear();
+    }
+    {
+        const std::lock_guard lock(brickPositionsMutex);
+        brickPositions.clear();
+    }
+    simulation = std::make_unique<Simulation>();  // stands every brick again
+    bricksChanged = true;
+
     double reached = 0.0;
     while (reached < position) {
         stepAlongSong(reached, songLength);
     }
+    progress = position;
     {
         const std::lock_guard lock(particleSpawnsMutex);
         particleSpawns.clear();
@@ -62,6 +78,7 @@ void LogicEngine::run()
         // The position first, then the hold: a position past the game's start
         // was stored after any hold that covers it.
         if (songPosition < 1.0 && songPosition > gameStartProgress && !gameHeld.load()) {
+            const std::lock_guard step(gameStepMutex);
             simulation->step();
         }
 

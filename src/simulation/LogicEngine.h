@@ -25,9 +25,11 @@ public:
 void stepAlongSong(double& position, double songLength);
 
 // The game where an uninterrupted stepping along the song has it at
-// `position`: stepped from the song's start on the calling thread (hold the
-// simulation thread first, with gameHeld). The particle requests and wall
-// hits of the replay are dropped: they are long over at `position`.
+// `position`: started over (every brick standing, the ball and the paddle at
+// their starts) and stepped from the song's start on the calling thread,
+// holding gameStepMutex so the simulation thread takes no step meanwhile.
+// The particle requests and wall hits of the replay are dropped: they are
+// long over at `position`. Leaves the song position at `position`.
 void replayGameTo(double position, double songLength);
 
 // How long an iteration that took `elapsed` seconds should sleep, in whole
