@@ -499,6 +499,57 @@ TEST(PauseKey, HoldsThePictureStillAndTheTitleSaysSo)
     EXPECT_EQ(lines[1].rfind("Paused at 0:5", 0), 0u) << lines[1];
 }
 
+// Started at the big drop the show is at night; Home and seven 5 s seeks on
+// bring it to the morning of 0:35, with the song going on from there.
+TEST(SeekKeys, FromTheNightOfTheDropBackToTheMorning)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
+    std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n[render]\nquality=low\n";
+    stage.passArguments({"--at", "0.75"});
+    const std::filesystem::path shots =
+        std::filesystem::temp_directory_path() / ("velmora-seek-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(shots);
+    double night = -1.0;
+    double morning = -1.0;
+    const auto seekAndLook = [&](int pid) {
+        const std::string window =
+            "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Velmora'";
+        const auto sh = [](const std::string& command) { return std::system(command.c_str()); };
+        // The picture's mean brightness, 0 to 1.
+        const auto brightness = [&](const char* name) {
+            const std::string file = (shots / name).string();
+            const std::string mean = (shots / "mean.txt").string();
+            if (sh("import -window \"$(" + window + " | head -1)\" " + file) != 0 ||
+                sh("convert " + file + " -format '%[fx:mean]' info: > " + mean) != 0) {
+                return -1.0;
+            }
+            double value = -1.0;
+            std::ifstream(mean) >> value;
+            return value;
+        };
+        ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1"), 0);
+        std::this_thread::sleep_for(2s);
+        night = brightness("night.png");
+        ASSERT_EQ(sh(window + " windowfocus --sync %1 key Home Right Right Right Right Right Right Right"), 0);
+        std::this_thread::sleep_for(3s);
+        morning = brightness("morning.png");
+        sh(window + " windowfocus --sync %1 key Escape");
+    };
+    const RunResult run = stage.run({}, 90s, 0ms, seekAndLook);
+    std::filesystem::remove_all(shots);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_GT(night, 0.0);
+    EXPECT_GT(morning, night + 0.15) << "the night at " << night << ", the morning at " << morning;
+    const std::vector<std::string> lines = linesWithoutSoundNotice(run);
+    ASSERT_EQ(lines.size(), 9u) << describe(run);
+    EXPECT_EQ(lines[1], "Seek to 0:00 (shot 0)");
+    EXPECT_EQ(lines[8], "Seek to 0:35 (shot 2)");
+}
+
 TEST(StillsRenderer, TheSamePositionAlwaysGivesTheSamePicture)
 {
     if (!haveDisplay()) {
