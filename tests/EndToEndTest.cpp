@@ -240,10 +240,12 @@ TEST_P(FullScreenOn, TheWholeScreenShowsTheWholePicture)
     const std::filesystem::path window = stage.root() / "window.txt";
     const std::string display = screen.display();
     const RunResult run = stage.run({{"DISPLAY", display}, {"MESA_DEBUG", "1"}}, 60s, 2500ms, [&](int /*pid*/) {
-        const std::string command = "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora' >/dev/null "
-                                    "&& sleep 1 && xwininfo -display " +
-                                    display + " -name Velmora > '" + window.string() + "' && import -display " +
-                                    display + " -window root '" + shot.string() + "'";
+        // (The title says where the show is after its first name: found by its start.)
+        const std::string command =
+            "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora' >/dev/null "
+            "&& sleep 1 && xwininfo -display " +
+            display + " -id \"$(xdotool search --onlyvisible --name '^Velmora' | head -1)\" > '" + window.string() +
+            "' && import -display " + display + " -window root '" + shot.string() + "'";
         EXPECT_EQ(std::system(("DISPLAY=" + display + " " + command).c_str()), 0);
     });
     ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
