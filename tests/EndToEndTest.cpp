@@ -243,10 +243,10 @@ TEST_P(FullScreenOn, TheWholeScreenShowsTheWholePicture)
         // (The title says where the show is after its first name: found by its start.)
         const std::string command =
             "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora' >/dev/null "
-            "&& sleep 1 && xwininfo -display " +
+            "&& sleep 1 && timeout 10 xwininfo -display " +
             display + " -id \"$(xdotool search --onlyvisible --name '^Velmora' | head -1)\" > '" + window.string() +
             "' && import -display " + display + " -window root '" + shot.string() + "'";
-        EXPECT_EQ(std::system(("DISPLAY=" + display + " " + command).c_str()), 0);
+        EXPECT_EQ(std::system(("export DISPLAY=" + display + "; " + command).c_str()), 0);
     });
     ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
