@@ -55,8 +55,9 @@ extern std::vector<ParticleSpawn> particleSpawns;
 extern std::mutex particleSpawnsMutex;
 
 // One flag per brick cell, index = layer (y) * 100 + column (x) * 10 + row (z).
-// Read and cleared only by the simulation thread once the threads run; cells are
-// cleared with atomic byte stores.
+// Read and cleared only by the simulation thread once the threads run (cells
+// are cleared with atomic byte stores), and laid out anew by a replay of the
+// game, which holds gameStepMutex.
 inline constexpr int brickCellCount = 1000;
 extern std::array<std::uint8_t, brickCellCount> brickLayout;
 
