@@ -454,6 +454,34 @@ TEST(StartArguments, APointOrAShotPlaysTheRestOfTheSong)
     EXPECT_LT(run.seconds, 60.0) << "the song's start was not played";
 }
 
+// The real song in a small window at the lowest quality, started at `at`:
+// the stage the key tests drive.
+void keyedStage(Stage& stage, const std::string& at)
+{
+    std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n[render]\nquality=low\n";
+    stage.passArguments({"--at", at});
+}
+
+// The xdotool search that finds run `pid`'s window once it is mapped.
+std::string windowOf(int pid)
+{
+    return "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Velmora'";
+}
+
+int sh(const std::string& command)
+{
+    return std::system(command.c_str());
+}
+
+// A scratch folder for one test's screenshots.
+std::filesystem::path scratchFolder(const std::string& name)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmora-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 // P pauses the show mid-song: the picture holds still and the title says
 // so; Escape still ends the run with 0.
 TEST(PauseKey, HoldsThePictureStillAndTheTitleSaysSo)
@@ -462,17 +490,12 @@ TEST(PauseKey, HoldsThePictureStillAndTheTitleSaysSo)
         GTEST_SKIP() << "needs an X display (run under Xvfb)";
     }
     Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
-    std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n[render]\nquality=low\n";
-    stage.passArguments({"--at", "0.3"});
-    const std::filesystem::path shots =
-        std::filesystem::temp_directory_path() / ("velmora-pause-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(shots);
+    keyedStage(stage, "0.3");
+    const std::filesystem::path shots = scratchFolder("pause");
     std::string title;
     long differing = -1;
     const auto pauseAndLook = [&](int pid) {
-        const std::string window =
-            "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Velmora'";
-        const auto sh = [](const std::string& command) { return std::system(command.c_str()); };
+        const std::string window = windowOf(pid);
         ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1 key p"), 0);
         std::this_thread::sleep_for(3s);  // the pause takes at the next frame
         const std::string grab = "import -window \"$(" + window + " | head -1)\" ";
@@ -509,17 +532,12 @@ TEST(SeekKeys, FromTheNightOfTheDropBackToTheMorning)
         GTEST_SKIP() << "needs an X display (run under Xvfb)";
     }
     Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
-    std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n[render]\nquality=low\n";
-    stage.passArguments({"--at", "0.75"});
-    const std::filesystem::path shots =
-        std::filesystem::temp_directory_path() / ("velmora-seek-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(shots);
+    keyedStage(stage, "0.75");
+    const std::filesystem::path shots = scratchFolder("seek");
     double night = -1.0;
     double morning = -1.0;
     const auto seekAndLook = [&](int pid) {
-        const std::string window =
-            "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Velmora'";
-        const auto sh = [](const std::string& command) { return std::system(command.c_str()); };
+        const std::string window = windowOf(pid);
         // The picture's mean brightness, 0 to 1.
         const auto brightness = [&](const char* name) {
             const std::string file = (shots / name).string();

@@ -159,6 +159,18 @@ TEST_F(PassStateTest, SkyViewTurnsAQuarterOverTheSongAndDropsTranslation)
     EXPECT_NEAR(std::fabs(up.z), 1.0f, 1e-5f);
 }
 
+// A filtered HDR texture of width x height RGB values, rows bottom-up.
+GlTexture hdrTexture(int width, int height, const std::vector<float>& pixels)
+{
+    GlTexture texture = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGB, GL_FLOAT, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
 GlTexture solidTexture(int width, int height, const glm::vec3& colour)
 {
     std::vector<float> pixels(static_cast<std::size_t>(width * height * 3));
@@ -167,13 +179,7 @@ GlTexture solidTexture(int width, int height, const glm::vec3& colour)
         pixels[i + 1] = colour.g;
         pixels[i + 2] = colour.b;
     }
-    GlTexture texture = makeTexture();
-    glBindTexture(GL_TEXTURE_2D, texture.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGB, GL_FLOAT, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+    return hdrTexture(width, height, pixels);
 }
 
 glm::vec3 centrePixel(GLuint texture, int width, int height)
@@ -251,13 +257,7 @@ GlTexture sceneWithALight(int width, int height)
             }
         }
     }
-    GlTexture texture = makeTexture();
-    glBindTexture(GL_TEXTURE_2D, texture.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGB, GL_FLOAT, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+    return hdrTexture(width, height, pixels);
 }
 
 // Each level draws the scene smaller and glows in a smaller target still,

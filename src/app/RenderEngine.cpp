@@ -113,14 +113,13 @@ int RenderEngine::openSong()
     }
     soundEngine_->setSoundVolume(settings.musicTheme ? 1.0f : 0.0f);
     songLength_ = songLengthSeconds(music_->getPlayLength());
-    std::vector<double>& shotStarts = shotStarts_;
     for (const CameraPath& shot : prepareFlight(flightTable)) {
-        shotStarts.push_back(static_cast<double>(shot.front().time));
+        shotStarts_.push_back(static_cast<double>(shot.front().time));
     }
-    const std::optional<double> start = startFraction(start_, songLength_, shotStarts);
+    const std::optional<double> start = startFraction(start_, songLength_, shotStarts_);
     if (!start) {
         if (start_.kind == StartPoint::Kind::Shot) {
-            std::cout << "There is no shot " << start_.value << ": the shots are 0 to " << shotStarts.size() - 1
+            std::cout << "There is no shot " << start_.value << ": the shots are 0 to " << shotStarts_.size() - 1
                       << std::endl;
         } else {
             std::cout << "The start " << minutesAndSeconds(start_.value) << " is past the song's end, "
@@ -172,7 +171,7 @@ void RenderEngine::showStatus(bool now)
     if (!now && elapsed < 0.25) {
         return;
     }
-    if (elapsed > 0.0 && framesSinceStatus_ > 0 && !now) {
+    if (!now && elapsed > 0.0) {
         framesPerSecond_ = framesSinceStatus_ / elapsed;
     }
     framesSinceStatus_ = 0;

@@ -31,9 +31,8 @@ extern std::atomic<double> frameTime;  // clock reading of the current frame
 extern std::atomic<double> renderDeltaTime;
 extern std::atomic<double> logicDeltaTime;
 extern std::atomic<bool> bricksChanged;
-// While set (by the render thread), the simulation thread takes no step: the
-// render thread replays the game itself (a start part-way through the song).
-// Set before the song position passes the game's start.
+// While set (by the render thread, for a pause), the simulation thread takes
+// no step.
 extern std::atomic<bool> gameHeld;
 // Held by the simulation thread for each step, and by the render thread while
 // it replaces the game (a start or a seek part-way through the song).
