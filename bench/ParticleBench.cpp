@@ -1,5 +1,5 @@
-// What particle systems cost on the machine's OpenGL driver: building one (its
-// two programs included), one update + draw of 1, 10 and 50 live systems, and
+// What particle systems cost on the machine's OpenGL driver: building their two
+// shared programs, building one system, one update + draw of 1, 10 and 50 live systems, and
 // a heavy late-song frame in which several bricks and walls are hit at once.
 // Each measurement is bracketed by glFinish and timed on the wall clock.
 //
@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,9 +33,10 @@ using bench::timed;
 
 using bench::median;
 
-std::unique_ptr<ParticleSystem> brickBurst()
+std::unique_ptr<ParticleSystem> brickBurst(ParticlePrograms& programs)
 {
-    return std::make_unique<ParticleSystem>(glm::vec3{0, 10, 0}, 256u, glm::vec3{10}, burstMode, glm::vec3{0});
+    return std::make_unique<ParticleSystem>(programs, glm::vec3{0, 10, 0}, 256u, glm::vec3{10}, burstMode,
+                                            glm::vec3{0});
 }
 
 }  // namespace
@@ -53,21 +55,28 @@ int main()
     applyPassState(scene);
     show.renderer().lightingPass().target().bindAndClear();
 
+    std::vector<double> programBuilds;
+    for (int i = 0; i < 5; ++i) {
+        std::optional<ParticlePrograms> built;
+        programBuilds.push_back(timed([&] { built.emplace(); }));
+    }
+    ParticlePrograms programs;
     std::vector<double> builds;
     for (int i = 0; i < 20; ++i) {
         std::unique_ptr<ParticleSystem> system;
-        builds.push_back(timed([&] { system = brickBurst(); }));
+        builds.push_back(timed([&] { system = brickBurst(programs); }));
     }
     std::printf("%s, %d x %d\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), settings.width,
                 settings.height);
-    std::printf("  build one system (256 particles, 2 programs)   median %8.2f ms\n", median(builds));
+    std::printf("  build the particles' 2 programs (once a run)   median %8.2f ms\n", median(programBuilds));
+    std::printf("  build one system (256 particles)               median %8.2f ms\n", median(builds));
 
     for (const int live : {1, 10, 50}) {
         std::vector<std::unique_ptr<ParticleSystem>> systems;
         for (int i = 0; i < live; ++i) {
             const Fountain& f = fountains[static_cast<std::size_t>(i % 4)];
-            systems.push_back(
-                std::make_unique<ParticleSystem>(f.position, 1024u, fountainColour, fountainMode, f.velocityOffset));
+            systems.push_back(std::make_unique<ParticleSystem>(programs, f.position, 1024u, fountainColour,
+                                                               fountainMode, f.velocityOffset));
             systems.back()->update(0.5f);  // mid-flight
         }
         std::vector<double> updates;
@@ -92,19 +101,19 @@ int main()
     // 4 bricks and 8 walls hit.
     std::vector<std::unique_ptr<ParticleSystem>> systems;
     for (int i = 0; i < 40; ++i) {
-        systems.push_back(i % 3 == 0 ? brickBurst()
-                                     : std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3},
-                                                                        burstMode, glm::vec3{0}));
+        systems.push_back(i % 3 == 0 ? brickBurst(programs)
+                                     : std::make_unique<ParticleSystem>(programs, glm::vec3{24, 0, 0}, 32u,
+                                                                        glm::vec3{3}, burstMode, glm::vec3{0}));
     }
     std::vector<double> frames;
     for (int sample = 0; sample < 10; ++sample) {
         frames.push_back(timed([&] {
             for (int i = 0; i < 4; ++i) {
-                systems.push_back(brickBurst());
+                systems.push_back(brickBurst(programs));
             }
             for (int i = 0; i < 8; ++i) {
-                systems.push_back(
-                    std::make_unique<ParticleSystem>(glm::vec3{24, 0, 0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
+                systems.push_back(std::make_unique<ParticleSystem>(programs, glm::vec3{24, 0, 0}, 32u, glm::vec3{3},
+                                                                   burstMode, glm::vec3{0}));
             }
             advanceParticleSystems(systems, 0.2f);
             for (auto& s : systems) {

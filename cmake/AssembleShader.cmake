@@ -10,7 +10,9 @@
 # without that file's last line break. Snippets may include other snippets; a
 # snippet that ends up including itself, a missing snippet and any other line
 # starting with #include stop the build with the file and line at fault.
-# Nothing is written unless the whole file assembles.
+# Nothing is written unless the whole file assembles, and OUTPUT is replaced
+# at once (written beside it, then renamed), so a program reading it while it
+# runs never sees half a file.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(argument IN ITEMS SOURCE SNIPPETS OUTPUT)
@@ -71,4 +73,5 @@ endfunction()
 
 file(READ "${SOURCE}" source_text)
 velmora_expand_includes(assembled "${source_text}" "${SOURCE}" "${SOURCE}")
-file(WRITE "${OUTPUT}" "${assembled}")
+file(WRITE "${OUTPUT}.part" "${assembled}")
+file(RENAME "${OUTPUT}.part" "${OUTPUT}")

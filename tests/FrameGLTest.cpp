@@ -6,13 +6,18 @@
 #include "core/Lights.h"
 #include "effects/ParticleRecords.h"
 #include "frame/Renderer.h"
+#include "frame/Show.h"
 #include "render/PassState.h"
+#include "render/ShaderReloader.h"
 #include "simulation/Simulation.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -211,6 +216,134 @@ TEST_F(FrameGL, EachUpdateAdvancesTheParticlesUntilTheyDieAndGo)
         renderer->update(nothing, {}, 0.1f);
     }
     EXPECT_EQ(renderer->particleSystemCount(), 0u) << "the burst never ended";
+}
+
+// Every program rebuilt from its files as they are (F5) draws the picture it
+// drew: nothing a program was given once, at its start, is lost, and every
+// uniform, the spot lights' arrays included, is found again.
+TEST_F(FrameGL, EveryProgramRebuiltFromTheSameFilesDrawsTheSamePicture)
+{
+    FrameInputs frame = frameAt(0.5, {0.0f, -12.0f, 20.0f}, {0.0f, -20.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    frame.spotLightsOn = true;
+    frame.ballPosition = {0.0f, -12.0f, 0.0f};
+    const std::vector<int> before = draw(frame);
+    ASSERT_EQ(draw(frame), before) << "the same frame twice differs: nothing to compare with";
+    ShaderReloader reloader(renderer->programs());
+    const std::vector<std::string> said = reloader.reloadAll();
+    EXPECT_EQ(said, (std::vector<std::string>{"Reloaded every shader: " + std::to_string(renderer->programs().size()) +
+                                              " programs rebuilt"}));
+    EXPECT_EQ(draw(frame), before);
+    frame.spotLightsOn = false;
+    draw(frame);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A person at work: the stage's shaders kept assembled from the sources by
+// scripts/shaders.sh, a snippet edited, and the running frame's next look at
+// its files rebuilds exactly the programs that include the snippet, which
+// then draw the edit.
+TEST_F(FrameGL, AnEditedSnippetRebuildsEveryProgramThatIncludesIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path sources = dir / "sources";
+    const fs::path ownStage = dir / "stage";
+    fs::create_directories(sources / "cmake");
+    fs::create_directories(sources / "scripts");
+    fs::copy(fs::path(VELMORA_SOURCE_DIR) / "shader", sources / "shader", fs::copy_options::recursive);
+    fs::copy(fs::path(VELMORA_SOURCE_DIR) / "cmake" / "AssembleShader.cmake", sources / "cmake");
+    fs::copy(fs::path(VELMORA_SOURCE_DIR) / "scripts" / "shaders.sh", sources / "scripts");
+    fs::create_directories(ownStage / "bin");
+    fs::copy(fs::path(VELMORA_STAGE_DIR) / "shader", ownStage / "shader");
+    fs::create_directory_symlink(fs::path(VELMORA_STAGE_DIR) / "assets", ownStage / "assets");
+
+    renderer.reset();
+    fs::current_path(ownStage / "bin");  // the fixture goes back to where it was
+    renderer.emplace(frameWidth, frameHeight, brickPositions);
+    std::vector<GLuint> names;
+    for (const ShaderProgram* program : renderer->programs()) {
+        names.push_back(program->id());
+    }
+    ShaderReloader reloader(renderer->programs());
+    // Out of the arena, looking away from it: sky only.
+    const FrameInputs frame = frameAt(0.2, {0.0f, 0.0f, 100.0f}, {0.0f, 0.0f, 200.0f}, {0.0f, 1.0f, 0.0f});
+    const std::vector<int> before = draw(frame);
+
+    const fs::path snippet = sources / "shader" / "include" / "sky.glsl";
+    std::ifstream in(snippet);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t main = text.find("void main()");
+    ASSERT_NE(main, std::string::npos);
+    text.replace(main, 11, "void skyMain()");
+    text += "\nvoid main()\n{\n    skyMain();\n    fragColor.rgb = vec3(4.0, 0.0, 4.0);\n}\n";
+    std::ofstream(snippet) << text;
+    const std::string command = "bash '" + (sources / "scripts" / "shaders.sh").string() + "' --once '" +
+                                ownStage.string() + "' > '" + (dir / "staged.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::vector<std::string> said = reloader.reloadChanged();
+    EXPECT_EQ(said, (std::vector<std::string>{"Reloaded ../shader/skybox.frag, ../shader/skybox_day.frag, "
+                                              "../shader/skybox_night.frag: 3 programs rebuilt"}));
+    std::vector<GLuint> rebuilt;
+    const std::vector<ShaderProgram*> programs = renderer->programs();
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (programs[i]->id() != names[i]) {
+            rebuilt.push_back(static_cast<GLuint>(i));
+        }
+    }
+    EXPECT_EQ(rebuilt.size(), 3u);
+    const std::vector<int> after = draw(frame);
+    const auto magenta = std::count_if(after.begin(), after.end(), [](int value) { return value >= 500; });
+    EXPECT_GT(magenta, static_cast<long>(after.size() / 2)) << "the sky is not the edit's";
+    EXPECT_LT(std::count_if(before.begin(), before.end(), [](int value) { return value >= 500; }), magenta);
+}
+
+// Paused, the show's frames are one picture: the particles in the air hang
+// where they are (and go on when played again).
+TEST_F(FrameGL, PausedUpdatesDrawOnePictureWithTheParticlesHeld)
+{
+    renderer.reset();  // the show's frame is the one drawn
+    Settings chosen;
+    chosen.cameraMode = "free";
+    Show show(chosen);
+    constexpr int width = 160;
+    constexpr int height = 120;
+    show.createFrame(width, height);
+    const auto picture = [&](double p, double deltaTime, bool paused) {
+        progress = p;
+        show.update(ShowStep{.songPosition = p,
+                             .clockTime = 60.0,
+                             .deltaTime = deltaTime,
+                             .paused = paused,
+                             .width = width,
+                             .height = height});
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        show.compose();
+        glFinish();
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(width * height * 4));
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    // The first drop's fountains start, and rise for a second.
+    const double drop = 0.2975;
+    picture(0.2960, 0.1, false);
+    std::vector<unsigned char> held;
+    for (int frame = 0; frame < 10; ++frame) {
+        held = picture(drop, 0.1, false);
+    }
+    ASSERT_GT(show.renderer().particleSystemCount(), 0u);
+    const auto differing = [&](const std::vector<unsigned char>& other) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            count += other[i] != held[i] ? 1 : 0;
+        }
+        return count;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(differing(picture(drop, 0.1, true)), 0u) << "colour values of a paused frame moved";
+    }
+    EXPECT_GT(differing(picture(drop, 0.1, false)), 100u) << "no particles in view: the test sees nothing";
+    show.releaseFrame();
 }
 
 }  // namespace

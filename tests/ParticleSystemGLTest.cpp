@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -22,22 +23,30 @@ protected:
         testing::GlTest::SetUp();
         if (!IsSkipped()) {
             stage.emplace();
+            programs.emplace();
         }
+        // The particles' lives come from the C library's generator: the same
+        // draws whichever tests ran before.
+        std::srand(1);
     }
     void TearDown() override
     {
+        programs.reset();
         stage.reset();
         testing::GlTest::TearDown();
     }
     std::optional<testing::InStageFolder> stage;
+    std::optional<ParticlePrograms> programs;
 };
 
 TEST_F(ParticleSystems, EmptyOrUnknownSystemsAreRemovedWithoutAnUpdate)
 {
     std::vector<std::unique_ptr<ParticleSystem>> systems;
-    systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{0}, 0u, glm::vec3{3}, burstMode, glm::vec3{0}));
-    systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{0}, 64u, glm::vec3{3}, 2, glm::vec3{0}));
-    systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
+    systems.push_back(
+        std::make_unique<ParticleSystem>(*programs, glm::vec3{0}, 0u, glm::vec3{3}, burstMode, glm::vec3{0}));
+    systems.push_back(std::make_unique<ParticleSystem>(*programs, glm::vec3{0}, 64u, glm::vec3{3}, 2, glm::vec3{0}));
+    systems.push_back(
+        std::make_unique<ParticleSystem>(*programs, glm::vec3{0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}));
     EXPECT_EQ(systems[0]->particleCount(), 0u);
     EXPECT_EQ(systems[1]->particleCount(), 0u);
     EXPECT_EQ(systems[2]->particleCount(), 32u);
@@ -49,8 +58,8 @@ TEST_F(ParticleSystems, EmptyOrUnknownSystemsAreRemovedWithoutAnUpdate)
 
 TEST_F(ParticleSystems, UpdatesFlipTheBuffersAndEveryKindDiesInFiniteTime)
 {
-    ParticleSystem burst({0, 0, 0}, 256, {10, 10, 10}, burstMode, {0, 0, 0});
-    ParticleSystem fountain({31, -25, 31}, 1024, {3, 3, 3}, fountainMode, {5, 55, 5});
+    ParticleSystem burst(*programs, {0, 0, 0}, 256, {10, 10, 10}, burstMode, {0, 0, 0});
+    ParticleSystem fountain(*programs, {31, -25, 31}, 1024, {3, 3, 3}, fountainMode, {5, 55, 5});
     EXPECT_EQ(burst.currentBuffer(), 0u);
     burst.update(0.001f);
     EXPECT_EQ(burst.currentBuffer(), 1u);
@@ -78,24 +87,15 @@ TEST_F(ParticleSystems, ADestroyedSystemLeavesNoGraphicsObjectBehind)
 {
     std::vector<GLuint> buffers;
     std::vector<GLuint> vertexArrays;
-    std::vector<GLuint> programs;
-    // Mesa keeps a reference to the last program it ran until another one
-    // runs, so the last system's programs may linger; a 21st system ends that.
-    for (int i = 0; i < 21; ++i) {
-        ParticleSystem system({0, 0, 0}, 32, {3, 3, 3}, burstMode, {0, 0, 0});
+    for (int i = 0; i < 20; ++i) {
+        ParticleSystem system(*programs, {0, 0, 0}, 32, {3, 3, 3}, burstMode, {0, 0, 0});
         system.update(0.016f);
         system.draw(FrameInputs{}, scenePass(0, {0, 0, 64, 64}));
-        if (i == 20) {
-            break;
-        }
         for (const GLuint name : system.bufferNames()) {
             buffers.push_back(name);
         }
         for (const GLuint name : system.vertexArrayNames()) {
             vertexArrays.push_back(name);
-        }
-        for (const GLuint name : system.programNames()) {
-            programs.push_back(name);
         }
     }
     for (const GLuint name : buffers) {
@@ -103,9 +103,6 @@ TEST_F(ParticleSystems, ADestroyedSystemLeavesNoGraphicsObjectBehind)
     }
     for (const GLuint name : vertexArrays) {
         EXPECT_EQ(glIsVertexArray(name), GL_FALSE) << name;
-    }
-    for (const GLuint name : programs) {
-        EXPECT_EQ(glIsProgram(name), GL_FALSE) << name;
     }
 }
 
@@ -132,12 +129,12 @@ TEST_F(ParticleSystems, ALongRunOfBirthsAndDeathsLeavesMemoryAndObjectsFlat)
         for (int frame = 0; frame < frames; ++frame) {
             for (int i = 0; i < 3; ++i) {
                 const float x = static_cast<float>((frame * 7 + i * 13) % 40 - 20);
-                systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{x, 0, -x}, 512u, glm::vec3{4, 2, 1},
-                                                                   burstMode, glm::vec3{0}));
+                systems.push_back(std::make_unique<ParticleSystem>(*programs, glm::vec3{x, 0, -x}, 512u,
+                                                                   glm::vec3{4, 2, 1}, burstMode, glm::vec3{0}));
             }
             if (frame % 25 == 0) {
-                systems.push_back(std::make_unique<ParticleSystem>(glm::vec3{31, -25, 31}, 1024u, glm::vec3{3},
-                                                                   fountainMode, glm::vec3{5, 55, 5}));
+                systems.push_back(std::make_unique<ParticleSystem>(*programs, glm::vec3{31, -25, 31}, 1024u,
+                                                                   glm::vec3{3}, fountainMode, glm::vec3{5, 55, 5}));
             }
             for (const auto& system : systems) {
                 for (const GLuint name : system->bufferNames()) {

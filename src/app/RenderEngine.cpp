@@ -65,6 +65,7 @@ int RenderEngine::init()
         return -1;
     }
     show_->createFrame(settings.width, settings.height);
+    shaderReloader_.emplace(show_->renderer().programs());
     startQuality();
     startSong();
     return 0;
@@ -214,10 +215,29 @@ void RenderEngine::togglePause()
     std::cout << "Playing from " << at << std::endl;
 }
 
+void RenderEngine::reloadShaders()
+{
+    // Often enough that a saved file shows within about a second; each look
+    // is one stat per file.
+    constexpr double lookInterval = 0.25;
+    std::vector<std::string> said;
+    if (takeReloadRequests() > 0) {
+        said = shaderReloader_->reloadAll();
+        shadersLookedAt_ = clock::now();
+    } else if (clock::now() - shadersLookedAt_ >= lookInterval) {
+        said = shaderReloader_->reloadChanged();
+        shadersLookedAt_ = clock::now();
+    }
+    for (const std::string& line : said) {
+        std::cout << line << std::endl;
+    }
+}
+
 void RenderEngine::update()
 {
     quit.store(glfwWindowShouldClose(window_) != 0);
     advanceClock();
+    reloadShaders();
     bool seeked = false;
     for (const SeekRequest& request : takeSeekRequests()) {
         seekTo(seekTarget(progress.load(), request, songLength_, shotStarts_));
@@ -248,6 +268,7 @@ void RenderEngine::render()
 void RenderEngine::shutdown()
 {
     // GPU objects must go while their context is still current.
+    shaderReloader_.reset();
     if (show_) {
         show_->releaseFrame();
     }

@@ -9,6 +9,7 @@
 #include "core/FrameRateGovernor.h"
 #include "core/StartPoint.h"
 #include "frame/Show.h"
+#include "render/ShaderReloader.h"
 
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ private:
     // it there: the game replayed, the camera, the lights and the song
     // moved; paused or playing as before.
     void seekTo(double target);
+    // The shader files a few times a second, and F5: every program built
+    // from a changed file is rebuilt before the frame is drawn.
+    void reloadShaders();
     // Says which renderer draws and at what quality, and sets the quality.
     void startQuality();
     // In `auto`: the last frame's time to the governor, its choice to the frame.
@@ -72,6 +76,8 @@ private:
 
     std::optional<Show> show_;
     std::optional<FrameRateGovernor> governor_;
+    std::optional<ShaderReloader> shaderReloader_;  // over the frame's programs
+    double shadersLookedAt_ = 0.0;                  // the clock's reading at the last look
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<SoundEngine> soundEngine_;
     Sound* music_ = nullptr;  // owned by soundEngine_

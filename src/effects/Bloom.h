@@ -6,10 +6,14 @@
 #include "render/BlurredPass.h"
 #include "render/ShaderProgram.h"
 
+#include <vector>
+
 namespace velmora {
 
 class Bloom {
 public:
+    // Its programs, for rebuilding them in place when their files change.
+    std::vector<ShaderProgram*> programs() { return {&program_, &pass_.blurProgram()}; }
     // The bright pass and the blur at the window's size.
     Bloom(int windowWidth, int windowHeight);
     void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }

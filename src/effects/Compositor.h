@@ -9,10 +9,14 @@
 #include "render/PassState.h"
 #include "render/ShaderProgram.h"
 
+#include <vector>
+
 namespace velmora {
 
 class Compositor {
 public:
+    // Its programs, for rebuilding them in place when their files change.
+    std::vector<ShaderProgram*> programs() { return {&shaftsProgram_, &program_}; }
     Compositor();
 
     // A full-screen pass over the window's size into `target` (0: the window).

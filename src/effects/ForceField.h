@@ -13,11 +13,14 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <vector>
 
 namespace velmora {
 
 class ForceField {
 public:
+    // Its programs, for rebuilding them in place when their files change.
+    std::vector<ShaderProgram*> programs() { return {&program_}; }
     ForceField();
 
     // The scene's state with culling and depth writes off.

@@ -24,15 +24,19 @@ void upload(const GlBuffer& buffer, const std::vector<glm::vec4>& records)
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const glm::vec3& position, std::uint32_t count, const glm::vec3& colour, int mode,
-                               const glm::vec3& velocityOffset)
+ParticlePrograms::ParticlePrograms()
+    : render("../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom"),
+      compute(nullptr, nullptr, nullptr, "../shader/particle.comp")
+{}
+
+ParticleSystem::ParticleSystem(ParticlePrograms& programs, const glm::vec3& position, std::uint32_t count,
+                               const glm::vec3& colour, int mode, const glm::vec3& velocityOffset)
     : systemColor_(colour),
       mode_(mode),
-      renderProgram_("../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom"),
-      computeProgram_(nullptr, nullptr, nullptr, "../shader/particle.comp"),
+      programs_(&programs),
       requestedCount_(count)
 {
-    computeProgram_.use();
+    programs_->compute.use();
     for (std::size_t k = 0; k < 2; ++k) {
         positionBuffers_[k] = makeStorageBuffer();
         velocityBuffers_[k] = makeStorageBuffer();
@@ -76,15 +80,15 @@ ParticleSystem::ParticleSystem(const glm::vec3& position, std::uint32_t count, c
 
 void ParticleSystem::update(float deltaTime)
 {
-    if (!computeProgram_.linked()) {  // nothing can move the particles: the system is spent
+    if (!programs_->compute.linked()) {  // nothing can move the particles: the system is spent
         particleCount_ = 0;
         return;
     }
-    computeProgram_.use();
-    computeProgram_.uniformInt("mode", mode_);
-    computeProgram_.uniformFloat("deltaTime", deltaTime);
-    computeProgram_.uniformUInt("particleCount", particleCount_);
-    computeProgram_.uniformUInt("maxParticles", maxParticlesPerSystem);
+    programs_->compute.use();
+    programs_->compute.uniformInt("mode", mode_);
+    programs_->compute.uniformFloat("deltaTime", deltaTime);
+    programs_->compute.uniformUInt("particleCount", particleCount_);
+    programs_->compute.uniformUInt("maxParticles", maxParticlesPerSystem);
 
     const std::size_t in = currentBuffer_;
     const std::size_t out = 1 - currentBuffer_;
@@ -130,12 +134,12 @@ void ParticleSystem::draw(const FrameInputs& frame, const PassState& scene)
 {
     applyPassState(passState(scene));
     const glm::mat4& view = frame.view;
-    renderProgram_.use();
-    renderProgram_.uniformMat4("VP", frame.projection * view);
-    renderProgram_.uniformVec3("CameraRight_worldspace", {view[0][0], view[1][0], view[2][0]});
-    renderProgram_.uniformVec3("CameraUp_worldspace", {view[0][1], view[1][1], view[2][1]});
-    renderProgram_.uniformVec3("systemColor", systemColor_);
-    renderProgram_.uniformInt("mode", mode_);
+    programs_->render.use();
+    programs_->render.uniformMat4("VP", frame.projection * view);
+    programs_->render.uniformVec3("CameraRight_worldspace", {view[0][0], view[1][0], view[2][0]});
+    programs_->render.uniformVec3("CameraUp_worldspace", {view[0][1], view[1][1], view[2][1]});
+    programs_->render.uniformVec3("systemColor", systemColor_);
+    programs_->render.uniformInt("mode", mode_);
     glBindVertexArray(vertexArrays_[currentBuffer_].id());
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(particleCount_));
     glBindVertexArray(0);
@@ -163,11 +167,6 @@ std::array<GLuint, 8> ParticleSystem::bufferNames() const
 std::array<GLuint, 2> ParticleSystem::vertexArrayNames() const
 {
     return {vertexArrays_[0].id(), vertexArrays_[1].id()};
-}
-
-std::array<GLuint, 2> ParticleSystem::programNames() const
-{
-    return {renderProgram_.id(), computeProgram_.id()};
 }
 
 }  // namespace velmora

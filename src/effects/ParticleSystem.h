@@ -20,11 +20,23 @@
 
 namespace velmora {
 
+// The two programs every particle system runs: built once from the stage's
+// files and shared, so a rebuilt program serves every system, the live ones
+// and the ones still to come.
+struct ParticlePrograms {
+    ParticlePrograms();
+    std::vector<ShaderProgram*> programs() { return {&render, &compute}; }
+
+    ShaderProgram render;   // billboards: vertex, geometry, fragment
+    ShaderProgram compute;  // one step of the particles
+};
+
 class ParticleSystem {
 public:
     // mode 0: a short burst; mode 1: a fountain lifted by `velocityOffset`.
-    ParticleSystem(const glm::vec3& position, std::uint32_t count, const glm::vec3& colour, int mode,
-                   const glm::vec3& velocityOffset);
+    // `programs` must outlive the system.
+    ParticleSystem(ParticlePrograms& programs, const glm::vec3& position, std::uint32_t count, const glm::vec3& colour,
+                   int mode, const glm::vec3& velocityOffset);
 
     // Advances the particles once and reads back how many survived.
     void update(float deltaTime);
@@ -42,14 +54,12 @@ public:
     // Every GL name the system owns, for leak checks.
     std::array<GLuint, 8> bufferNames() const;
     std::array<GLuint, 2> vertexArrayNames() const;
-    std::array<GLuint, 2> programNames() const;
 
 private:
     glm::vec3 systemColor_;
     int mode_;
     std::uint32_t particleCount_ = 0;
-    ShaderProgram renderProgram_;
-    ShaderProgram computeProgram_;
+    ParticlePrograms* programs_;
     std::array<GlBuffer, 2> positionBuffers_;
     std::array<GlBuffer, 2> velocityBuffers_;
     std::array<GlBuffer, 2> colourBuffers_;

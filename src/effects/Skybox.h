@@ -10,11 +10,14 @@
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 namespace velmora {
 
 class Skybox {
 public:
+    // Its programs, for rebuilding them in place when their files change.
+    std::vector<ShaderProgram*> programs() { return {&program_, &dayProgram_, &nightProgram_}; }
     Skybox();
 
     // The scene's state with depth function GL_LEQUAL: the sky sits exactly on

@@ -8,11 +8,14 @@
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 namespace velmora {
 
 class VoidSphere {
 public:
+    // Its programs, for rebuilding them in place when their files change.
+    std::vector<ShaderProgram*> programs() { return {&program_}; }
     VoidSphere();
 
     // The model's first mesh with its first texture, in the scene's state. A

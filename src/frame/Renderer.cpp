@@ -89,13 +89,37 @@ void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
 void Renderer::spawnParticles(const std::vector<ParticleRequest>& requests)
 {
     for (const ParticleRequest& request : requests) {
-        particleSystems_.push_back(std::make_unique<ParticleSystem>(request.position, request.count, request.colour,
-                                                                    request.mode, request.velocityOffset));
+        particleSystems_.push_back(std::make_unique<ParticleSystem>(
+            particlePrograms_, request.position, request.count, request.colour, request.mode, request.velocityOffset));
     }
+}
+
+std::vector<ShaderProgram*> Renderer::programs()
+{
+    std::vector<ShaderProgram*> all;
+    const auto add = [&all](const std::vector<ShaderProgram*>& some) {
+        all.insert(all.end(), some.begin(), some.end());
+    };
+    add(skybox_.programs());
+    add(voidSphere_.programs());
+    add(forceField_.programs());
+    add(compositor_.programs());
+    add(bloom_.programs());
+    add(volumetricLight_.programs());
+    add(lightingPass_.programs());
+    add(shadowMap_.programs());
+    add(particlePrograms_.programs());
+    return all;
 }
 
 void Renderer::advanceParticles(float deltaTime)
 {
+    if (deltaTime <= 0.0f) {
+        // Nothing moves or dies (a paused show). Running the systems anyway
+        // would repack their survivors in the order the GPU's threads finish,
+        // and the billboards, blended in another order, would flicker.
+        return;
+    }
     advanceParticleSystems(particleSystems_, deltaTime);
 }
 

@@ -57,6 +57,7 @@ public:
     //    gives the fountains and the hit bursts of an update).
     void spawnParticles(const std::vector<ParticleRequest>& requests);
     // 3. Systems whose particles all died go; the others advance `deltaTime`.
+    //    No time (a paused show) leaves every system as it is.
     void advanceParticles(float deltaTime);
     // Every particle system goes at once (a jump to another song position).
     void dropParticles() { particleSystems_.clear(); }
@@ -95,6 +96,10 @@ public:
     void screenCompositePass(const FrameInputs& frame);
 
     const LightingPass& lightingPass() const { return lightingPass_; }
+    // Every program the frame runs, the particles' included, for rebuilding
+    // them in place when their files change. The pointers live as long as
+    // the renderer.
+    std::vector<ShaderProgram*> programs();
     // The particle systems alive after the last update.
     std::size_t particleSystemCount() const { return particleSystems_.size(); }
 
@@ -116,8 +121,9 @@ private:
     LightingPass lightingPass_;
     ShadowMap shadowMap_;
     SceneModels sceneModels_;
-    RenderTarget sceneTarget_;      // the resolved lit scene
-    RenderTarget compositeTarget_;  // the scene with light shafts
+    RenderTarget sceneTarget_;           // the resolved lit scene
+    RenderTarget compositeTarget_;       // the scene with light shafts
+    ParticlePrograms particlePrograms_;  // outlives the systems that run it
     std::vector<std::unique_ptr<ParticleSystem>> particleSystems_;
     FrameInputs scene_;  // the frame's inputs at the scene's size
 };

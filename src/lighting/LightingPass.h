@@ -8,6 +8,7 @@
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 namespace velmora {
 
@@ -15,6 +16,8 @@ class Model;
 
 class LightingPass {
 public:
+    // Its programs, for rebuilding them in place when their files change.
+    std::vector<ShaderProgram*> programs() { return {&program_, &daylightProgram_}; }
     // The target has the window's size.
     LightingPass(GLuint width, GLuint height);
     void resize(GLuint width, GLuint height) { target_.resize(width, height); }

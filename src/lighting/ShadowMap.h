@@ -12,6 +12,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace velmora {
 
@@ -22,6 +23,8 @@ inline constexpr GLsizei shadowMapSize = 8192;
 
 class ShadowMap {
 public:
+    // Its programs, for rebuilding them in place when their files change.
+    std::vector<ShaderProgram*> programs() { return {program_.get()}; }
     explicit ShadowMap(GLsizei size = shadowMapSize);
 
     // The map made again at another size (nothing happens at its own size);

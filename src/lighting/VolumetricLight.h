@@ -8,11 +8,14 @@
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 namespace velmora {
 
 class VolumetricLight {
 public:
+    // Its programs, for rebuilding them in place when their files change.
+    std::vector<ShaderProgram*> programs() { return {&program_, &pass_.blurProgram()}; }
     // The march and the blur at half the window's size.
     VolumetricLight(int windowWidth, int windowHeight);
     void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }

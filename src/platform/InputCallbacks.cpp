@@ -7,13 +7,15 @@
 
 #include <iostream>
 #include <optional>
+#include <utility>
 
 namespace velmora {
 namespace {
 
 KeyframeListing keyframeListing(std::cout);
 MouseTracker mouse;
-int pauseToggles = 0;  // the render thread's own: callbacks run inside its event polling
+int pauseToggles = 0;    // the render thread's own: callbacks run inside its event polling
+int reloadRequests = 0;  // F5 presses, the same way
 std::vector<SeekRequest> seekRequests;
 
 // The seek a key asks for, if it is one of the seek keys.
@@ -87,6 +89,10 @@ void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
         ++pauseToggles;
         return;
     }
+    if (key == GLFW_KEY_F5 && action == GLFW_PRESS) {
+        ++reloadRequests;
+        return;
+    }
     Camera* camera = steered(window);
     if (action != GLFW_RELEASE || camera == nullptr) {
         return;
@@ -110,6 +116,11 @@ int takePauseToggles()
     const int toggles = pauseToggles;
     pauseToggles = 0;
     return toggles;
+}
+
+int takeReloadRequests()
+{
+    return std::exchange(reloadRequests, 0);
 }
 
 void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos)

@@ -33,6 +33,8 @@ void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods
 // How many times P was pressed since the last call: each press pauses or
 // resumes the show.
 int takePauseToggles();
+// How many times F5 (reload every shader) was pressed since the last call.
+int takeReloadRequests();
 
 // The seeks asked for since the last call, in order.
 std::vector<SeekRequest> takeSeekRequests();

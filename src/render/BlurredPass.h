@@ -13,6 +13,8 @@ namespace velmora {
 
 class BlurredPass {
 public:
+    // The blur's program, for rebuilding it in place.
+    ShaderProgram& blurProgram() { return blur_.program(); }
     // Sized from the window's size: width / scale, height / scale, at least
     // one pixel. `name` names its targets in the error when they cannot be made.
     BlurredPass(const std::string& name, int windowWidth, int windowHeight, float scale);

@@ -13,6 +13,8 @@ namespace velmora {
 
 class PingPongBlur {
 public:
+    // The blur's program, for rebuilding it in place.
+    ShaderProgram& program() { return program_; }
     // `name` names the pair in the error when the driver cannot make it.
     PingPongBlur(std::string name, int width, int height);
 

@@ -2,21 +2,20 @@
 // print what the driver says about anything that failed.
 #include "render/ShaderProgram.h"
 
+#include "core/FileWatch.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 namespace velmora {
 namespace {
-
-struct Stage {
-    const char* path;
-    GLenum type;
-};
 
 // The info logs are fetched into a fixed buffer; longer logs are cut to fit.
 constexpr GLsizei infoLogSize = 1024;
@@ -69,8 +68,43 @@ GlShader compileStage(const std::string& source, GLenum type)
     const GLchar* text = source.c_str();
     glShaderSource(shader.id(), 1, &text, nullptr);
     glCompileShader(shader.id());
-    reportBuildErrors(shader.id(), std::to_string(type));
     return shader;
+}
+
+// The text of a file, or nothing when it cannot be read; quiet.
+std::optional<std::string> readQuietly(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::string shaderLog(GLuint shader)
+{
+    std::array<GLchar, infoLogSize> log{};
+    glGetShaderInfoLog(shader, infoLogSize, nullptr, log.data());
+    return log.data();
+}
+
+std::string programLog(GLuint program)
+{
+    std::array<GLchar, infoLogSize> log{};
+    glGetProgramInfoLog(program, infoLogSize, nullptr, log.data());
+    return log.data();
+}
+
+bool linkStatus(GLuint program)
+{
+    GLint status = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &status);
+    return status != 0;
 }
 
 }  // namespace
@@ -79,29 +113,139 @@ ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, c
                              const char* computePath)
     : program_(glCreateProgram())
 {
-    const std::array<Stage, 4> stages{{
+    const std::array<std::pair<const char*, GLenum>, 4> given{{
         {vertexPath, GL_VERTEX_SHADER},
         {fragmentPath, GL_FRAGMENT_SHADER},
         {geometryPath, GL_GEOMETRY_SHADER},
         {computePath, GL_COMPUTE_SHADER},
     }};
+    for (const auto& [path, type] : given) {
+        if (path != nullptr) {
+            stages_.push_back({path, type});
+        }
+    }
 
     // The stages are only flagged for deletion when their handles go at the
     // end: they stay attached and go with the program.
     std::vector<GlShader> shaders;
-    for (const Stage& stage : stages) {
-        if (stage.path == nullptr) {
-            continue;
-        }
-        shaders.push_back(compileStage(readShaderFile(stage.path), stage.type));
+    for (const StageFile& stage : stages_) {
+        shaders.push_back(compileStage(readShaderFile(stage.path.c_str()), stage.type));
+        reportBuildErrors(shaders.back().id(), std::to_string(stage.type));
         glAttachShader(program_.id(), shaders.back().id());
     }
 
     glLinkProgram(program_.id());
     reportBuildErrors(program_.id(), "PROGRAM");
-    GLint status = 0;
-    glGetProgramiv(program_.id(), GL_LINK_STATUS, &status);
-    linked_ = status != 0;
+    linked_ = linkStatus(program_.id());
+    if (linked_) {
+        locations_ = activeUniforms(program_.id());
+    }
+}
+
+std::vector<std::string> ShaderProgram::files() const
+{
+    std::vector<std::string> paths;
+    for (const StageFile& stage : stages_) {
+        paths.push_back(stage.path);
+    }
+    return paths;
+}
+
+bool ShaderProgram::uses(const std::string& path) const
+{
+    return std::any_of(stages_.begin(), stages_.end(), [&](const StageFile& stage) { return stage.path == path; });
+}
+
+bool ShaderProgram::rebuild(std::vector<std::string>& problems)
+{
+    std::vector<std::string> sources;
+    bool readable = true;
+    for (const StageFile& stage : stages_) {
+        std::optional<std::string> text = readQuietly(stage.path);
+        if (!text) {
+            problems.push_back(stage.path + ": cannot be read");
+            readable = false;
+        }
+        sources.push_back(text.value_or(std::string{}));
+    }
+    if (!readable) {
+        return false;
+    }
+
+    GlProgram program(glCreateProgram());
+    std::vector<GlShader> shaders;
+    bool compiled = true;
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        shaders.push_back(compileStage(sources[i], stages_[i].type));
+        GLint status = 0;
+        glGetShaderiv(shaders.back().id(), GL_COMPILE_STATUS, &status);
+        if (status == 0) {
+            const std::vector<std::string> lines = locatedLogLines(stages_[i].path, shaderLog(shaders.back().id()));
+            problems.insert(problems.end(), lines.begin(), lines.end());
+            compiled = false;
+        }
+        glAttachShader(program.id(), shaders.back().id());
+    }
+    if (!compiled) {
+        return false;
+    }
+    glLinkProgram(program.id());
+    if (!linkStatus(program.id())) {
+        std::string names;
+        for (const StageFile& stage : stages_) {
+            names += (names.empty() ? "" : " + ") + stage.path;
+        }
+        std::istringstream log(programLog(program.id()));
+        std::string line;
+        bool said = false;
+        while (std::getline(log, line)) {
+            if (!line.empty()) {
+                problems.push_back(names + ": link: " + line);
+                said = true;
+            }
+        }
+        if (!said) {
+            problems.push_back(names + ": does not link");
+        }
+        return false;
+    }
+    program_ = std::move(program);
+    linked_ = true;
+    locations_ = activeUniforms(program_.id());
+    return true;
+}
+
+std::unordered_map<std::string, GLint> ShaderProgram::activeUniforms(GLuint program)
+{
+    std::unordered_map<std::string, GLint> locations;
+    GLint count = 0;
+    GLint longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<GLchar> name(static_cast<std::size_t>(std::max(longest, 1)));
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), longest, &length, &size, &type, name.data());
+        std::string uniform(name.data(), static_cast<std::size_t>(length));
+        const GLint at = glGetUniformLocation(program, uniform.c_str());
+        if (at < 0) {
+            continue;  // a member of a uniform block
+        }
+        locations[uniform] = at;
+        const std::string firstElement = "[0]";
+        if (uniform.size() > firstElement.size() &&
+            uniform.compare(uniform.size() - firstElement.size(), firstElement.size(), firstElement) == 0) {
+            const std::string base = uniform.substr(0, uniform.size() - firstElement.size());
+            locations[base] = at;
+            for (GLint element = 1; element < size; ++element) {
+                const std::string elementName = base + "[" + std::to_string(element) + "]";
+                locations[elementName] = glGetUniformLocation(program, elementName.c_str());
+            }
+        }
+    }
+    return locations;
 }
 
 void ShaderProgram::use() const
@@ -111,7 +255,8 @@ void ShaderProgram::use() const
 
 GLint ShaderProgram::location(const std::string& name) const
 {
-    return glGetUniformLocation(program_.id(), name.c_str());
+    const auto found = locations_.find(name);
+    return found == locations_.end() ? -1 : found->second;
 }
 
 void ShaderProgram::uniformInt(const std::string& name, GLint value)

@@ -7,6 +7,10 @@
 // use() leaves no program in use, so its draws show nothing (rather than
 // running whatever program was current before, over every pixel), and its
 // uniform setters do nothing.
+//
+// The program can be built again from the same files while it is in use
+// (the shaders' live reload): the new build takes the old one's place only
+// when it links, so a mistake in a file leaves the program as it was.
 #pragma once
 
 #include "render/GlHandle.h"
@@ -14,6 +18,8 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace velmora {
 
@@ -29,9 +35,21 @@ public:
     // Whether the program linked; a compute program that did not is not run.
     bool linked() const { return linked_; }
 
-    // Each setter looks its location up by name on every call and acts on the
-    // current program (call use() first). A name the program does not use has
-    // location -1, which OpenGL ignores without an error.
+    // The files it is built from, in stage order (vertex, fragment, geometry,
+    // compute).
+    std::vector<std::string> files() const;
+    bool uses(const std::string& path) const;
+
+    // Builds the program again from its files. When every file reads and the
+    // new program links, it replaces the current one (id() changes) and true
+    // comes back. Otherwise the current program stays as it was, nothing is
+    // printed, and `problems` gets one line per problem, each naming the file
+    // and, where the driver says, the line.
+    bool rebuild(std::vector<std::string>& problems);
+
+    // Each setter acts on the current program (call use() first). The
+    // locations are learnt once, when the program links; a name the program
+    // does not use sets nothing, without an error.
     void uniformInt(const std::string& name, GLint value);
     void uniformUInt(const std::string& name, GLuint value);
     void uniformFloat(const std::string& name, GLfloat value);
@@ -42,10 +60,19 @@ public:
     void uniformMat4(const std::string& name, const glm::mat4& value);
 
 private:
+    struct StageFile {
+        std::string path;
+        GLenum type;
+    };
     GLint location(const std::string& name) const;
+    // Every active uniform's location by name; an array's elements by
+    // "name[i]" and its first also by "name".
+    static std::unordered_map<std::string, GLint> activeUniforms(GLuint program);
 
+    std::vector<StageFile> stages_;
     GlProgram program_;
     bool linked_ = false;
+    std::unordered_map<std::string, GLint> locations_;
 };
 
 }  // namespace velmora

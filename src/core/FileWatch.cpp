@@ -1,0 +1,144 @@
+#include "core/FileWatch.h"
+
+#include <cctype>
+#include <cstdint>
+#include <sstream>
+#include <system_error>
+
+namespace velmora {
+
+FileWatch::FileWatch(std::vector<std::string> paths) : paths_(std::move(paths))
+{
+    states_.reserve(paths_.size());
+    for (const std::string& path : paths_) {
+        states_.push_back(stateOf(path));
+    }
+}
+
+FileWatch::FileState FileWatch::stateOf(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        return {};
+    }
+    FileState state;
+    state.exists = true;
+    state.modified = std::filesystem::last_write_time(path, error);
+    state.size = std::filesystem::file_size(path, error);
+    if (error) {
+        return {};  // gone between the looks: it counts as missing
+    }
+    return state;
+}
+
+std::vector<std::string> FileWatch::changed()
+{
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        FileState now = stateOf(paths_[i]);
+        if (now != states_[i]) {
+            states_[i] = now;
+            result.push_back(paths_[i]);
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// Reads the digits at `at`, moving past them; -1 when there are none.
+long digitsAt(const std::string& text, std::size_t& at)
+{
+    const std::size_t start = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0) {
+        ++at;
+    }
+    if (at == start || at - start > 9) {
+        return -1;
+    }
+    return std::stol(text.substr(start, at - start));
+}
+
+bool skip(const std::string& text, std::size_t& at, const std::string& expected)
+{
+    if (text.compare(at, expected.size(), expected) != 0) {
+        return false;
+    }
+    at += expected.size();
+    return true;
+}
+
+void skipSpaces(const std::string& text, std::size_t& at)
+{
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+}
+
+// "file:line[:column]: message" from one log line, or empty when the line
+// names no place in one of the known forms.
+std::string located(const std::string& path, const std::string& line)
+{
+    std::size_t at = 0;
+    std::string severity;
+    if (skip(line, at, "ERROR: ")) {
+        severity = "error: ";
+    } else if (skip(line, at, "WARNING: ")) {
+        severity = "warning: ";
+    }
+    if (digitsAt(line, at) < 0) {
+        return {};
+    }
+    long number = -1;
+    long column = -1;
+    if (skip(line, at, ":")) {
+        number = digitsAt(line, at);
+        if (skip(line, at, "(")) {
+            column = digitsAt(line, at);
+            if (!skip(line, at, ")")) {
+                return {};
+            }
+        }
+    } else if (skip(line, at, "(")) {
+        number = digitsAt(line, at);
+        if (!skip(line, at, ")")) {
+            return {};
+        }
+    }
+    if (number < 0) {
+        return {};
+    }
+    skipSpaces(line, at);
+    if (!skip(line, at, ":")) {
+        return {};
+    }
+    skipSpaces(line, at);
+    std::string place = path + ":" + std::to_string(number);
+    if (column >= 0) {
+        place += ":" + std::to_string(column);
+    }
+    return place + ": " + severity + line.substr(at);
+}
+
+}  // namespace
+
+std::vector<std::string> locatedLogLines(const std::string& path, const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(log);
+    std::string line;
+    while (std::getline(text, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\0')) {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        std::string placed = located(path, line);
+        lines.push_back(placed.empty() ? path + ": " + line : placed);
+    }
+    return lines;
+}
+
+}  // namespace velmora
