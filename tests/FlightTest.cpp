@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,12 +124,7 @@ public:
     float fly(AutomaticCamera& camera, double p) { return flyTo(camera, p); }
 
 protected:
-    float flyTo(AutomaticCamera& camera, double p)
-    {
-        progress = p;
-        camera.update();
-        return transitionGrayness;
-    }
+    static float flyTo(AutomaticCamera& camera, double p) { return camera.update(p); }
 };
 
 TEST_F(Flight, GrayFadesAlongTheSong)
@@ -155,7 +151,7 @@ TEST_F(Flight, AFrameLeapingOverAWholeFadeStillFadesTheNext)
     AutomaticCamera camera;
     EXPECT_NEAR(flyTo(camera, 0.01), 0.5f, 1e-5f);
     EXPECT_NEAR(flyTo(camera, 0.735), 0.5f, 1e-4f) << "the fade before the big drop, past the one at 0.297";
-    EXPECT_EQ(AutomaticCamera::flightState().fadeIndex, 2);
+    EXPECT_EQ(camera.flightState().fadeIndex, 2);
 }
 
 TEST_F(Flight, StartsOnTheFirstKeyframe)
@@ -188,10 +184,10 @@ TEST_F(Flight, AJumpOverTwoKeyframesCatchesUpInTheSameFrame)
 {
     AutomaticCamera camera;
     flyTo(camera, 0.0045);
-    EXPECT_EQ(AutomaticCamera::flightState().keyframeIndex, 0);
+    EXPECT_EQ(camera.flightState().keyframeIndex, 0);
     flyTo(camera, 0.02);  // past 0.009 and 0.018
-    const auto& window = AutomaticCamera::flightState().keyframeWindow;
-    EXPECT_EQ(AutomaticCamera::flightState().keyframeIndex, 2);
+    const auto& window = camera.flightState().keyframeWindow;
+    EXPECT_EQ(camera.flightState().keyframeIndex, 2);
     EXPECT_LE(window[1].time, 0.02f);
     EXPECT_GE(window[2].time, 0.02f) << "the camera is between the keyframes it passed, not beyond them";
 }
@@ -202,10 +198,10 @@ TEST_F(Flight, ACutRebuildsTheOrientationFromTheNewShot)
     for (int frame = 0; frame <= 125; ++frame) {
         flyTo(camera, frame * 0.0005);  // up to 0.0625, just short of the cut
     }
-    EXPECT_EQ(AutomaticCamera::flightState().pathIndex, 0);
+    EXPECT_EQ(camera.flightState().pathIndex, 0);
     EXPECT_NEAR(camera.yaw, 205.36f, 3.0f);
     flyTo(camera, 0.0631);
-    EXPECT_EQ(AutomaticCamera::flightState().pathIndex, 1);
+    EXPECT_EQ(camera.flightState().pathIndex, 1);
     // The running sums restart: the new shot's angles, not 205 plus a turn.
     EXPECT_NEAR(camera.yaw, -150.64f, 0.5f);
     EXPECT_NEAR(camera.pitch, -22.8f, 0.5f);
@@ -218,13 +214,38 @@ TEST_F(Flight, ACutRebuildsTheOrientationFromTheNewShot)
     EXPECT_GT(glm::dot(camera.up, fresh.up), 0.9995f) << "tilts otherwise than the new shot's angles";
 }
 
+// Each camera flies its own flight: a second camera started and flown
+// elsewhere (as a seek makes one) leaves the first where a lone one would be.
+TEST_F(Flight, TwoCamerasFlyAtOnceWithoutTouchingEachOther)
+{
+    AutomaticCamera alone;
+    AutomaticCamera first;
+    std::optional<AutomaticCamera> second;
+    for (int frame = 0; frame <= 600; ++frame) {
+        const double p = frame / 1000.0;
+        const float gray = flyTo(alone, p);
+        EXPECT_EQ(flyTo(first, p), gray);
+        if (frame == 250) {
+            second.emplace();
+        }
+        if (second) {
+            flyTo(*second, 0.745 + p / 10.0);  // the big drop's shot, meanwhile
+        }
+        ASSERT_EQ(first.position, alone.position) << "at " << p;
+        ASSERT_EQ(first.front, alone.front) << "at " << p;
+        ASSERT_EQ(first.flightState().pathIndex, alone.flightState().pathIndex);
+    }
+    EXPECT_GT(second->flightState().pathIndex, first.flightState().pathIndex);
+}
+
 TEST_F(Flight, WholeSongFliesEveryShotWithAnglesUnwrapped)
 {
     AutomaticCamera camera;
     int lastPath = 0;
+    float lastGray = 0.0f;
     for (int frame = 0; frame <= 20000; ++frame) {
-        flyTo(camera, frame / 20000.0);
-        const int path = AutomaticCamera::flightState().pathIndex;
+        lastGray = flyTo(camera, frame / 20000.0);
+        const int path = camera.flightState().pathIndex;
         ASSERT_GE(path, lastPath);
         ASSERT_LE(path, 16);
         lastPath = path;
@@ -234,7 +255,7 @@ TEST_F(Flight, WholeSongFliesEveryShotWithAnglesUnwrapped)
     EXPECT_NEAR(camera.yaw, -962.48f, 1e-2f) << "never wrapped to +-180";
     EXPECT_NEAR(camera.pitch, -92.8f, 1e-2f);
     EXPECT_NEAR(camera.position.y, 426.816f, 1e-2f);
-    EXPECT_EQ(transitionGrayness, 1.0f);
+    EXPECT_EQ(lastGray, 1.0f);
 }
 
 // Sampled every 1/100000 of the song (under 2 ms of a 180 s song), the camera
@@ -281,7 +302,7 @@ TEST_F(Flight, FliesSmoothlyWithinEachShotAndJumpsOnlyAtCuts)
             ++shot;
         }
         SCOPED_TRACE("at " + std::to_string(p) + " in shot " + std::to_string(shot));
-        ASSERT_EQ(AutomaticCamera::flightState().pathIndex, static_cast<int>(shot)) << "the cut is elsewhere";
+        ASSERT_EQ(camera.flightState().pathIndex, static_cast<int>(shot)) << "the cut is elsewhere";
         if (shot != before) {
             expectNear(previous, keyframe(shots[before][shots[before].size() - 2]), "short of the shot's end");
             previous = keyframe(shots[shot][1]);
@@ -314,7 +335,7 @@ TEST_F(Flight, TrackPassesWhereTheCameraFlies)
         }
         flyTo(camera, static_cast<double>(point.time));
         SCOPED_TRACE("shot " + std::to_string(point.shot) + " at " + std::to_string(point.time));
-        ASSERT_EQ(AutomaticCamera::flightState().pathIndex, point.shot);
+        ASSERT_EQ(camera.flightState().pathIndex, point.shot);
         ASSERT_LT(glm::length(camera.position - point.position), 1e-2f);
     }
 }
@@ -341,7 +362,7 @@ std::vector<Pose> flyFinely(Flight& test, const std::vector<double>& positions)
             test.fly(camera, p);
         }
         test.fly(camera, target);
-        poses.push_back({target, AutomaticCamera::flightState().pathIndex, camera.position, camera.front, camera.up});
+        poses.push_back({target, camera.flightState().pathIndex, camera.position, camera.front, camera.up});
     }
     return poses;
 }
@@ -398,7 +419,7 @@ TEST_P(CoarseFlight, PutsTheCameraWhereTheFineFlightDoes)
     for (const Pose& expected : fine) {
         fly(camera, expected.progress);
         SCOPED_TRACE("at " + std::to_string(expected.progress));
-        EXPECT_EQ(AutomaticCamera::flightState().pathIndex, expected.pathIndex);
+        EXPECT_EQ(camera.flightState().pathIndex, expected.pathIndex);
         EXPECT_LT(glm::length(camera.position - expected.position), 1e-3f);
         EXPECT_GT(glm::dot(camera.front, expected.front), 0.9998f) << "looks elsewhere (over a degree off)";
         EXPECT_GT(glm::dot(camera.up, expected.up), 0.9998f) << "tilts otherwise (over a degree off)";

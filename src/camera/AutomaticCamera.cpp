@@ -1,26 +1,11 @@
 #include "camera/AutomaticCamera.h"
 
-#include "core/SharedState.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace velmora {
 
-float transitionGrayness = 0.0f;
-std::vector<CameraPath> cameraPaths;
-
 namespace {
-
-AutomaticCamera::FlightState flight{};
-
-void loadWindow()
-{
-    const CameraPath& path = cameraPaths[static_cast<std::size_t>(flight.pathIndex)];
-    for (std::size_t i = 0; i < 4; ++i) {
-        flight.keyframeWindow[i] = path[static_cast<std::size_t>(flight.keyframeIndex) + i];
-    }
-}
 
 struct Weights {
     float w0, w1, w2, w3;
@@ -101,40 +86,42 @@ std::vector<FlightPoint> flightTrack(int samplesPerSegment)
     return track;
 }
 
-const AutomaticCamera::FlightState& AutomaticCamera::flightState()
+void AutomaticCamera::loadWindow()
 {
-    return flight;
+    const CameraPath& path = paths_[static_cast<std::size_t>(flight_.pathIndex)];
+    for (std::size_t i = 0; i < 4; ++i) {
+        flight_.keyframeWindow[i] = path[static_cast<std::size_t>(flight_.keyframeIndex) + i];
+    }
 }
 
-AutomaticCamera::AutomaticCamera()
+AutomaticCamera::AutomaticCamera() : paths_(prepareFlight(flightTable))
 {
-    flight.currentFadeWindow = fadeWindows.front();
-    flight.fadeIndex = 0;
-    cameraPaths = prepareFlight(flightTable);
-    flight.pathIndex = 0;
-    flight.keyframeIndex = 0;
-    flight.turnedTo = 0.0;
+    flight_.currentFadeWindow = fadeWindows.front();
+    flight_.fadeIndex = 0;
+    flight_.pathIndex = 0;
+    flight_.keyframeIndex = 0;
+    flight_.turnedTo = 0.0;
     loadWindow();
-    const Keyframe& start = flight.keyframeWindow[1];
+    const Keyframe& start = flight_.keyframeWindow[1];
     position = start.position;
     turnTo(start.angles.x, start.angles.y, start.angles.z);
 }
 
-void AutomaticCamera::update()
+float AutomaticCamera::update(double songPosition)
 {
-    const double p = progress.load();
+    const double p = songPosition;
     const int fadeCount = static_cast<int>(fadeWindows.size());
 
     // Every window that p has left behind is passed, however long the frame:
     // at normal frame rates that is at most one, but a slow frame may leap
     // over a whole window.
-    while (flight.fadeIndex < fadeCount && p > static_cast<double>(flight.currentFadeWindow.end)) {
-        ++flight.fadeIndex;
-        if (flight.fadeIndex < fadeCount) {
-            flight.currentFadeWindow = fadeWindows[static_cast<std::size_t>(flight.fadeIndex)];
+    while (flight_.fadeIndex < fadeCount && p > static_cast<double>(flight_.currentFadeWindow.end)) {
+        ++flight_.fadeIndex;
+        if (flight_.fadeIndex < fadeCount) {
+            flight_.currentFadeWindow = fadeWindows[static_cast<std::size_t>(flight_.fadeIndex)];
         }
     }
-    const FadeWindow& fade = flight.currentFadeWindow;
+    const FadeWindow& fade = flight_.currentFadeWindow;
     float gray = 0.0f;
     if (static_cast<double>(fade.start) <= p && p <= static_cast<double>(fade.end)) {
         const float span = fade.end - fade.start;
@@ -143,31 +130,30 @@ void AutomaticCamera::update()
             gray = static_cast<float>(1.0 - static_cast<double>(gray));
         }
     }
-    transitionGrayness = gray;
 
     // The keyframe window slides until it holds p. At normal frame rates that
     // is one entry at most; a frame longer than a keyframe step (a slow
     // machine, a short song) slides it several entries, and may cross shots,
     // each cut rebuilding the orientation from scratch. Left behind, the
     // spline would extrapolate cubically and fling the camera away.
-    const int lastPath = static_cast<int>(cameraPaths.size()) - 1;
-    const int pathBefore = flight.pathIndex;
-    while (p > static_cast<double>(flight.keyframeWindow[2].time)) {
-        const int entries = static_cast<int>(cameraPaths[static_cast<std::size_t>(flight.pathIndex)].size());
-        if (flight.keyframeIndex + 4 > entries - 1) {
-            if (flight.pathIndex == lastPath) {
+    const int lastPath = static_cast<int>(paths_.size()) - 1;
+    const int pathBefore = flight_.pathIndex;
+    while (p > static_cast<double>(flight_.keyframeWindow[2].time)) {
+        const int entries = static_cast<int>(paths_[static_cast<std::size_t>(flight_.pathIndex)].size());
+        if (flight_.keyframeIndex + 4 > entries - 1) {
+            if (flight_.pathIndex == lastPath) {
                 break;  // the flight's end: its last keyframe is at 1, so only p > 1 gets here
             }
-            flight.keyframeIndex = 0;
-            ++flight.pathIndex;
+            flight_.keyframeIndex = 0;
+            ++flight_.pathIndex;
             resetOrientation();
         } else {
-            ++flight.keyframeIndex;
+            ++flight_.keyframeIndex;
         }
         loadWindow();
     }
 
-    const auto& [p0, p1, p2, p3] = flight.keyframeWindow;
+    const auto& [p0, p1, p2, p3] = flight_.keyframeWindow;
     const float u = splineParameter(p1, p2, p);
     const Weights w = catmullRomWeights(u);
     position = glm::vec3{blend(w, p0.position.x, p1.position.x, p2.position.x, p3.position.x),
@@ -180,16 +166,17 @@ void AutomaticCamera::update()
     // of the song than a fast machine's frame turns in as many steps as such
     // frames would have taken, from where the last frame (or this frame's
     // cut) left the camera. A frame of the usual length turns once, to p.
-    const CameraPath& path = cameraPaths[static_cast<std::size_t>(flight.pathIndex)];
-    const double from = flight.pathIndex == pathBefore ? flight.turnedTo : static_cast<double>(path.front().time);
+    const CameraPath& path = paths_[static_cast<std::size_t>(flight_.pathIndex)];
+    const double from = flight_.pathIndex == pathBefore ? flight_.turnedTo : static_cast<double>(path.front().time);
     const auto turns = std::max(1, static_cast<int>(std::ceil((p - from) / longestTurnStep)));
     for (int i = 1; i < turns; ++i) {
         const glm::vec3 angles = anglesAt(path, from + (p - from) * i / turns);
         turnTo(angles.x, angles.y, angles.z);
     }
-    const glm::vec3 angles = blendAngles(flight.keyframeWindow, u);
+    const glm::vec3 angles = blendAngles(flight_.keyframeWindow, u);
     turnTo(angles.x, angles.y, angles.z);
-    flight.turnedTo = p;
+    flight_.turnedTo = p;
+    return gray;
 }
 
 }  // namespace velmora

@@ -11,21 +11,14 @@
 
 namespace velmora {
 
-// The fade to gray the compositor applies this frame, 0..1. Written by the
-// automatic camera only; 0 with the free camera.
-extern float transitionGrayness;
-
-// The prepared shots the automatic camera flies (times instead of steps).
-extern std::vector<CameraPath> cameraPaths;
-
 class AutomaticCamera : public Camera {
 public:
-    // Prepares the flight and stands at the first keyframe. There is one
-    // flight per process: a new camera starts it over.
+    // Prepares the flight and stands at its first keyframe. Each camera flies
+    // its own flight: two cameras may fly at once, at different positions.
     AutomaticCamera();
 
-    // Advances the fade and the flight to the current song position.
-    void update() override;
+    // Advances the fade and the flight to `songPosition`; gives the fade.
+    float update(double songPosition) override;
 
     // Where the flight stands, for tools and tests.
     struct FlightState {
@@ -36,11 +29,20 @@ public:
         std::array<Keyframe, 4> keyframeWindow;  // spline control points P0..P3
         double turnedTo;                         // the song position the orientation was last turned to
     };
-    static const FlightState& flightState();
+    const FlightState& flightState() const { return flight_; }
+    // The prepared shots it flies (song positions instead of steps).
+    const std::vector<CameraPath>& paths() const { return paths_; }
 
     // The most song a single turn of the orientation covers: a 180 s song's
     // frame at about 45 frames a second. Longer frames turn in several steps.
     static constexpr double longestTurnStep = 1.0 / 8192.0;
+
+private:
+    // The keyframes of the current shot from keyframeIndex into the window.
+    void loadWindow();
+
+    std::vector<CameraPath> paths_;
+    FlightState flight_{};
 };
 
 // The Catmull-Rom blend of four values at u (0 gives the second, 1 the third),

@@ -28,8 +28,10 @@ public:
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
 
-    // Per frame: the automatic camera flies here.
-    virtual void update() {}
+    // Per frame, with the song position (the fraction of the song played):
+    // the automatic camera flies to where the flight stands there. Gives the
+    // frame's fade to gray, 0..1 (always 0 for a camera without a flight).
+    virtual float update(double /*songPosition*/) { return 0.0f; }
     // Per frame: the keys held and the frame's length in seconds (only the
     // free camera moves by them).
     virtual void processKeyboard(const MovementKeys& /*keys*/, double /*deltaTime*/) {}

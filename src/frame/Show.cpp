@@ -57,7 +57,7 @@ void Show::jumpTo(double position, double clockTime)
 void Show::update(const ShowStep& step)
 {
     camera_->processKeyboard(step.keys, step.deltaTime);
-    camera_->update();
+    const float grayness = camera_->update(step.songPosition);
 
     const int fountainBursts = scene_.advance(step.songPosition);
     const SimulationTake take = takeFromSimulation(step.clockTime);
@@ -75,7 +75,7 @@ void Show::update(const ShowStep& step)
     frame.cameraPosition = camera_->position;
     frame.songPosition = step.songPosition;
     frame.brickLevel = brickLevel(frame.songPosition);
-    frame.grayness = transitionGrayness;
+    frame.grayness = grayness;
     frame.sun = scene_.sun();
     frame.spotLights = scene_.spotLights();
     frame.spotLightsOn = scene_.spotLightsOn();

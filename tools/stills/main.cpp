@@ -71,7 +71,8 @@ void renderSheet(ShowSession& session, const StillsOptions& options, const std::
 {
     const bool contact = options.kind == StillsOptions::Kind::ContactSheet;
     const std::vector<double>& alongShot = contact ? contactSheetAlong : flightSheetAlong;
-    const std::vector<SheetFrame> moments = sheetFrames(cameraPaths, alongShot);
+    const std::vector<CameraPath> shots = prepareFlight(flightTable);
+    const std::vector<SheetFrame> moments = sheetFrames(shots, alongShot);
     // Made first: a folder that cannot take the file ends the run before
     // anything renders.
     tools::OutputFile output(options.output, options.overwrite, readFiles, shownAs);
@@ -85,7 +86,7 @@ void renderSheet(ShowSession& session, const StillsOptions& options, const std::
         std::snprintf(label, sizeof label, "%zu  (%.3f)", moment.shot, moment.position);
         labels.emplace_back(label);
         if (k + 1 == moments.size() || moments[k + 1].shot != moment.shot) {
-            const CameraPath& shot = cameraPaths[moment.shot];
+            const CameraPath& shot = shots[moment.shot];
             std::cout << "shot " << moment.shot << " from " << shot.front().time << " to " << shot.back().time
                       << std::endl;
         }
@@ -98,7 +99,7 @@ void renderSheet(ShowSession& session, const StillsOptions& options, const std::
     }
     writeImage(*sheet, output);
     std::cout << shownAs << ": " << (contact ? "contact" : "flight") << " sheet of " << frames.size() << " frames from "
-              << cameraPaths.size() << " shots, " << sheet->width() << "x" << sheet->height() << std::endl;
+              << shots.size() << " shots, " << sheet->width() << "x" << sheet->height() << std::endl;
 }
 
 void renderStills(ShowSession& session, const StillsOptions& options, const std::string& shownFolder,
