@@ -103,12 +103,13 @@ def real_frame_times(width, height):
     return times[len(times) // 2], times[-1]
 
 
-def simulation_step():
-    out = run([os.path.join(BENCH, "velmora_bench_simulation"), "--benchmark_format=json"])
+def benchmark_medians(binary):
+    """The median of each Google Benchmark run, by name, with its time unit."""
+    out = run([os.path.join(BENCH, binary), "--benchmark_format=json"])
     rows = {}
     for entry in json.loads(out)["benchmarks"]:
         if entry.get("aggregate_name") == "median":
-            rows[entry["run_name"]] = entry["real_time"]
+            rows[entry["run_name"]] = (entry["real_time"], entry["time_unit"])
     return rows
 
 
@@ -184,11 +185,15 @@ def main():
 
     print("\nGame and particles\n")
     print("| Measure | Value |\n|---|---|")
-    for name, nanoseconds in simulation_step().items():
+    labels = {"BM_StepInTheOpen": "Simulation::step, ball in the open (median of 5 runs)",
+              "BM_StepInTheBrickField": "Simulation::step, ball in the brick field (median of 5 runs)",
+              "BM_ReplayTheWholeSong": "The game replayed over the whole 180 s song (median of 3 runs)"}
+    for name, (value, unit) in benchmark_medians("velmora_bench_simulation").items():
         name = name.split("/")[0]
-        label = name.replace("BM_StepInTheOpen", "Simulation::step, ball in the open") \
-                    .replace("BM_StepInTheBrickField", "Simulation::step, ball in the brick field")
-        print(f"| {label} (median of 5 runs) | {nanoseconds:.0f} ns |")
+        print(f"| {labels.get(name, name)} | {value:.0f} {unit} |")
+    for name, (value, unit) in benchmark_medians("velmora_bench_seek").items():
+        target = int(name.split("/")[1]) / 1000
+        print(f"| A seek to {target:.3f} of the 180 s song, GL work aside (median of 3 runs) | {value:.1f} {unit} |")
     print(f"| Simulation thread, share of one core | {logic_share():.1f} % |")
     for name, values in particles().items():
         print(f"| {name} | {spread(values)} ms |")
