@@ -60,7 +60,9 @@ int main()
         std::optional<ParticlePrograms> built;
         programBuilds.push_back(timed([&] { built.emplace(); }));
     }
-    ParticlePrograms programs;
+    std::optional<ParticlePrograms> shared;  // goes before the context does
+    shared.emplace();
+    ParticlePrograms& programs = *shared;
     std::vector<double> builds;
     for (int i = 0; i < 20; ++i) {
         std::unique_ptr<ParticleSystem> system;
@@ -124,6 +126,7 @@ int main()
     std::printf("  heavy late frame (12 new + ~40 live bursts): median %8.2f ms, worst %8.2f ms\n", median(frames),
                 *std::max_element(frames.begin(), frames.end()));
     systems.clear();
+    shared.reset();
     show.releaseFrame();
     closeWindow();
     return 0;
