@@ -173,13 +173,13 @@ TEST_F(ShaderReload, ASharedFileRebuildsEveryProgramAndComplainsOnce)
     ASSERT_EQ(said.size(), 2u) << "one complaint and the summary";
     EXPECT_EQ(said[0].rfind(vertexFile + ":2", 0), 0u) << said[0];
     EXPECT_EQ(said[1],
-              "Reloaded " + vertexFile + ": 0 programs rebuilt, 2 programs keep the build it had (errors above)");
+              "Reloaded " + vertexFile + ": 0 programs rebuilt, 2 programs keep the builds they had (errors above)");
     EXPECT_EQ(drawnBy(red), (std::array<int, 3>{255, 0, 0}));
     EXPECT_EQ(drawnBy(blue), (std::array<int, 3>{0, 0, 255}));
 
     // F5: everything, changed or not; the broken file is said again.
     EXPECT_EQ(reloader.reloadAll().back(),
-              "Reloaded every shader: 0 programs rebuilt, 2 programs keep the build it had (errors above)");
+              "Reloaded every shader: 0 programs rebuilt, 2 programs keep the builds they had (errors above)");
     write("shared.vert", wholeViewSource);
     EXPECT_EQ(reloader.reloadAll(), (std::vector<std::string>{"Reloaded every shader: 2 programs rebuilt"}));
     EXPECT_TRUE(reloader.reloadChanged().empty()) << "what F5 rebuilt is not rebuilt again at the next look";

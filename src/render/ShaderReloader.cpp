@@ -77,7 +77,8 @@ std::vector<std::string> ShaderReloader::rebuild(const std::vector<std::string>&
     }
     std::string summary = "Reloaded " + what + ": " + counted(rebuilt, "program", "programs") + " rebuilt";
     if (kept > 0) {
-        summary += ", " + counted(kept, "program keeps", "programs keep") + " the build it had (errors above)";
+        summary += ", " + counted(kept, "program keeps the build it had", "programs keep the builds they had") +
+                   " (errors above)";
     }
     lines.push_back(summary);
     return lines;
