@@ -313,6 +313,7 @@ TEST_F(FrameGL, PausedUpdatesDrawOnePictureWithTheParticlesHeld)
         show.update(ShowStep{.songPosition = p,
                              .clockTime = 60.0,
                              .deltaTime = deltaTime,
+                             .keys = {},
                              .paused = paused,
                              .width = width,
                              .height = height});
