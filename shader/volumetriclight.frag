@@ -8,7 +8,7 @@
 in vec2 uv;
 
 struct DirectionalLight {
-    vec3 direction;
+    vec3 direction;  // normalised
     vec3 diffuse;
 };
 
@@ -16,8 +16,7 @@ uniform sampler2D depthMap;       // the scene's depth
 uniform sampler2D lightDepthMap;  // the sun's shadow map
 uniform DirectionalLight directionalLight;
 uniform vec3 viewPos;
-uniform mat4 lightView;
-uniform mat4 lightProjection;
+uniform mat4 lightSpace;  // the sun's projection times its view, multiplied once a frame
 uniform mat4 viewInv;
 uniform mat4 projectionInv;
 uniform int marchSteps;  // 16
@@ -49,7 +48,7 @@ void main()
     vec3 ray = world - viewPos;
     float rayLength = min(length(ray), maxDistance);
     vec3 direction = normalize(ray);
-    vec3 toSun = normalize(-directionalLight.direction);
+    vec3 toSun = -directionalLight.direction;  // normalised once a frame
 
     // The sun lights the air only while it is above the horizon.
     float daylight = smoothstep(-0.05, 0.25, toSun.y);
@@ -64,7 +63,6 @@ void main()
     // its clip space too: transform the first sample and one step once, then
     // add. (The step count is a uniform so the loop is not unrolled and the
     // night's early exit above stays cheap.)
-    mat4 lightSpace = lightProjection * lightView;
     vec3 first = (lightSpace * vec4(viewPos + direction * start, 1.0)).xyz * 0.5 + 0.5;
     vec3 stride = (lightSpace * vec4(direction * stepLength, 0.0)).xyz * 0.5;
     float lit = 0.0;

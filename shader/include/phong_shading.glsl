@@ -9,7 +9,7 @@ struct Material {
 };
 
 struct DirectionalLight {
-    vec3 direction;  // not normalised
+    vec3 direction;  // normalised
     vec3 ambient;
     vec3 diffuse;
     vec3 specular;
@@ -17,7 +17,7 @@ struct DirectionalLight {
 
 struct SpotLight {
     vec3 position;
-    vec3 direction;  // not normalised
+    vec3 direction;  // the cone's axis, normalised
     vec3 ambient;
     vec3 diffuse;
     vec3 specular;
@@ -42,8 +42,7 @@ uniform SpotLight spotLights[4];
 uniform int spotLightsOn;
 uniform vec3 viewPos;
 uniform sampler2D shadowMap;  // unit 2
-uniform mat4 lightView;
-uniform mat4 lightProjection;
+uniform mat4 lightSpace;  // the sun's projection times its view, multiplied once a frame
 uniform int isALight;
 uniform int isInstanced;
 
@@ -57,7 +56,7 @@ float sunVisibility(vec3 normal, vec3 toLight)
 {
     // The shadow map covers a 400-unit square: 8192 texels, about 0.05 units each.
     vec3 offsetPosition = vi.worldPosition + normal * 0.06;
-    vec4 lightClip = lightProjection * lightView * vec4(offsetPosition, 1.0);
+    vec4 lightClip = lightSpace * vec4(offsetPosition, 1.0);
     vec3 coords = lightClip.xyz / lightClip.w * 0.5 + 0.5;
     if (coords.z > 1.0) {
         return 1.0;  // beyond the light's far plane: never in its shadow
@@ -80,7 +79,7 @@ vec3 spotLight(SpotLight light, vec3 normal, vec3 toEye, vec3 albedo, float spec
     vec3 toLight = light.position - vi.worldPosition;
     float distance = length(toLight);
     toLight /= distance;
-    float theta = dot(toLight, normalize(-light.direction));
+    float theta = dot(toLight, -light.direction);
     if (theta <= light.outerCutOff) {
         return vec3(0.0);  // outside the cone: most of the scene, so leave early
     }
@@ -121,7 +120,7 @@ void main()
         normal = -normal;
     }
     vec3 toEye = normalize(viewPos - vi.worldPosition);
-    vec3 toSun = normalize(-directionalLight.direction);
+    vec3 toSun = -directionalLight.direction;
 
     float diffuse = max(dot(normal, toSun), 0.0);
     // Surfaces turned away from the sun are dark already: no shadow lookup.

@@ -4,6 +4,7 @@
 #include "core/StagedMoments.h"
 #include "render/Model.h"
 
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
 #include <cmath>
@@ -46,7 +47,7 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
     p.uniformInt("spotLightsOn", frame.spotLightsOn ? 1 : 0);
     p.uniformFloat("material.shininess", 128.0f);
     const DirectionalLight& sun = frame.sun;
-    p.uniformVec3("directionalLight.direction", sun.direction);
+    p.uniformVec3("directionalLight.direction", glm::normalize(sun.direction));
     p.uniformVec3("directionalLight.ambient", sun.ambient);
     p.uniformVec3("directionalLight.diffuse", sun.diffuse);
     p.uniformVec3("directionalLight.specular", sun.specular);
@@ -54,7 +55,7 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
         const SpotLight& light = frame.spotLights[static_cast<std::size_t>(i)];
         const std::string prefix = "spotLights[" + std::to_string(i);
         p.uniformVec3(prefix + "].position", light.position);
-        p.uniformVec3(prefix + "].direction", light.direction);
+        p.uniformVec3(prefix + "].direction", glm::normalize(light.direction));  // the shader needs it unit long
         p.uniformVec3(prefix + "].ambient", light.ambient);
         p.uniformVec3(prefix + "].diffuse", light.diffuse);
         p.uniformVec3(prefix + "].specular", light.specular);
@@ -68,8 +69,8 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
     p.uniformVec3("viewPos", frame.cameraPosition);
     p.uniformMat4("view", frame.view);
     p.uniformMat4("projection", frame.projection);
-    p.uniformMat4("lightView", sun.lightView);
-    p.uniformMat4("lightProjection", sun.lightProjection);
+    // Once here rather than for every fragment (a shader does not hoist it).
+    p.uniformMat4("lightSpace", sun.lightProjection * sun.lightView);
     p.uniformFloat("t", static_cast<float>(frame.songPosition));
     p.uniformInt("level", frame.brickLevel);
     p.uniformFloat("bricksAppear", static_cast<float>(moments::bricksAppear));

@@ -2,6 +2,7 @@
 
 #include "render/ScreenQuad.h"
 
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
 namespace velmora {
@@ -22,11 +23,10 @@ void VolumetricLight::apply(const FrameInputs& frame, GLuint lightDepthTexture, 
     glBindTexture(GL_TEXTURE_2D, lightDepthTexture);
 
     const DirectionalLight& sun = frame.sun;
-    program_.uniformVec3("directionalLight.direction", sun.direction);
+    program_.uniformVec3("directionalLight.direction", glm::normalize(sun.direction));
     program_.uniformVec3("directionalLight.diffuse", sun.diffuse);
     program_.uniformVec3("viewPos", frame.cameraPosition);
-    program_.uniformMat4("lightView", sun.lightView);
-    program_.uniformMat4("lightProjection", sun.lightProjection);
+    program_.uniformMat4("lightSpace", sun.lightProjection * sun.lightView);
     // Inverted once per frame here rather than per pixel.
     program_.uniformMat4("viewInv", glm::inverse(frame.view));
     program_.uniformMat4("projectionInv", glm::inverse(frame.projection));
