@@ -113,6 +113,9 @@ TEST(SpotLightAnimation, BeamsSwaySidewaysKeepingTheirDrop)
     EXPECT_NEAR(std::cos(lights[0].cutOff * 0.017453292f), 0.9962f, 1e-4f);
     EXPECT_NEAR(std::cos(lights[3].outerCutOff * 0.017453292f), 0.8660f, 1e-4f);
     for (SpotLight light : lights) {
+        // Coloured light alone: the lit shader leaves out terms that are black.
+        EXPECT_EQ(light.ambient, glm::vec3(0.0f));
+        EXPECT_EQ(light.specular, glm::vec3(0.0f));
         animateSpotLight(light, 0.0);  // k = 1.2
         EXPECT_NEAR(light.direction.x, 1.2f * light.baseDirection.x, 1e-6f);
         EXPECT_EQ(light.direction.y, light.baseDirection.y);

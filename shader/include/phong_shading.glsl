@@ -15,12 +15,14 @@ struct DirectionalLight {
     vec3 specular;
 };
 
+// The spot lights are coloured light alone: they have no ambient and no
+// specular colour (both black), so their shading is the diffuse term.
+// (llvmpipe runs every instruction a shader holds for every fragment, so
+// terms that are always 0 cost as much as the ones that count.)
 struct SpotLight {
     vec3 position;
     vec3 direction;  // the cone's axis, normalised
-    vec3 ambient;
     vec3 diffuse;
-    vec3 specular;
     float constant;
     float linear;
     float quadratic;
@@ -74,7 +76,7 @@ float sunVisibility(vec3 normal, vec3 toLight)
     return lit / 9.0;
 }
 
-vec3 spotLight(SpotLight light, vec3 normal, vec3 toEye, vec3 albedo, float specularStrength)
+vec3 spotLight(SpotLight light, vec3 normal, vec3 albedo)
 {
     vec3 toLight = light.position - vi.worldPosition;
     float distance = length(toLight);
@@ -86,10 +88,7 @@ vec3 spotLight(SpotLight light, vec3 normal, vec3 toEye, vec3 albedo, float spec
     float cone = clamp((theta - light.outerCutOff) / (light.cutOff - light.outerCutOff), 0.0, 1.0);
     float attenuation = 1.0 / (light.constant + light.linear * distance + light.quadratic * distance * distance);
     float diffuse = max(dot(normal, toLight), 0.0);
-    vec3 halfway = normalize(toLight + toEye);
-    float specular = pow(max(dot(normal, halfway), 0.0), material.shininess);
-    vec3 colour = light.ambient * albedo + light.diffuse * diffuse * albedo + light.specular * specular * specularStrength;
-    return colour * cone * attenuation;
+    return light.diffuse * diffuse * albedo * cone * attenuation;
 }
 
 void main()
@@ -135,7 +134,7 @@ void main()
 #ifndef SPOT_LIGHTS_OFF
     if (spotLightsOn == 1) {
         for (int i = 0; i < 4; ++i) {
-            colour += spotLight(spotLights[i], normal, toEye, albedo, specularStrength);
+            colour += spotLight(spotLights[i], normal, albedo);
         }
     }
 #endif

@@ -56,9 +56,7 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
         const std::string prefix = "spotLights[" + std::to_string(i);
         p.uniformVec3(prefix + "].position", light.position);
         p.uniformVec3(prefix + "].direction", glm::normalize(light.direction));  // the shader needs it unit long
-        p.uniformVec3(prefix + "].ambient", light.ambient);
         p.uniformVec3(prefix + "].diffuse", light.diffuse);
-        p.uniformVec3(prefix + "].specular", light.specular);
         p.uniformFloat(prefix + "].constant", light.constant);
         p.uniformFloat(prefix + "].linear", light.linear);
         p.uniformFloat(prefix + "].quadratic", light.quadratic);
