@@ -5,7 +5,7 @@ struct Material {
     sampler2D specular;   // unit 1
     float shininess;
     vec4 diffuseColor;    // rgb and opacity, for meshes without textures
-    int diffuseMode;      // 1: no textures, use diffuseColor
+    int diffuseMode;      // 1: no textures, use diffuseColor (the UNTEXTURED programs' case)
 };
 
 struct DirectionalLight {
@@ -96,16 +96,20 @@ void main()
     vec3 albedo;
     float opacity;
     float specularStrength;
-    if (material.diffuseMode == 1) {
-        albedo = pow(material.diffuseColor.rgb, vec3(2.2));  // colours are written gamma-encoded
-        opacity = material.diffuseColor.a;
-        specularStrength = untexturedSpecular;
-    } else {
-        vec4 texel = texture(material.diffuse, vi.uv);
-        albedo = pow(texel.rgb, vec3(2.2));
-        opacity = texel.a * material.diffuseColor.a;
-        specularStrength = texture(material.specular, vi.uv).r;
-    }
+    // Meshes without textures draw with the programs built with UNTEXTURED
+    // (phong_untextured.frag, phong_daylight_untextured.frag): a software
+    // rasteriser would read the textures for them too, on both sides of a
+    // branch.
+#ifdef UNTEXTURED
+    albedo = pow(material.diffuseColor.rgb, vec3(2.2));  // colours are written gamma-encoded
+    opacity = material.diffuseColor.a;
+    specularStrength = untexturedSpecular;
+#else
+    vec4 texel = texture(material.diffuse, vi.uv);
+    albedo = pow(texel.rgb, vec3(2.2));
+    opacity = texel.a * material.diffuseColor.a;
+    specularStrength = texture(material.specular, vi.uv).r;
+#endif
     albedo *= vi.tint;
 
     if (isALight == 1) {

@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/StagedMoments.h"
+#include "render/Mesh.h"
 #include "render/Model.h"
 
 #include <glm/geometric.hpp>
@@ -25,6 +26,8 @@ glm::mat3 normalMatrix(const glm::mat4& model)
 LightingPass::LightingPass(GLuint width, GLuint height)
     : program_("../shader/phong.vert", "../shader/phong.frag"),
       daylightProgram_("../shader/phong.vert", "../shader/phong_daylight.frag"),
+      untexturedProgram_("../shader/phong.vert", "../shader/phong_untextured.frag"),
+      untexturedDaylightProgram_("../shader/phong.vert", "../shader/phong_daylight_untextured.frag"),
       target_("lit scene", width, height, GL_RGBA16F, GL_FLOAT, true)
 {}
 
@@ -38,10 +41,20 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
 {
     applyPassState(passState());
     target_.bindAndClear();
-    // While the spot lights are off the program without them draws.
-    current_ = frame.spotLightsOn ? &program_ : &daylightProgram_;
-    current_->use();
-    ShaderProgram& p = *current_;
+    // While the spot lights are off the programs without them draw.
+    textured_ = frame.spotLightsOn ? &program_ : &daylightProgram_;
+    untextured_ = frame.spotLightsOn ? &untexturedProgram_ : &untexturedDaylightProgram_;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
+    for (ShaderProgram* p : {untextured_, textured_}) {
+        p->use();
+        setFrameUniforms(*p, frame);
+    }
+    current_ = textured_;
+}
+
+void LightingPass::setFrameUniforms(ShaderProgram& p, const FrameInputs& frame)
+{
     p.uniformInt("material.diffuse", 0);
     p.uniformInt("material.specular", 1);
     p.uniformInt("spotLightsOn", frame.spotLightsOn ? 1 : 0);
@@ -72,27 +85,44 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
     p.uniformFloat("t", static_cast<float>(frame.songPosition));
     p.uniformInt("level", frame.brickLevel);
     p.uniformFloat("bricksAppear", static_cast<float>(moments::bricksAppear));
-    glActiveTexture(GL_TEXTURE2);
     p.uniformInt("shadowMap", 2);
-    glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
 }
 
 void LightingPass::drawModel(const Model& model, bool isALight)
 {
-    current_->uniformMat4("model", model.modelMatrix);
-    current_->uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
-    current_->uniformInt("isALight", isALight ? 1 : 0);
-    current_->uniformInt("isInstanced", 0);
-    model.draw(*current_);
+    for (const Mesh& mesh : model.meshes) {
+        ShaderProgram& p = programFor(mesh);
+        p.uniformMat4("model", model.modelMatrix);
+        p.uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
+        p.uniformInt("isALight", isALight ? 1 : 0);
+        p.uniformInt("isInstanced", 0);
+        mesh.draw(p);
+    }
 }
 
 void LightingPass::drawInstanced(const Model& model, GLsizei count)
 {
-    current_->uniformMat4("model", model.modelMatrix);
-    current_->uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
-    current_->uniformInt("isALight", 0);
-    current_->uniformInt("isInstanced", 1);
-    model.drawInstanced(*current_, count);
+    // The first mesh once per instance, as Model::drawInstanced draws it.
+    if (model.meshes.empty()) {
+        return;
+    }
+    const Mesh& mesh = model.meshes.front();
+    ShaderProgram& p = programFor(mesh);
+    p.uniformMat4("model", model.modelMatrix);
+    p.uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
+    p.uniformInt("isALight", 0);
+    p.uniformInt("isInstanced", 1);
+    model.drawInstanced(p, count);
+}
+
+ShaderProgram& LightingPass::programFor(const Mesh& mesh)
+{
+    ShaderProgram* wanted = mesh.textures.empty() ? untextured_ : textured_;
+    if (wanted != current_) {
+        wanted->use();
+        current_ = wanted;
+    }
+    return *current_;
 }
 
 }  // namespace velmora

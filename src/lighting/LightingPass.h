@@ -12,12 +12,16 @@
 
 namespace velmora {
 
+class Mesh;
 class Model;
 
 class LightingPass {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&program_, &daylightProgram_}; }
+    std::vector<ShaderProgram*> programs()
+    {
+        return {&program_, &daylightProgram_, &untexturedProgram_, &untexturedDaylightProgram_};
+    }
     // The target has the window's size.
     LightingPass(GLuint width, GLuint height);
     void resize(GLuint width, GLuint height) { target_.resize(width, height); }
@@ -36,6 +40,8 @@ public:
     // arrival, the shadow map on unit 2 (which stays the active unit).
     void begin(const FrameInputs& frame, GLuint shadowDepthTexture);
 
+    // Each mesh with the program for it: with its texture maps, or with its
+    // material's colour when it has none.
     void drawModel(const Model& model, bool isALight);
     // The brick field: the first mesh once per standing brick.
     void drawInstanced(const Model& model, GLsizei count);
@@ -43,8 +49,19 @@ public:
     const RenderTarget& target() const { return target_; }
 
 private:
-    ShaderProgram program_;          // with the spot lights
-    ShaderProgram daylightProgram_;  // the same without them, while they are off
+    // The frame's values: lights, camera, matrices, the bricks' arrival, the
+    // shadow map's unit. `p` must be current.
+    static void setFrameUniforms(ShaderProgram& p, const FrameInputs& frame);
+    // Makes the mesh's program current (the textured or the untextured one of
+    // the frame) and gives it.
+    ShaderProgram& programFor(const Mesh& mesh);
+
+    ShaderProgram program_;            // with the spot lights
+    ShaderProgram daylightProgram_;    // the same without them, while they are off
+    ShaderProgram untexturedProgram_;  // the two for meshes without textures
+    ShaderProgram untexturedDaylightProgram_;
+    ShaderProgram* textured_ = &program_;  // the frame's two
+    ShaderProgram* untextured_ = &untexturedProgram_;
     ShaderProgram* current_ = &program_;
     RenderTarget target_;
 };
