@@ -156,4 +156,24 @@ void StageGlTest::TearDown()
     GlTest::TearDown();
 }
 
+PixelTarget::PixelTarget(int pixels)
+    : size(pixels),
+      texture(makeTexture()),
+      framebuffer(makeFramebuffer()),
+      vertexArray(makeVertexArray())
+{
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id(), 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void PixelTarget::bind() const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+    glBindVertexArray(vertexArray.id());
+    glViewport(0, 0, size, size);
+}
+
 }  // namespace velmora::testing

@@ -3,6 +3,8 @@
 // there is no display to open it on.
 #pragma once
 
+#include "render/GlHandle.h"
+
 #include <glad/gl.h>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,19 @@ protected:
     void TearDown() override;
 
     std::optional<InStageFolder> stage;
+};
+
+// A size x size RGBA8 colour target with its framebuffer, and an empty vertex
+// array for draws whose vertex stage makes its own vertices. bind() makes all
+// three current, with the viewport; the handles release them.
+struct PixelTarget {
+    explicit PixelTarget(int pixels);
+    void bind() const;
+
+    int size;
+    GlTexture texture;
+    GlFramebuffer framebuffer;
+    GlVertexArray vertexArray;
 };
 
 // What `action` prints to standard output.

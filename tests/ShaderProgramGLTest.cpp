@@ -346,18 +346,8 @@ void main() { color = colour; }
     ASSERT_TRUE(good.linked());
     ASSERT_FALSE(bad->linked());
 
-    GLuint texture = 0;
-    GLuint framebuffer = 0;
-    GLuint vertexArray = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 4, 4);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glViewport(0, 0, 4, 4);
+    const testing::PixelTarget target(4);
+    target.bind();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
@@ -380,9 +370,6 @@ void main() { color = colour; }
     glUseProgram(0);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteVertexArrays(1, &vertexArray);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
 }
 
 TEST_F(ShaderProgramGL, ProgramIsDeletedOnceWithItsLastOwner)

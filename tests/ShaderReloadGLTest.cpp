@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,26 +53,17 @@ protected:
     void SetUp() override
     {
         testing::GlTest::SetUp();
-        if (IsSkipped()) {
-            return;
+        if (!IsSkipped()) {
+            target.emplace(4);
         }
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 4, 4);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glGenVertexArrays(1, &vertexArray);
     }
     void TearDown() override
     {
-        if (framebuffer != 0) {
+        if (target) {
             glUseProgram(0);
             glBindVertexArray(0);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteVertexArrays(1, &vertexArray);
-            glDeleteFramebuffers(1, &framebuffer);
-            glDeleteTextures(1, &texture);
+            target.reset();
         }
         testing::GlTest::TearDown();
     }
@@ -91,9 +83,7 @@ protected:
     // The colour the program paints, as 0-255 red, green, blue.
     std::array<int, 3> drawnBy(ShaderProgram& program)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glBindVertexArray(vertexArray);
-        glViewport(0, 0, 4, 4);
+        target->bind();
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         program.use();
@@ -104,9 +94,7 @@ protected:
     }
 
     std::filesystem::file_time_type stamp = std::filesystem::file_time_type::clock::now();
-    GLuint texture = 0;
-    GLuint framebuffer = 0;
-    GLuint vertexArray = 0;
+    std::optional<testing::PixelTarget> target;
 };
 
 TEST_P(ShaderReload, OneLookAfterTheEdit)

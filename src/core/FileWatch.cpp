@@ -1,9 +1,9 @@
 #include "core/FileWatch.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
-#include <cstdint>
 #include <sstream>
-#include <system_error>
 
 namespace velmora {
 
@@ -17,18 +17,16 @@ FileWatch::FileWatch(std::vector<std::string> paths) : paths_(std::move(paths))
 
 FileWatch::FileState FileWatch::stateOf(const std::string& path)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
+    // One stat gives all three (std::filesystem would take one per value).
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }
     FileState state;
     state.exists = true;
-    state.modified = std::filesystem::last_write_time(path, error);
-    state.size = std::filesystem::file_size(path, error);
-    if (error) {
-        return {};  // gone between the looks: it counts as missing
-    }
+    state.modifiedSeconds = status.st_mtim.tv_sec;
+    state.modifiedNanoseconds = status.st_mtim.tv_nsec;
+    state.size = status.st_size;
     return state;
 }
 

@@ -4,7 +4,7 @@
 // is read.
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +26,9 @@ public:
 private:
     struct FileState {
         bool exists = false;
-        std::filesystem::file_time_type modified{};
-        std::uintmax_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        std::int64_t size = 0;
         bool operator==(const FileState&) const = default;
     };
     static FileState stateOf(const std::string& path);

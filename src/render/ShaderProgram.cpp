@@ -22,55 +22,6 @@ constexpr GLsizei infoLogSize = 1024;
 
 constexpr const char* messageSeparator = "\n -- --------------------------------------------------- -- ";
 
-// A file that cannot be read yields an empty text: the stage is still compiled
-// and attached, and the driver's own complaints about it get printed.
-std::string readShaderFile(const char* path)
-{
-    try {
-        std::ifstream file;
-        file.exceptions(std::ifstream::failbit | std::ifstream::badbit);
-        file.open(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        file.close();
-        return text.str();
-    } catch (const std::ios_base::failure&) {
-        std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ: " << path << std::endl;
-        return {};
-    }
-}
-
-// Kind is the shader type as decimal text, or "PROGRAM" for the link.
-void reportBuildErrors(GLuint object, const std::string& kind)
-{
-    std::array<GLchar, infoLogSize> log{};
-    GLint status = 0;
-    if (kind != "PROGRAM") {
-        glGetShaderiv(object, GL_COMPILE_STATUS, &status);
-        if (status == 0) {
-            glGetShaderInfoLog(object, infoLogSize, nullptr, log.data());
-            std::cout << "ERROR::SHADER_COMPILATION_ERROR of type: " + kind + "\n" + log.data() + messageSeparator
-                      << std::endl;
-        }
-    } else {
-        glGetProgramiv(object, GL_LINK_STATUS, &status);
-        if (status == 0) {
-            glGetProgramInfoLog(object, infoLogSize, nullptr, log.data());
-            std::cout << "ERROR::PROGRAM_LINKING_ERROR of type: " + kind + "\n" + log.data() + messageSeparator
-                      << std::endl;
-        }
-    }
-}
-
-GlShader compileStage(const std::string& source, GLenum type)
-{
-    GlShader shader(glCreateShader(type));
-    const GLchar* text = source.c_str();
-    glShaderSource(shader.id(), 1, &text, nullptr);
-    glCompileShader(shader.id());
-    return shader;
-}
-
 // The text of a file, or nothing when it cannot be read; quiet.
 std::optional<std::string> readQuietly(const std::string& path)
 {
@@ -84,6 +35,18 @@ std::optional<std::string> readQuietly(const std::string& path)
         return std::nullopt;
     }
     return text.str();
+}
+
+// A file that cannot be read yields an empty text: the stage is still compiled
+// and attached, and the driver's own complaints about it get printed.
+std::string readShaderFile(const std::string& path)
+{
+    std::optional<std::string> text = readQuietly(path);
+    if (!text) {
+        std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ: " << path << std::endl;
+        return {};
+    }
+    return *text;
 }
 
 std::string shaderLog(GLuint shader)
@@ -100,11 +63,42 @@ std::string programLog(GLuint program)
     return log.data();
 }
 
+bool compileStatus(GLuint shader)
+{
+    GLint status = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    return status != 0;
+}
+
 bool linkStatus(GLuint program)
 {
     GLint status = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &status);
     return status != 0;
+}
+
+// Kind is the shader type as decimal text, or "PROGRAM" for the link.
+void reportBuildErrors(GLuint object, const std::string& kind)
+{
+    if (kind != "PROGRAM") {
+        if (!compileStatus(object)) {
+            std::cout << "ERROR::SHADER_COMPILATION_ERROR of type: " + kind + "\n" + shaderLog(object) +
+                             messageSeparator
+                      << std::endl;
+        }
+    } else if (!linkStatus(object)) {
+        std::cout << "ERROR::PROGRAM_LINKING_ERROR of type: " + kind + "\n" + programLog(object) + messageSeparator
+                  << std::endl;
+    }
+}
+
+GlShader compileStage(const std::string& source, GLenum type)
+{
+    GlShader shader(glCreateShader(type));
+    const GLchar* text = source.c_str();
+    glShaderSource(shader.id(), 1, &text, nullptr);
+    glCompileShader(shader.id());
+    return shader;
 }
 
 }  // namespace
@@ -129,7 +123,7 @@ ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, c
     // end: they stay attached and go with the program.
     std::vector<GlShader> shaders;
     for (const StageFile& stage : stages_) {
-        shaders.push_back(compileStage(readShaderFile(stage.path.c_str()), stage.type));
+        shaders.push_back(compileStage(readShaderFile(stage.path), stage.type));
         reportBuildErrors(shaders.back().id(), std::to_string(stage.type));
         glAttachShader(program_.id(), shaders.back().id());
     }
@@ -177,9 +171,7 @@ bool ShaderProgram::rebuild(std::vector<std::string>& problems)
     bool compiled = true;
     for (std::size_t i = 0; i < stages_.size(); ++i) {
         shaders.push_back(compileStage(sources[i], stages_[i].type));
-        GLint status = 0;
-        glGetShaderiv(shaders.back().id(), GL_COMPILE_STATUS, &status);
-        if (status == 0) {
+        if (!compileStatus(shaders.back().id())) {
             const std::vector<std::string> lines = locatedLogLines(stages_[i].path, shaderLog(shaders.back().id()));
             problems.insert(problems.end(), lines.begin(), lines.end());
             compiled = false;
