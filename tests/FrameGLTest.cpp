@@ -4,6 +4,8 @@
 #include "GlContext.h"
 #include "SimulationFixture.h"
 #include "core/Lights.h"
+#include "core/StagedMoments.h"
+#include "core/Timeline.h"
 #include "effects/ParticleRecords.h"
 #include "frame/Renderer.h"
 #include "frame/Show.h"
@@ -14,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +219,64 @@ TEST_F(FrameGL, EachUpdateAdvancesTheParticlesUntilTheyDieAndGo)
         renderer->update(nothing, {}, 0.1f);
     }
     EXPECT_EQ(renderer->particleSystemCount(), 0u) << "the burst never ended";
+}
+
+// Once every brick has landed, the faces between touching bricks are left
+// out: the field looks as it does drawn whole. The frame with the landing
+// level's own value draws every face; the same field from the next level on
+// draws only the open sides, and has landed completely by then.
+TEST_F(FrameGL, TheBrickFieldWithoutItsInnerFacesLooksAsItDoesWhole)
+{
+    const glm::vec3 eye{55.0f, 45.0f, 65.0f};
+    const glm::vec3 target{0.0f, 10.0f, 0.0f};
+    // The song position a given fraction of the way through a level.
+    const auto songPositionAt = [](int level, double fraction) {
+        return static_cast<double>(static_cast<float>(moments::bricksAppear)) + (level + fraction) / 450.0;
+    };
+    // At most 1 % of the pixels differ by more than 6 (of 765), and none by
+    // more than a quarter: the samples in the hairline seams between bricks.
+    const auto expectAlike = [](const std::vector<int>& a, const std::vector<int>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        std::size_t differing = 0;
+        int largest = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const int difference = std::abs(a[i] - b[i]);
+            differing += difference > 6 ? 1 : 0;
+            largest = std::max(largest, difference);
+        }
+        EXPECT_LE(differing, a.size() / 100);
+        EXPECT_LE(largest, 765 / 4);
+    };
+    struct Case {
+        const char* name;
+        int level;  // the frame's level: up to bricksArrivedLevel every face draws
+        double fraction;
+    } cases[] = {
+        {"every face, the last brick just landed", bricksArrivedLevel, 0.95},
+        {"open sides from the first level they are used", bricksArrivedLevel + 1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double p = songPositionAt(c.level, c.fraction);
+        FrameInputs frame = frameAt(p, eye, target, {0.0f, 1.0f, 0.0f});
+        frame.brickLevel = c.level;
+        const std::vector<int> drawn = draw(frame);
+        frame.brickLevel = 400;  // long landed: the open sides only
+        const std::vector<int> landed = draw(frame);
+        expectAlike(drawn, landed);
+        EXPECT_GT(mean(landed), 30.0) << "a dark picture";
+    }
+    // A field with a hole in it opens the sides around the hole.
+    std::vector<glm::vec3> holed = brickPositions;
+    holed.erase(holed.begin() + static_cast<std::ptrdiff_t>(holed.size() / 2), holed.end());
+    renderer->uploadBricks(holed);
+    FrameInputs frame = frameAt(songPositionAt(bricksArrivedLevel, 0.95), eye, target, {0.0f, 1.0f, 0.0f});
+    frame.brickCount = static_cast<int>(holed.size());
+    frame.brickLevel = bricksArrivedLevel;
+    const std::vector<int> whole = draw(frame);
+    frame.brickLevel = 400;
+    expectAlike(whole, draw(frame));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Every program rebuilt from its files as they are (F5) draws the picture it

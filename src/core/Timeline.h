@@ -39,6 +39,11 @@ inline constexpr int fountainParticleCount = 1024;
 // The "level" that drives the bricks' arrival: 0 before they appear, then one
 // step per 1/450 of the song (400 at its end).
 int brickLevel(double songPosition);
+
+// From the level after this one every brick sits in its cell, whole: in the
+// vertex stages' brick arrival (shader/include/brick_arrival.glsl) the last
+// brick starts at level 8.8 and takes 3 levels to land.
+inline constexpr int bricksArrivedLevel = 11;
 inline constexpr glm::vec3 fountainColour{3.0f, 3.0f, 3.0f};
 
 }  // namespace velmora

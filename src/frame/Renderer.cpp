@@ -1,5 +1,6 @@
 #include "frame/Renderer.h"
 
+#include "core/Timeline.h"
 #include "effects/ParticleRecords.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -83,7 +84,7 @@ void Renderer::setQuality(QualityLevel level, float scale)
 
 void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
 {
-    uploadBrickInstances(sceneModels_.brickInstanceBuffer, standingBricks);
+    sceneModels_.brickRuns = uploadBrickField(sceneModels_.brickInstanceBuffer, standingBricks);
 }
 
 void Renderer::spawnParticles(const std::vector<ParticleRequest>& requests)
@@ -184,7 +185,18 @@ void Renderer::litPass(const FrameInputs& frame)
             lightingPass_.drawModel(*sceneModels_.ball, true);
             lightingPass_.drawModel(*sceneModels_.paddle, false);
         }
-        lightingPass_.drawInstanced(*sceneModels_.brick, frame.brickCount);
+        // Once every brick sits in its cell, the faces between touching
+        // bricks are inside the pair and are left out. (This software
+        // rasteriser shades a fragment behind the depth buffer as fully as a
+        // visible one when the target has several samples.)
+        const std::vector<Mesh::InstancedPart> faces =
+            frame.brickLevel > bricksArrivedLevel ? visibleBrickFaces(sceneModels_.brickSides, sceneModels_.brickRuns)
+                                                  : std::vector<Mesh::InstancedPart>{};
+        if (faces.empty()) {
+            lightingPass_.drawInstanced(*sceneModels_.brick, frame.brickCount);
+        } else {
+            lightingPass_.drawInstancedParts(*sceneModels_.brick, faces);
+        }
     }
 }
 

@@ -115,6 +115,20 @@ void LightingPass::drawInstanced(const Model& model, GLsizei count)
     model.drawInstanced(p, count);
 }
 
+void LightingPass::drawInstancedParts(const Model& model, const std::vector<Mesh::InstancedPart>& parts)
+{
+    if (model.meshes.empty()) {
+        return;
+    }
+    const Mesh& mesh = model.meshes.front();
+    ShaderProgram& p = programFor(mesh);
+    p.uniformMat4("model", model.modelMatrix);
+    p.uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
+    p.uniformInt("isALight", 0);
+    p.uniformInt("isInstanced", 1);
+    mesh.drawInstancedParts(p, parts);
+}
+
 ShaderProgram& LightingPass::programFor(const Mesh& mesh)
 {
     ShaderProgram* wanted = mesh.textures.empty() ? untextured_ : textured_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/FrameInputs.h"
+#include "render/Mesh.h"
 #include "render/PassState.h"
 #include "render/RenderTarget.h"
 #include "render/ShaderProgram.h"
@@ -45,6 +46,8 @@ public:
     void drawModel(const Model& model, bool isALight);
     // The brick field: the first mesh once per standing brick.
     void drawInstanced(const Model& model, GLsizei count);
+    // The first mesh's parts, each for its run of instances.
+    void drawInstancedParts(const Model& model, const std::vector<Mesh::InstancedPart>& parts);
 
     const RenderTarget& target() const { return target_; }
 

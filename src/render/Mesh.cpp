@@ -90,6 +90,33 @@ void Mesh::drawInstanced(ShaderProgram& program, GLsizei count) const
     glBindVertexArray(0);
 }
 
+void Mesh::drawInstancedParts(ShaderProgram& program, const std::vector<InstancedPart>& parts) const
+{
+    bindTexturesAndMaterial(program);
+    glBindVertexArray(vertexArray_.id());
+    for (const InstancedPart& part : parts) {
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
+                                            byteOffset(static_cast<std::size_t>(part.firstIndex) * sizeof(GLuint)),
+                                            part.instanceCount, part.firstInstance);
+    }
+    glBindVertexArray(0);
+}
+
+void Mesh::reorderTriangles(const std::vector<std::size_t>& order)
+{
+    std::vector<GLuint> reordered;
+    reordered.reserve(indices.size());
+    for (const std::size_t triangle : order) {
+        reordered.insert(reordered.end(), indices.begin() + static_cast<std::ptrdiff_t>(3 * triangle),
+                         indices.begin() + static_cast<std::ptrdiff_t>(3 * triangle + 3));
+    }
+    indices = std::move(reordered);
+    glBindVertexArray(vertexArray_.id());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                    indices.data());
+    glBindVertexArray(0);
+}
+
 void Mesh::drawGeometry() const
 {
     glBindVertexArray(vertexArray_.id());

@@ -10,6 +10,7 @@
 #include "render/Texture.h"
 #include "render/Vertex.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -35,8 +36,20 @@ public:
     void draw(ShaderProgram& program) const;
     // The same bindings and uniforms, drawn `count` times.
     void drawInstanced(ShaderProgram& program, GLsizei count) const;
+    // Parts of the triangle list, each drawn for a run of instances.
+    struct InstancedPart {
+        GLint firstIndex;
+        GLsizei indexCount;
+        GLuint firstInstance;
+        GLsizei instanceCount;
+    };
+    // The same bindings and uniforms once, then each part.
+    void drawInstancedParts(ShaderProgram& program, const std::vector<InstancedPart>& parts) const;
     // Triangles only: no textures, no uniforms.
     void drawGeometry() const;
+    // The same triangles in another order (`order` is a permutation of the
+    // triangles, by number), uploaded again.
+    void reorderTriangles(const std::vector<std::size_t>& order);
     // Only the first texture, on unit 0 as "aTexture"; no material uniforms.
     void drawWithFirstTexture(ShaderProgram& program) const;
 

@@ -27,11 +27,12 @@ SceneModels::SceneModels(const std::vector<glm::vec3>& standingBricks)
       paddle(std::make_unique<Model>("../assets/Pad/pad.obj")),
       brickInstanceBuffer(makeBuffer())
 {
-    uploadBrickInstances(brickInstanceBuffer, standingBricks);
+    brickRuns = uploadBrickField(brickInstanceBuffer, standingBricks);
     glObjectLabel(GL_BUFFER, brickInstanceBuffer.id(), -1, "brick instance centres");
 
     // A brick model that failed to load has no mesh to carry the instances.
     if (!brick->meshes.empty()) {
+        brickSides = groupBrickSides(brick->meshes.front());
         glBindVertexArray(brick->meshes.front().vertexArray());
         glEnableVertexAttribArray(3);
         glBindBuffer(GL_ARRAY_BUFFER, brickInstanceBuffer.id());

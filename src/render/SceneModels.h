@@ -3,6 +3,7 @@
 // full-screen quad every post-processing pass draws.
 #pragma once
 
+#include "render/BrickSideDraw.h"
 #include "render/GlHandle.h"
 #include "render/Mesh.h"
 #include "render/Model.h"
@@ -24,7 +25,9 @@ public:
     std::unique_ptr<Model> brick;
     std::unique_ptr<Model> ball;
     std::unique_ptr<Model> paddle;
-    GlBuffer brickInstanceBuffer;  // one vec3 centre per standing brick
+    GlBuffer brickInstanceBuffer;  // one vec3 centre per standing brick, then the open sides' runs
+    BrickMeshSides brickSides;     // the brick model's triangles by side
+    BrickInstanceRuns brickRuns;   // the instance buffer's runs
     std::unique_ptr<Mesh> screenQuad;
 };
 
