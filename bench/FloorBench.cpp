@@ -50,6 +50,7 @@
 namespace {
 
 using namespace velmora;
+using bench::fragmentShaderRuns;
 using bench::median;
 using bench::timed;
 
@@ -271,29 +272,42 @@ int main(int argc, char** argv)
                  glBindTexture(GL_TEXTURE_2D, resolved.colorTexture());
                  drawScreenQuad();
              }},
-            {"lit quad", 1,
-             [&] {
-                 applyPassState(fullScreenPass(multisampled.framebuffer(), {0, 0, width, height}));
-                 glUseProgram(lit.id());
-                 glUniform3fv(at(lit, "sunDirection"), 1, glm::value_ptr(sun.direction));
-                 glUniform3fv(at(lit, "sunDiffuse"), 1, glm::value_ptr(sun.diffuse));
-                 glUniform3f(at(lit, "viewPos"), 30.0f, 10.0f, 90.0f);
-                 glUniformMatrix4fv(at(lit, "lightSpace"), 1, GL_FALSE, glm::value_ptr(lightSpace));
-                 for (int i = 0; i < spotLightCount; ++i) {
-                     const SpotLight& spot = spots[static_cast<std::size_t>(i)];
-                     const std::string prefix = "spotLights[" + std::to_string(i) + "].";
-                     glUniform3fv(at(lit, prefix + "position"), 1, glm::value_ptr(spot.position));
-                     glUniform3fv(at(lit, prefix + "direction"), 1, glm::value_ptr(spot.direction));
-                     glUniform3fv(at(lit, prefix + "diffuse"), 1, glm::value_ptr(spot.diffuse));
-                     glUniform1f(at(lit, prefix + "cutOff"), std::cos(spot.cutOff * 0.017453292f));
-                     glUniform1f(at(lit, prefix + "outerCutOff"), std::cos(spot.outerCutOff * 0.017453292f));
-                 }
-                 glActiveTexture(GL_TEXTURE0);
-                 glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture());
-                 glUniform1i(at(lit, "shadowMap"), 0);
-                 drawScreenQuad();
-             }},
         };
+        // The reference quad, depth-tested as the lit pass draws.
+        const auto drawLitQuad = [&](const RenderTarget& target) {
+            applyPassState(scenePass(target.framebuffer(), {0, 0, width, height}));
+            glUseProgram(lit.id());
+            glUniform3fv(at(lit, "sunDirection"), 1, glm::value_ptr(sun.direction));
+            glUniform3fv(at(lit, "sunDiffuse"), 1, glm::value_ptr(sun.diffuse));
+            glUniform3f(at(lit, "viewPos"), 30.0f, 10.0f, 90.0f);
+            glUniformMatrix4fv(at(lit, "lightSpace"), 1, GL_FALSE, glm::value_ptr(lightSpace));
+            for (int i = 0; i < spotLightCount; ++i) {
+                const SpotLight& spot = spots[static_cast<std::size_t>(i)];
+                const std::string prefix = "spotLights[" + std::to_string(i) + "].";
+                glUniform3fv(at(lit, prefix + "position"), 1, glm::value_ptr(spot.position));
+                glUniform3fv(at(lit, prefix + "direction"), 1, glm::value_ptr(spot.direction));
+                glUniform3fv(at(lit, prefix + "diffuse"), 1, glm::value_ptr(spot.diffuse));
+                glUniform1f(at(lit, prefix + "cutOff"), std::cos(spot.cutOff * 0.017453292f));
+                glUniform1f(at(lit, prefix + "outerCutOff"), std::cos(spot.outerCutOff * 0.017453292f));
+            }
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture());
+            glUniform1i(at(lit, "shadowMap"), 0);
+            drawScreenQuad();
+        };
+        parts.push_back({"lit quad", 1, [&] { drawLitQuad(multisampled); }});
+        // Not in the floor: the same quad again, behind the first everywhere,
+        // so the depth test rejects every fragment; and both on a target with
+        // one sample a pixel (its depth cleared first). Where the hidden quad
+        // costs what the visible one does, the driver shades fragments it
+        // then throws away, and every layer the scene draws costs a layer.
+        parts.push_back({"hidden lit quad", 0, [&] { drawLitQuad(multisampled); }});
+        parts.push_back({"lit quad, 1 sample", 0, [&] {
+                             glBindFramebuffer(GL_FRAMEBUFFER, resolved.framebuffer());
+                             glClear(GL_DEPTH_BUFFER_BIT);
+                             drawLitQuad(resolved);
+                         }});
+        parts.push_back({"hidden, 1 sample", 0, [&] { drawLitQuad(resolved); }});
 
         for (int frame = 0; frame < frames + 3; ++frame) {
             for (Part& part : parts) {
@@ -310,11 +324,29 @@ int main(int argc, char** argv)
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         double floor = 0.0;
         for (const Part& part : parts) {
-            const double each = median(part.samples);
-            floor += each * part.timesAFrame;
-            std::printf("  %-18s median %8.2f ms  x %d\n", part.name, each, part.timesAFrame);
+            if (part.timesAFrame > 0) {
+                const double each = median(part.samples);
+                floor += each * part.timesAFrame;
+                std::printf("  %-18s median %8.2f ms  x %d\n", part.name, each, part.timesAFrame);
+            }
         }
         std::printf("  floor              %8.2f ms\n", floor);
+        std::printf("not in the floor:\n");
+        for (const Part& part : parts) {
+            if (part.timesAFrame == 0) {
+                std::printf("  %-18s median %8.2f ms\n", part.name, median(part.samples));
+            }
+        }
+        // The lit quad's fragments a pixel: the unit the pass benchmark's
+        // count of the lit pass's fragments is read in.
+        parts[0].run();  // the frame's start: clears the depth
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampled.framebuffer());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const double runs = fragmentShaderRuns([&] { drawLitQuad(multisampled); });
+        if (runs >= 0.0) {
+            std::printf("  lit quad shades %.2f fragments a pixel\n",
+                        runs / (static_cast<double>(width) * static_cast<double>(height)));
+        }
     }
     closeWindow();
     return 0;

@@ -24,6 +24,29 @@ inline double timed(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// How many times the fragment stage ran during `work` (a pipeline
+// statistics query: OpenGL 4.6, or the extension before it), or -1 where the
+// driver has no such query.
+inline double fragmentShaderRuns(const std::function<void()>& work)
+{
+    constexpr GLenum fragmentShaderInvocations = 0x82F4;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBeginQuery(fragmentShaderInvocations, query);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteQueries(1, &query);
+        return -1.0;
+    }
+    work();
+    glEndQuery(fragmentShaderInvocations);
+    GLuint64 runs = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &runs);
+    glDeleteQueries(1, &query);
+    return static_cast<double>(runs);
+}
+
 inline double median(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());

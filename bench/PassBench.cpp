@@ -120,6 +120,19 @@ try {
         pass.print();
     }
     whole.print();
+
+    // How many fragments the lit pass shades for each pixel of the scene:
+    // the floor's lit quad shades one. (A fragment the depth test then
+    // rejects counts: the driver may shade it all the same.)
+    for (const FramePass& pass : Renderer::passes()) {
+        if (std::string(pass.name) == "lit") {
+            const double runs = bench::fragmentShaderRuns([&] { (renderer.*pass.run)(scene); });
+            if (runs >= 0.0) {
+                std::printf("  lit pass shades %.2f fragments a pixel\n",
+                            runs / (static_cast<double>(scene.width) * static_cast<double>(scene.height)));
+            }
+        }
+    }
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "velmora_bench_passes: %s\n", error.what());

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Runs Velmora's benchmarks from a built tree and prints one report of tables.
 
-Usage: bench_report.py BUILD_DIR   (needs an X display for the GPU parts;
-scripts/bench.sh provides one with Xvfb)
+Usage: bench_report.py BUILD_DIR [--against OTHER_BUILD_DIR]
+(needs an X display for the GPU parts; scripts/bench.sh provides one with Xvfb)
+
+With --against, the frame's passes and the real program's frame times are
+measured for both builds in the same runs, one process of each in turn, and
+each figure reads "other → this".
 
 Everything timed on the graphics driver is wall clock with glFinish around each
 step; medians over frames, and each GPU benchmark runs in two processes because
 llvmpipe varies between processes more than within one.
 """
+import argparse
 import json
 import os
 import platform
@@ -17,9 +22,15 @@ import subprocess
 import sys
 import tempfile
 
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+ARGUMENTS = argparse.ArgumentParser(description="Runs Velmora's benchmarks and prints one report.")
+ARGUMENTS.add_argument("build", nargs="?", default="build")
+ARGUMENTS.add_argument("--against", help="another build to measure the frame against, in the same runs")
+OPTIONS = ARGUMENTS.parse_args()
+BUILD = os.path.abspath(OPTIONS.build)
 BENCH = os.path.join(BUILD, "bench")
 BIN = os.path.join(BUILD, "bin")
+# The builds compared, the other first: each measure runs one process of each in turn.
+BUILDS = ([os.path.abspath(OPTIONS.against)] if OPTIONS.against else []) + [BUILD]
 PROCESSES = 2
 FRAMES = 15
 
@@ -51,35 +62,57 @@ def spread(values):
 
 
 def pass_times(width, height, position):
-    """Median per pass over FRAMES frames, once per process: {pass: [medians]}."""
+    """Median per pass over FRAMES frames, once per process, for each build in
+    BUILDS (their processes in turn): [(medians {pass: [ms]}, worst {pass: [ms]},
+    renderer, the lit pass's fragments a pixel [n])]."""
     line = re.compile(r"^\s+(.+?)\s+median\s+([0-9.]+) ms\s+min\s+([0-9.]+)\s+max\s+([0-9.]+)")
-    medians, worst, renderer = {}, {}, ""
+    results = [({}, {}, "", []) for _ in BUILDS]
     for _ in range(PROCESSES):
-        out = run([os.path.join(BENCH, "velmora_bench_passes"), str(width), str(height), str(FRAMES), str(position)],
-                  cwd=BIN)
-        renderer = out.splitlines()[0].split(", ", 2)[-1]
-        for match in map(line.match, out.splitlines()):
-            if match:
-                medians.setdefault(match[1], []).append(float(match[2]))
-                worst.setdefault(match[1], []).append(float(match[4]))
-    return medians, worst, renderer
+        for build, (medians, worst, _, layers) in zip(BUILDS, results):
+            out = run([os.path.join(build, "bench", "velmora_bench_passes"), str(width), str(height), str(FRAMES),
+                       str(position)], cwd=os.path.join(build, "bin"))
+            for match in map(line.match, out.splitlines()):
+                if match:
+                    medians.setdefault(match[1], []).append(float(match[2]))
+                    worst.setdefault(match[1], []).append(float(match[4]))
+            shaded = re.search(r"lit pass shades ([0-9.]+) fragments a pixel", out)
+            if shaded:
+                layers.append(float(shaded[1]))
+            renderer = out.splitlines()[0].split(", ", 2)[-1]
+    return [(medians, worst, renderer, layers) for medians, worst, _, layers in results]
+
+
+def compared(values):
+    """One figure per build in BUILDS, the other's first: "a → b"."""
+    return " → ".join(values)
 
 
 def floor_times(width, height, position):
-    """The floor a frame is judged against, once per process: [ms]."""
-    floors = []
+    """The floor a frame is judged against, once per process: {"floor": [ms],
+    "hidden": [ms of the lit quad behind itself], "quad": [its fragments a pixel]}."""
+    found = {"floor": [], "hidden": [], "quad": []}
+    patterns = {"floor": r"floor\s+([0-9.]+) ms", "hidden": r"hidden lit quad\s+median\s+([0-9.]+) ms",
+                "quad": r"lit quad shades ([0-9.]+) fragments a pixel"}
     for _ in range(PROCESSES):
         out = run([os.path.join(BENCH, "velmora_bench_floor"), str(width), str(height), str(FRAMES), str(position)],
                   cwd=BIN)
-        floors.append(float(re.search(r"floor\s+([0-9.]+) ms", out)[1]))
-    return floors
+        for key, pattern in patterns.items():
+            match = re.search(pattern, out)
+            if match:
+                found[key].append(float(match[1]))
+    return found
 
 
-def stage_copy(stage, song, settings_text):
-    """A run stage in `stage` with the built program and `song` as the demo's song."""
+def middle(values):
+    return sorted(values)[len(values) // 2]
+
+
+def stage_copy(stage, song, settings_text, build=BUILD):
+    """A run stage in `stage` with `build`'s program and shaders, this build's
+    assets and `song` as the demo's song."""
     os.makedirs(os.path.join(stage, "bin"))
-    shutil.copy2(os.path.join(BIN, "velmora"), os.path.join(stage, "bin"))
-    shutil.copytree(os.path.join(BUILD, "shader"), os.path.join(stage, "shader"))
+    shutil.copy2(os.path.join(build, "bin", "velmora"), os.path.join(stage, "bin"))
+    shutil.copytree(os.path.join(build, "shader"), os.path.join(stage, "shader"))
     shutil.copytree(os.path.join(BUILD, "assets"), os.path.join(stage, "assets"),
                     ignore=shutil.ignore_patterns("Gumdrop-Ravik.mp3"))
     shutil.copy2(song, os.path.join(stage, "assets", "Gumdrop-Ravik.mp3"))
@@ -87,12 +120,12 @@ def stage_copy(stage, song, settings_text):
         settings.write(settings_text)
 
 
-def real_frame_times(width, height):
+def real_frame_times(width, height, build=BUILD):
     """The real program's frame times, as Mesa's HUD records them, over a run
     of the 30 s real-time test song: (median, worst) in ms."""
     song = os.path.join(BUILD, "test-assets", "real-time-song.mp3")
     with tempfile.TemporaryDirectory() as stage, tempfile.TemporaryDirectory() as dump:
-        stage_copy(stage, song, f"[window]\nwidth={width}\nheight={height}\n[camera]\nmode=auto\n")
+        stage_copy(stage, song, f"[window]\nwidth={width}\nheight={height}\n[camera]\nmode=auto\n", build)
         env = dict(os.environ, GALLIUM_HUD="frametime", GALLIUM_HUD_DUMP_DIR=dump, GALLIUM_HUD_PERIOD="0.25")
         result = subprocess.run(["./velmora"], cwd=os.path.join(stage, "bin"), env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
@@ -158,7 +191,8 @@ def main():
     # daylight has the sun's shafts marching and the spot lights off.
     moments = [("spot lights on, 0.32", 0.32), ("daylight, 0.2", 0.2)]
     columns = [(size, moment) for moment in moments for size in sizes]
-    passes = {column: pass_times(*column[0], column[1][1]) for column in columns}
+    measured = {column: pass_times(*column[0], column[1][1]) for column in columns}
+    passes = {column: measured[column][-1] for column in columns}  # this build's
     floors = {column: floor_times(*column[0], column[1][1]) for column in columns}
     renderer = passes[columns[0]][2]
     print(f"Machine: {cpu_name()}, {os.cpu_count()} cores, {memory_gib():.0f} GiB, no GPU; "
@@ -167,23 +201,43 @@ def main():
     print(f"Per pass, ms (median of {FRAMES} frames; range over {PROCESSES} processes)\n")
     print("| Pass | " + " | ".join(f"{w} × {h}, {label}" for (w, h), (label, _) in columns) + " |")
     print("|---|" + "---|" * len(columns))
+    if OPTIONS.against:
+        print(f"Each cell: {OPTIONS.against} → {OPTIONS.build}, measured in the same runs.\n")
     for name in passes[columns[0]][0]:
-        print(f"| {name} | " + " | ".join(spread(passes[column][0][name]) for column in columns) + " |")
-    print("| worst whole frame | " + " | ".join(spread(passes[column][1]["whole frame"]) for column in columns)
+        print(f"| {name} | " + " | ".join(compared([spread(each[0].get(name, [0.0])) for each in measured[column]])
+                                          for column in columns) + " |")
+    print("| worst whole frame | " + " | ".join(compared([spread(each[1]["whole frame"]) for each in measured[column]])
+                                              for column in columns) + " |")
+    print("| floor (velmora_bench_floor) | " + " | ".join(spread(floors[column]["floor"]) for column in columns)
           + " |")
-    print("| floor (velmora_bench_floor) | " + " | ".join(spread(floors[column]) for column in columns) + " |")
     ratios = []
     for column in columns:
-        frame = sorted(passes[column][0]["whole frame"])[len(passes[column][0]["whole frame"]) // 2]
-        floor = sorted(floors[column])[len(floors[column]) // 2]
-        ratios.append(f"{frame / floor:.2f}")
+        floor = middle(floors[column]["floor"])
+        ratios.append(compared([f"{middle(each[0]['whole frame']) / floor:.2f}" for each in measured[column]]))
     print("| **frame / floor** | " + " | ".join(ratios) + " |")
+    # This driver shades a fragment the depth test rejects as fully as one it
+    # keeps (on a target with several samples a pixel): every layer the lit
+    # pass draws over a pixel costs a lit quad, seen or not.
+    if all(passes[column][3] and floors[column]["hidden"] and floors[column]["quad"] for column in columns):
+        layers = {column: middle(passes[column][3]) / middle(floors[column]["quad"]) for column in columns}
+        print("| lit pass: fragments shaded a pixel | "
+              + " | ".join(f"{layers[column]:.2f}" for column in columns) + " |")
+        print("| lit quad behind itself, every fragment rejected | "
+              + " | ".join(spread(floors[column]["hidden"]) for column in columns) + " |")
+        layered = {column: middle(floors[column]["floor"]) + (layers[column] - 1.0) * middle(floors[column]["hidden"])
+                   for column in columns}
+        print("| floor with the lit pass's layers | "
+              + " | ".join(f"{layered[column]:.1f}" for column in columns) + " |")
+        print("| **frame / floor with the layers** | "
+              + " | ".join(f"{middle(passes[column][0]['whole frame']) / layered[column]:.2f}" for column in columns)
+              + " |")
 
     print("\nThe real program, frame times as Mesa's HUD records them (30 s song, scripted camera)\n")
     print("| Window | median | worst |\n|---|---|---|")
     for width, height in sizes:
-        median_ms, worst_ms = real_frame_times(width, height)
-        print(f"| {width} × {height} | {median_ms:.0f} ms | {worst_ms:.0f} ms |")
+        runs = [real_frame_times(width, height, build) for build in BUILDS]
+        print(f"| {width} × {height} | " + compared([f"{median_ms:.0f} ms" for median_ms, _ in runs]) + " | "
+              + compared([f"{worst_ms:.0f} ms" for _, worst_ms in runs]) + " |")
 
     print("\nGame and particles\n")
     print("| Measure | Value |\n|---|---|")
