@@ -103,16 +103,10 @@ void LightingPass::drawModel(const Model& model, bool isALight)
 void LightingPass::drawInstanced(const Model& model, GLsizei count)
 {
     // The first mesh once per instance, as Model::drawInstanced draws it.
-    if (model.meshes.empty()) {
-        return;
+    if (!model.meshes.empty()) {
+        const auto indices = static_cast<GLsizei>(model.meshes.front().indices.size());
+        drawInstancedParts(model, {{0, indices, 0, count}});
     }
-    const Mesh& mesh = model.meshes.front();
-    ShaderProgram& p = programFor(mesh);
-    p.uniformMat4("model", model.modelMatrix);
-    p.uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
-    p.uniformInt("isALight", 0);
-    p.uniformInt("isInstanced", 1);
-    model.drawInstanced(p, count);
 }
 
 void LightingPass::drawInstancedParts(const Model& model, const std::vector<Mesh::InstancedPart>& parts)
