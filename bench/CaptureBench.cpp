@@ -29,7 +29,6 @@
 #include "frame/Show.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <array>
 #include <cstdio>
@@ -125,7 +124,7 @@ try {
         Mp4File file(output);
         VideoWriter writer(file, width, height, plan, songPath);
         EncodeThread encoding([&writer](AVFrame* frame) { writer.add(frame); }, overlapped != 0);
-        PixelReader reader(width, height, overlapped != 0 ? 2 : 1);
+        PixelReader reader(width, height, overlapped != 0 ? 2 : 1, session.surface());
         long encoded = 0;
         const auto encode = [&](const unsigned char* rgba) {
             AVFrame* frame = yuv[static_cast<std::size_t>(encoded % 2)].get();
@@ -162,7 +161,7 @@ try {
                     encode(rgba);
                 });
             }
-            glfwPollEvents();
+            session.surface().takeEvents();
             run.whole.push_back(millisecondsSince(start));
         }
         while (!reader.empty()) {

@@ -26,7 +26,7 @@
 #include "core/SharedState.h"
 #include "frame/Show.h"
 #include "lighting/ShadowMap.h"
-#include "platform/Window.h"
+#include "platform/DrawingSurface.h"
 #include "render/GlHandle.h"
 #include "render/Model.h"
 #include "render/PassState.h"
@@ -36,7 +36,6 @@
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -44,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,8 +203,8 @@ int main(int argc, char** argv)
 
     simulation = std::make_unique<Simulation>();  // lays the brick field out
     Show show(settings);
-    GLFWwindow* window = openWindow(settings, show.camera());
-    if (window == nullptr) {
+    std::unique_ptr<DrawingSurface> surface = DrawingSurface::open(settings, show.camera());
+    if (!surface) {
         return 1;
     }
     {
@@ -316,8 +316,7 @@ int main(int argc, char** argv)
                     part.samples.push_back(ms);
                 }
             }
-            glfwSwapBuffers(window);
-            glfwPollEvents();
+            surface->present();
         }
 
         std::printf("%d x %d, %d runs, %s\n", width, height, frames,
@@ -348,6 +347,6 @@ int main(int argc, char** argv)
                         runs / (static_cast<double>(width) * static_cast<double>(height)));
         }
     }
-    closeWindow();
+    surface.reset();
     return 0;
 }

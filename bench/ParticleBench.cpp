@@ -12,11 +12,10 @@
 #include "effects/ParticleRecords.h"
 #include "effects/ParticleSystem.h"
 #include "frame/Show.h"
-#include "platform/Window.h"
+#include "platform/DrawingSurface.h"
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,8 +44,8 @@ int main()
 {
     simulation = std::make_unique<Simulation>();
     Show show(settings);
-    GLFWwindow* window = openWindow(settings, show.camera());
-    if (window == nullptr) {
+    std::unique_ptr<DrawingSurface> surface = DrawingSurface::open(settings, show.camera());
+    if (!surface) {
         return 1;
     }
     show.createFrame(settings.width, settings.height);
@@ -128,6 +127,6 @@ int main()
     systems.clear();
     shared.reset();
     show.releaseFrame();
-    closeWindow();
+    surface.reset();
     return 0;
 }

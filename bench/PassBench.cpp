@@ -20,7 +20,6 @@
 #include "frame/Show.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -101,8 +100,7 @@ try {
         for (const FramePass& pass : Renderer::passes()) {
             times.push_back(timed([&] { (renderer.*pass.run)(pass.atWindowSize ? frame : scene); }));
         }
-        glfwSwapBuffers(session.window());
-        glfwPollEvents();
+        session.surface().present();
         glFinish();
         const double w = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         if (frameIndex >= 3) {  // the first frames compile shaders and fault pages in

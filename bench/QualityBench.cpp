@@ -22,7 +22,6 @@
 #include "stills/ContactSheet.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,9 +109,8 @@ try {
             renderer.setQuality(result.level, 1.0f);
             const double ms = timeFrames(session, 3);
             result.scene = std::to_string(renderer.sceneWidth()) + " x " + std::to_string(renderer.sceneHeight());
-            tools::Image picture = grabFrame(session.width(), session.height());
-            glfwSwapBuffers(session.window());
-            glfwPollEvents();
+            tools::Image picture = session.grabFrame();
+            session.surface().present();
             if (!full) {
                 full = picture;
             }

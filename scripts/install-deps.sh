@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libmpg123-dev libmp3lame-dev libebur128-dev libcli11-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth x11-utils xdotool imagemagick
+  libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth x11-utils xdotool imagemagick
   fonts-dejavu-core clang-format
 )
 

@@ -119,13 +119,15 @@ public:
         return *joined_;
     }
 
-    // The stills renderer's picture at song fraction `position`.
-    Picture still(double position)
+    // The stills renderer's picture at song fraction `position`, drawn off
+    // screen (no display named) when asked.
+    Picture still(double position, bool offScreen = false)
     {
-        const fs::path folder = stage_->root() / "stills" / std::to_string(position);
-        const std::string command = "cd '" + (stage_->root() / "bin").string() +
-                                    "' && ./velmora-stills --size 320x240 '" + folder.string() + "' " +
-                                    std::to_string(position) + " >/dev/null 2>&1";
+        const fs::path folder =
+            stage_->root() / "stills" / (std::to_string(position) + (offScreen ? "-off-screen" : ""));
+        const std::string command = std::string(offScreen ? "unset DISPLAY XAUTHORITY; " : "") + "cd '" +
+                                    (stage_->root() / "bin").string() + "' && ./velmora-stills --size 320x240 '" +
+                                    folder.string() + "' " + std::to_string(position) + " >/dev/null 2>&1";
         Picture picture;
         if (std::system(command.c_str()) != 0 || !fs::exists(folder)) {
             return picture;
@@ -140,6 +142,8 @@ public:
         }
         return picture;
     }
+
+    Stage& stage() { return *stage_; }
 
 private:
     Captures() : stage_(makeStage()) {}
@@ -216,6 +220,42 @@ TEST(Capture, TwoPartsJoinedWithoutReencodingAreTheWhole)
         EXPECT_NEAR(joined.frameSeconds[i], static_cast<double>(i) / fps, 0.002) << "frame " << i;
     }
     EXPECT_NEAR(joined.audioSeconds, songSeconds(), 1.0 / fps);
+}
+
+// Without a display the capture and the stills renderer draw off screen, on
+// a context made without any X server: the same frames as with a window.
+TEST(Capture, WithoutADisplayTheCaptureAndTheStillsDrawTheSameFramesOffScreen)
+{
+    Stage& stage = Captures::get().stage();
+    const Stage::Environment noDisplay{{"DISPLAY", std::nullopt}, {"XAUTHORITY", std::nullopt}};
+    stage.passArguments({"--size", "320x240", "--fps", std::to_string(fps), "--to", "0.25", "../out/headless.mp4"});
+    const RunResult run = stage.run(noDisplay, 300s);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    ASSERT_EQ(run.exitCode, 0) << describe(run);
+    const DecodedMedia headless = decodeMedia(stage.root() / "out" / "headless.mp4");
+    ASSERT_EQ(headless.error, "");
+    EXPECT_EQ(headless.width, 320);
+    EXPECT_EQ(headless.height, 240);
+    ASSERT_EQ(static_cast<long>(headless.frames.size()),
+              static_cast<long>(std::ceil(0.25 * static_cast<double>(expectedFrames()))));
+
+    const Picture still = Captures::get().still(0.2, true);
+    ASSERT_EQ(still.width, 320) << "no still drawn off screen";
+    double brightness = 0.0;
+    for (const unsigned char value : still.rgb) {
+        brightness += value;
+    }
+    EXPECT_GT(brightness / static_cast<double>(still.rgb.size()), 20.0) << "a black still";
+
+    if (!haveDisplay()) {
+        return;  // nothing drawn in a window to compare with
+    }
+    const DecodedMedia& whole = Captures::get().whole();
+    ASSERT_GE(whole.frames.size(), headless.frames.size());
+    for (std::size_t i = 0; i < headless.frames.size(); ++i) {
+        EXPECT_LT(meanDifference(headless.frames[i], whole.frames[i]), 4.0) << "frame " << i;
+    }
+    EXPECT_LT(meanDifference(still, Captures::get().still(0.2)), 1.0);
 }
 
 TEST(Capture, AnInterruptedCaptureLeavesNoFile)

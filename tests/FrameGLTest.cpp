@@ -73,12 +73,11 @@ protected:
     std::vector<int> draw(const FrameInputs& frame) { return draw(*renderer, frame); }
     static std::vector<int> draw(Renderer& drawing, const FrameInputs& frame)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawing.setScreenFramebuffer(testing::screenFramebuffer());
         drawing.render(frame);
         glFinish();
         std::vector<unsigned char> rgba(static_cast<std::size_t>(frame.width * frame.height * 4));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
+        testing::bindScreenForReading();
         glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         std::vector<int> brightness(rgba.size() / 4);
         for (std::size_t i = 0; i < brightness.size(); ++i) {
@@ -378,11 +377,11 @@ TEST_F(FrameGL, PausedUpdatesDrawOnePictureWithTheParticlesHeld)
                              .paused = paused,
                              .width = width,
                              .height = height});
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        show.renderer().setScreenFramebuffer(testing::screenFramebuffer());
         show.compose();
         glFinish();
         std::vector<unsigned char> rgba(static_cast<std::size_t>(width * height * 4));
-        glReadBuffer(GL_BACK);
+        testing::bindScreenForReading();
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         return rgba;
     };

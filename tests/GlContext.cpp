@@ -3,10 +3,11 @@
 #include "SimulationFixture.h"
 #include "render/PassState.h"
 
-#include <GLFW/glfw3.h>
+#include "platform/DrawingSurface.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -14,63 +15,17 @@
 namespace velmora::testing {
 namespace {
 
-enum class ContextState { NoDisplay, Failed, Ready };
-
-// GLFW's last complaint, for the failure message.
-std::string glfwComplaint;
-void rememberGlfwError(int code, const char* description)
-{
-    glfwComplaint = "GLFW error " + std::to_string(code) + ": " + (description != nullptr ? description : "");
-}
-
-// Lives until the test binary exits, then closes the window and GLFW.
-class HiddenWindow {
+// The tests' context: the off-screen surface, made once and kept until the
+// test binary exits. It needs no display.
+class TestSurface {
 public:
-    HiddenWindow()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            state = ContextState::NoDisplay;
-            return;
-        }
-        glfwSetErrorCallback(rememberGlfwError);
-        if (glfwInit() == GLFW_FALSE) {
-            return;
-        }
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 4);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        window = glfwCreateWindow(64, 64, "velmora GL tests", nullptr, nullptr);
-        if (window == nullptr) {
-            return;
-        }
-        glfwMakeContextCurrent(window);
-        if (gladLoadGL(glfwGetProcAddress) != 0) {
-            state = ContextState::Ready;
-        }
-    }
-    ~HiddenWindow()
-    {
-        if (window != nullptr) {
-            glfwDestroyWindow(window);
-        }
-        if (state != ContextState::NoDisplay) {
-            glfwTerminate();
-        }
-    }
-    HiddenWindow(const HiddenWindow&) = delete;
-    HiddenWindow& operator=(const HiddenWindow&) = delete;
-
-    ContextState state = ContextState::Failed;
-
-private:
-    GLFWwindow* window = nullptr;
+    TestSurface() : surface(DrawingSurface::openOffscreen(screenSize, screenSize)) {}
+    std::unique_ptr<DrawingSurface> surface;
 };
 
-const HiddenWindow& hiddenWindow()
+const TestSurface& testSurface()
 {
-    static const HiddenWindow instance;
+    static const TestSurface instance;
     return instance;
 }
 
@@ -78,19 +33,28 @@ const HiddenWindow& hiddenWindow()
 
 bool haveGlContext()
 {
-    return hiddenWindow().state != ContextState::NoDisplay;
+    return testSurface().surface != nullptr;
+}
+
+GLuint screenFramebuffer()
+{
+    return testSurface().surface->framebuffer();
+}
+
+void bindScreenForReading()
+{
+    testSurface().surface->bindForReading();
 }
 
 void GlTest::SetUp()
 {
-    if (!haveGlContext()) {
-        GTEST_SKIP() << "no display: OpenGL tests need an X server (run under xvfb-run)";
-    }
-    ASSERT_EQ(hiddenWindow().state, ContextState::Ready)
-        << "a display is set but no OpenGL 4.4 core context could be made (" << glfwComplaint << ")";
+    ASSERT_TRUE(haveGlContext()) << "no OpenGL 4.4 core context could be made off screen (the line above says why)";
     // Clear errors a previous test may have left, so each test sees only its own.
     while (glGetError() != GL_NO_ERROR) {
     }
+    // A test that draws without a target of its own draws into the picture,
+    // as it would into a window.
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
 
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "-" + test->name();

@@ -1,6 +1,6 @@
-// The OpenGL side of the GL tests: one hidden OpenGL 4.4 core window per test
-// binary, made current on first use, and a fixture that skips its tests when
-// there is no display to open it on.
+// The OpenGL side of the GL tests: one OpenGL 4.4 core context per test
+// binary, on the off-screen surface (no display needed), made current on
+// first use, and the fixture every GL test derives from.
 #pragma once
 
 #include "render/GlHandle.h"
@@ -15,10 +15,16 @@
 
 namespace velmora::testing {
 
-// Creates the window and loads glad on the first call. Returns false when no
-// X display is available (DISPLAY unset); a display on which the context
-// cannot be made is a test failure, reported by the fixture.
+// Makes the context and loads glad on the first call. False when it cannot
+// be made: a failure the fixture reports.
 bool haveGlContext();
+
+// The picture's framebuffer: a frame drawn "to the window" in these tests
+// draws here (Renderer::setScreenFramebuffer), screenSize x screenSize.
+inline constexpr int screenSize = 64;
+GLuint screenFramebuffer();
+// Binds it for glReadPixels.
+void bindScreenForReading();
 
 // GL tests derive from this. Each test also gets a fresh scratch directory for
 // the files it writes (shaders, models, images), removed afterwards.

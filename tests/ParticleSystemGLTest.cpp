@@ -90,7 +90,7 @@ TEST_F(ParticleSystems, ADestroyedSystemLeavesNoGraphicsObjectBehind)
     for (int i = 0; i < 20; ++i) {
         ParticleSystem system(*programs, {0, 0, 0}, 32, {3, 3, 3}, burstMode, {0, 0, 0});
         system.update(0.016f);
-        system.draw(FrameInputs{}, scenePass(0, {0, 0, 64, 64}));
+        system.draw(FrameInputs{}, scenePass(testing::screenFramebuffer(), {0, 0, 64, 64}));
         for (const GLuint name : system.bufferNames()) {
             buffers.push_back(name);
         }
@@ -143,7 +143,7 @@ TEST_F(ParticleSystems, ALongRunOfBirthsAndDeathsLeavesMemoryAndObjectsFlat)
             }
             advanceParticleSystems(systems, 0.25f);  // long frames: lives end within a few
             for (const auto& system : systems) {
-                system->draw(FrameInputs{}, scenePass(0, {0, 0, 64, 64}));
+                system->draw(FrameInputs{}, scenePass(testing::screenFramebuffer(), {0, 0, 64, 64}));
             }
         }
         glFinish();

@@ -56,8 +56,7 @@ void scrambleState()
 std::vector<unsigned char> windowPixels()
 {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(frameWidth * frameHeight * 4));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    testing::bindScreenForReading();
     glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
@@ -101,6 +100,7 @@ TEST_F(PassStateTest, AFrameComesOutTheSameWhateverStateWasLeftBeforeIt)
     simulation = std::make_unique<Simulation>();  // lays the brick field out
     std::vector<glm::vec3> standing = brickPositions;
     Renderer renderer(frameWidth, frameHeight, standing);
+    renderer.setScreenFramebuffer(testing::screenFramebuffer());
     FrameInputs frame;
     frame.width = frameWidth;
     frame.height = frameHeight;
@@ -125,7 +125,6 @@ TEST_F(PassStateTest, AFrameComesOutTheSameWhateverStateWasLeftBeforeIt)
     EXPECT_EQ(shafts.width, frameWidth / 2);
     EXPECT_EQ(shafts.height, frameHeight / 2);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer.render(frame);
     glFinish();
     const std::vector<unsigned char> clean = windowPixels();
@@ -304,7 +303,7 @@ TEST_F(PassStateTest, CreditsSitOnUnitTwoInBothCompositorCalls)
     frame.width = frameWidth;
     frame.height = frameHeight;
     for (const int mode : {1, 2}) {
-        const GLuint into = mode == 1 ? target.framebuffer() : 0;
+        const GLuint into = mode == 1 ? target.framebuffer() : testing::screenFramebuffer();
         compositor.apply(frame, first.id(), first.id(), into, mode);
         EXPECT_EQ(integer(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(into)) << "mode " << mode;
         glActiveTexture(GL_TEXTURE2);

@@ -252,7 +252,7 @@ void Renderer::bloomPass(const FrameInputs& /*frame*/)
 
 void Renderer::screenCompositePass(const FrameInputs& frame)
 {
-    compositor_.apply(frame, compositeTarget_.colorTexture(), bloom_.resultTexture(), 0, 2);
+    compositor_.apply(frame, compositeTarget_.colorTexture(), bloom_.resultTexture(), screenFramebuffer_, 2);
 }
 
 }  // namespace velmora

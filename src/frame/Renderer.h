@@ -50,6 +50,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // The framebuffer the last pass draws the picture into: the window's
+    // (0) unless set; an off-screen surface's without a display.
+    void setScreenFramebuffer(GLuint framebuffer) { screenFramebuffer_ = framebuffer; }
+
     // The frame's update, the work that is not drawing, in its order.
     // 1. The standing bricks become the instance buffer, when they changed.
     void uploadBricks(const std::vector<glm::vec3>& standingBricks);
@@ -111,6 +115,7 @@ private:
     QualityLevel level_ = QualityLevel::Full;
     float scale_ = 1.0f;
     bool qualityChanged_ = false;
+    GLuint screenFramebuffer_ = 0;
     // In the start-up order; destroyed in reverse.
     Skybox skybox_;
     VoidSphere voidSphere_;

@@ -4,7 +4,10 @@
 
 namespace velmora {
 
-PixelReader::PixelReader(int width, int height, int depth) : width_(width), height_(height)
+PixelReader::PixelReader(int width, int height, int depth, const DrawingSurface& source)
+    : source_(&source),
+      width_(width),
+      height_(height)
 {
     const auto bytes = static_cast<GLsizeiptr>(width) * height * 4;
     for (int i = 0; i < depth; ++i) {
@@ -22,8 +25,7 @@ void PixelReader::queueRead()
         throw std::logic_error("every read-back buffer is in use");
     }
     const auto next = static_cast<std::size_t>((oldest_ + queued_) % static_cast<int>(buffers_.size()));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    source_->bindForReading();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[next].id());
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

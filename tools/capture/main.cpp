@@ -31,7 +31,6 @@
 #include "simulation/LogicEngine.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <array>
 #include <csignal>
@@ -55,7 +54,7 @@ bool progressShown = false;
 
 // Draws the part's frames and hands them to `writer`, reading frame i back
 // while frame i + 1 is drawn and encoding it while frame i + 2 is drawn.
-void capture(GLFWwindow* window, Show& show, SongDriver& driver, const FramePlan& plan, VideoWriter& writer)
+void capture(DrawingSurface& surface, Show& show, SongDriver& driver, const FramePlan& plan, VideoWriter& writer)
 {
     for (long i = 0; i < plan.first(); ++i) {
         tools::stopIfInterrupted();
@@ -67,7 +66,7 @@ void capture(GLFWwindow* window, Show& show, SongDriver& driver, const FramePlan
     std::array<ff::Frame, 2> frames{makeYuvFrame(settings.width, settings.height),
                                     makeYuvFrame(settings.width, settings.height)};
     EncodeThread encoding([&writer](AVFrame* frame) { writer.add(frame); }, true);
-    PixelReader reader(settings.width, settings.height, 2);
+    PixelReader reader(settings.width, settings.height, 2, surface);
     ProgressLine progress(stdout, plan.count());
     progressShown = true;
     long encoded = 0;
@@ -81,7 +80,7 @@ void capture(GLFWwindow* window, Show& show, SongDriver& driver, const FramePlan
 
     for (long i = plan.first(); i < plan.end(); ++i) {
         tools::stopIfInterrupted();
-        if (glfwWindowShouldClose(window) != 0) {
+        if (surface.closeRequested()) {
             throw tools::Interrupted();
         }
         driver.stepGameTo(plan.gameSteps(i, gameStepsPerSecond));
@@ -91,7 +90,7 @@ void capture(GLFWwindow* window, Show& show, SongDriver& driver, const FramePlan
             reader.takeOldest(encode);
         }
         reader.queueRead();
-        glfwPollEvents();
+        surface.takeEvents();
     }
     while (!reader.empty()) {
         reader.takeOldest(encode);
@@ -147,7 +146,7 @@ int main(int argc, char** argv)
 
         {
             ShowSession session(songLength);
-            capture(session.window(), session.show(), session.driver(), plan, writer);
+            capture(session.surface(), session.show(), session.driver(), plan, writer);
             writer.finish();
         }
 

@@ -3,7 +3,6 @@
 #include "audio/SoundEngine.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
-#include "platform/Window.h"
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
@@ -43,20 +42,21 @@ ShowSession::GameStart::GameStart()
 
 ShowSession::ShowSession(double songLength) : width_(settings.width), height_(settings.height), show_(settings)
 {
-    window_ = openWindow(settings, show_.camera());
-    if (window_ == nullptr) {
+    surface_ = DrawingSurface::open(settings, show_.camera());
+    if (!surface_) {
         throw std::runtime_error("cannot open the window");
     }
     if (settings.width != width_ || settings.height != height_) {
-        closeWindow();
+        surface_.reset();
         throw std::runtime_error("the window could not be made " + std::to_string(width_) + "x" +
                                  std::to_string(height_));
     }
     try {
         show_.createFrame(width_, height_);
+        show_.renderer().setScreenFramebuffer(surface_->framebuffer());
     } catch (...) {
         show_.releaseFrame();
-        closeWindow();
+        surface_.reset();
         throw;
     }
     driver_.emplace(show_, songLength, width_, height_);
@@ -65,13 +65,15 @@ ShowSession::ShowSession(double songLength) : width_(settings.width), height_(se
 ShowSession::~ShowSession()
 {
     show_.releaseFrame();
-    closeWindow();
+    surface_.reset();
 }
 
-tools::Image grabFrame(int width, int height)
+tools::Image ShowSession::grabFrame() const
 {
+    const int width = width_;
+    const int height = height_;
     tools::Image image(width, height);
-    glReadBuffer(GL_BACK);
+    surface_->bindForReading();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<unsigned char> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());

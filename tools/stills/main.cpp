@@ -30,7 +30,6 @@
 #include "stills/StillsOptions.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,9 +52,8 @@ Image renderAt(ShowSession& session, double position)
     session.driver().advanceTo(position);
     session.show().compose();
     glFinish();
-    Image frame = grabFrame(session.width(), session.height());
-    glfwSwapBuffers(session.window());
-    glfwPollEvents();
+    Image frame = session.grabFrame();
+    session.surface().present();
     return frame;
 }
 
