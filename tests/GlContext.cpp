@@ -15,11 +15,11 @@
 namespace velmora::testing {
 namespace {
 
-// The tests' context: the off-screen surface, made once and kept until the
-// test binary exits. It needs no display.
+// The tests' context, made once and kept until the test binary exits: a
+// hidden window with a display, the off-screen surface without one.
 class TestSurface {
 public:
-    TestSurface() : surface(DrawingSurface::openOffscreen(screenSize, screenSize)) {}
+    TestSurface() : surface(DrawingSurface::openUnseen(screenSize, screenSize)) {}
     std::unique_ptr<DrawingSurface> surface;
 };
 
@@ -48,7 +48,7 @@ void bindScreenForReading()
 
 void GlTest::SetUp()
 {
-    ASSERT_TRUE(haveGlContext()) << "no OpenGL 4.4 core context could be made off screen (the line above says why)";
+    ASSERT_TRUE(haveGlContext()) << "no OpenGL 4.4 core context could be made (the line printed above says why)";
     // Clear errors a previous test may have left, so each test sees only its own.
     while (glGetError() != GL_NO_ERROR) {
     }

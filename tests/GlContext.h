@@ -1,6 +1,7 @@
 // The OpenGL side of the GL tests: one OpenGL 4.4 core context per test
-// binary, on the off-screen surface (no display needed), made current on
-// first use, and the fixture every GL test derives from.
+// binary (a hidden window with a display, the off-screen surface without one:
+// no display needed), made current on first use, and the fixture every GL
+// test derives from.
 #pragma once
 
 #include "render/GlHandle.h"
@@ -19,8 +20,9 @@ namespace velmora::testing {
 // be made: a failure the fixture reports.
 bool haveGlContext();
 
-// The picture's framebuffer: a frame drawn "to the window" in these tests
-// draws here (Renderer::setScreenFramebuffer), screenSize x screenSize.
+// The picture's framebuffer (the hidden window's, or the off-screen one): a
+// frame drawn "to the window" in these tests draws here
+// (Renderer::setScreenFramebuffer), screenSize x screenSize.
 inline constexpr int screenSize = 64;
 GLuint screenFramebuffer();
 // Binds it for glReadPixels.

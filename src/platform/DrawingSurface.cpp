@@ -14,10 +14,26 @@
 namespace velmora {
 namespace {
 
+bool displayNamed()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
 class WindowSurface final : public DrawingSurface {
 public:
-    explicit WindowSurface(GLFWwindow* window) : window_(window) {}
-    ~WindowSurface() override { closeWindow(); }
+    // The demo's window (openWindow), closed with closeWindow; or a hidden
+    // one made here, whose GLFW this surface terminates itself.
+    WindowSurface(GLFWwindow* window, bool hidden) : window_(window), hidden_(hidden) {}
+    ~WindowSurface() override
+    {
+        if (hidden_) {
+            glfwDestroyWindow(window_);
+            glfwTerminate();
+        } else {
+            closeWindow();
+        }
+    }
     WindowSurface(const WindowSurface&) = delete;
     WindowSurface& operator=(const WindowSurface&) = delete;
 
@@ -39,6 +55,7 @@ public:
 
 private:
     GLFWwindow* window_;
+    bool hidden_;
 };
 
 // An OpenGL 4.4 core context with no surface at all, current on this thread
@@ -147,15 +164,40 @@ private:
 
 std::unique_ptr<DrawingSurface> DrawingSurface::open(Settings& chosen, Camera& camera)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
+    if (!displayNamed()) {
         return openOffscreen(chosen.width, chosen.height);
     }
     GLFWwindow* window = openWindow(chosen, camera);
     if (window == nullptr) {
         return nullptr;
     }
-    return std::make_unique<WindowSurface>(window);
+    return std::make_unique<WindowSurface>(window, false);
+}
+
+std::unique_ptr<DrawingSurface> DrawingSurface::openUnseen(int width, int height)
+{
+    if (!displayNamed()) {
+        return openOffscreen(width, height);
+    }
+    if (glfwInit() != GLFW_TRUE) {
+        std::cout << "Failed to initialize GLFW" << std::endl;
+        return nullptr;
+    }
+    setWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(width, height, "velmora", nullptr, nullptr);
+    if (window == nullptr) {
+        std::cout << "Failed to create GLFW window" << std::endl;
+        glfwTerminate();
+        return nullptr;
+    }
+    auto surface = std::make_unique<WindowSurface>(window, true);
+    glfwMakeContextCurrent(window);
+    if (gladLoadGL(glfwGetProcAddress) == 0) {
+        std::cout << "Failed to initialize GLAD" << std::endl;
+        return nullptr;
+    }
+    return surface;
 }
 
 std::unique_ptr<DrawingSurface> DrawingSurface::openOffscreen(int width, int height)

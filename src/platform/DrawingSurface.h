@@ -26,6 +26,9 @@ public:
     static std::unique_ptr<DrawingSurface> open(Settings& chosen, Camera& camera);
     // The off-screen surface, display or not; null after printing why.
     static std::unique_ptr<DrawingSurface> openOffscreen(int width, int height);
+    // A surface nobody watches (the GL tests'): a hidden window when DISPLAY
+    // names a display, the off-screen surface otherwise; null after printing why.
+    static std::unique_ptr<DrawingSurface> openUnseen(int width, int height);
 
     // The framebuffer the frame's last pass draws into: 0 for a window.
     virtual GLuint framebuffer() const = 0;
