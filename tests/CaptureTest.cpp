@@ -103,20 +103,21 @@ public:
         return *wholeMedia_;
     }
 
-    // The parts 0 to 0.5 and 0.5 to 1, joined by the concat demuxer.
+    // The parts 0 to 0.5 and 0.5 to 1 (--from, --to), joined by the concat
+    // demuxer; and the same song in three parts by number (--part K/3).
     const DecodedMedia& joinedParts()
     {
         if (!joined_) {
-            for (const auto& [from, to, name] : {std::tuple{"0", "0.5", "a.mp4"}, std::tuple{"0.5", "1", "b.mp4"}}) {
-                const RunResult run = capture(*stage_, {"--size", "320x240", "--fps", std::to_string(fps), "--from",
-                                                        from, "--to", to, std::string("../out/") + name});
-                EXPECT_EQ(run.exitCode, 0) << describe(run);
-            }
-            const fs::path list = stage_->root() / "parts.txt";
-            std::ofstream(list) << "file 'out/a.mp4'\nfile 'out/b.mp4'\n";
-            joined_ = decodeMedia(list, true);
+            joined_ = joined({{"--from", "0", "--to", "0.5"}, {"--from", "0.5", "--to", "1"}}, "ab");
         }
         return *joined_;
+    }
+    const DecodedMedia& joinedThirds()
+    {
+        if (!joinedThirds_) {
+            joinedThirds_ = joined({{"--part", "1/3"}, {"--part", "2/3"}, {"--part", "3/3"}}, "thirds");
+        }
+        return *joinedThirds_;
     }
 
     // The stills renderer's picture at song fraction `position`, drawn off
@@ -152,6 +153,25 @@ private:
     std::optional<RunResult> whole_;
     std::optional<DecodedMedia> wholeMedia_;
     std::optional<DecodedMedia> joined_;
+    std::optional<DecodedMedia> joinedThirds_;
+
+    // Captures each part's range into out/NAME-K.mp4 and joins them.
+    DecodedMedia joined(const std::vector<std::vector<std::string>>& ranges, const std::string& name)
+    {
+        std::string list;
+        for (std::size_t k = 0; k < ranges.size(); ++k) {
+            const std::string part = name + "-" + std::to_string(k + 1) + ".mp4";
+            std::vector<std::string> arguments{"--size", "320x240", "--fps", std::to_string(fps)};
+            arguments.insert(arguments.end(), ranges[k].begin(), ranges[k].end());
+            arguments.push_back("../out/" + part);
+            const RunResult run = capture(*stage_, arguments);
+            EXPECT_EQ(run.exitCode, 0) << describe(run);
+            list += "file 'out/" + part + "'\n";
+        }
+        const fs::path listFile = stage_->root() / (name + ".txt");
+        std::ofstream(listFile) << list;
+        return decodeMedia(listFile, true);
+    }
 };
 
 TEST(Capture, TheWholeSongIsOneH264StreamWithTheSong)
@@ -202,24 +222,27 @@ TEST(Capture, FramesMatchTheStillsAtTheSamePositions)
     }
 }
 
-TEST(Capture, TwoPartsJoinedWithoutReencodingAreTheWhole)
+TEST(Capture, PartsJoinedWithoutReencodingAreTheWhole)
 {
     if (!haveDisplay()) {
         GTEST_SKIP() << "needs an X display (run under Xvfb)";
     }
     const DecodedMedia& whole = Captures::get().whole();
-    const DecodedMedia& joined = Captures::get().joinedParts();
-    ASSERT_EQ(joined.error, "");
-    ASSERT_EQ(joined.frames.size(), whole.frames.size());
-    for (std::size_t i = 0; i < whole.frames.size(); ++i) {
-        // Bit for bit until the fountains start: their sparks are appended by
-        // several GPU work groups in any order, so two runs of the same frame
-        // blend a few of them differently (as two separate whole captures do).
-        // A frame's neighbours differ by ten times as much.
-        EXPECT_LT(meanDifference(joined.frames[i], whole.frames[i]), 4.0) << "frame " << i;
-        EXPECT_NEAR(joined.frameSeconds[i], static_cast<double>(i) / fps, 0.002) << "frame " << i;
+    for (const auto& [parts, joined] : {std::pair{"two by range", &Captures::get().joinedParts()},
+                                        std::pair{"three by number", &Captures::get().joinedThirds()}}) {
+        SCOPED_TRACE(parts);
+        ASSERT_EQ(joined->error, "");
+        ASSERT_EQ(joined->frames.size(), whole.frames.size());
+        for (std::size_t i = 0; i < whole.frames.size(); ++i) {
+            // Bit for bit until the fountains start: their sparks are appended by
+            // several GPU work groups in any order, so two runs of the same frame
+            // blend a few of them differently (as two separate whole captures do).
+            // A frame's neighbours differ by ten times as much.
+            EXPECT_LT(meanDifference(joined->frames[i], whole.frames[i]), 4.0) << "frame " << i;
+            EXPECT_NEAR(joined->frameSeconds[i], static_cast<double>(i) / fps, 0.002) << "frame " << i;
+        }
+        EXPECT_NEAR(joined->audioSeconds, songSeconds(), 1.0 / fps);
     }
-    EXPECT_NEAR(joined.audioSeconds, songSeconds(), 1.0 / fps);
 }
 
 // Without a display the capture and the stills renderer draw off screen, on

@@ -9,10 +9,23 @@ using tools::parseExactly;
 using tools::parseSize;
 using tools::parseSongFraction;
 
+namespace {
+
+// "K/N" with 1 <= K <= N, in whole numbers.
+bool parsePart(const std::string& text, int& part, int& parts)
+{
+    const auto slash = text.find('/');
+    return slash != std::string::npos && parseExactly(text.substr(0, slash), part) &&
+           parseExactly(text.substr(slash + 1), parts) && part >= 1 && part <= parts;
+}
+
+}  // namespace
+
 std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<std::string>& args)
 {
     CaptureOptions options;
     std::vector<std::string> outputs;
+    bool rangeGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--overwrite" || arg == "-y") {
@@ -23,7 +36,7 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
             outputs.push_back(arg);
             continue;
         }
-        if (arg != "--size" && arg != "--fps" && arg != "--from" && arg != "--to") {
+        if (arg != "--size" && arg != "--fps" && arg != "--from" && arg != "--to" && arg != "--part") {
             return "unknown option " + arg;
         }
         if (i + 1 == args.size()) {
@@ -42,12 +55,24 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
             if (!parseExactly(value, options.fps) || options.fps < 1 || options.fps > maxCaptureFps) {
                 return "--fps " + value + " must be a whole number from 1 to " + std::to_string(maxCaptureFps);
             }
+        } else if (arg == "--part") {
+            if (!parsePart(value, options.part, options.parts)) {
+                return "--part " + value + " must be K/N, the K-th of N parts, 1 <= K <= N";
+            }
         } else {
+            rangeGiven = true;
             double& fraction = arg == "--from" ? options.from : options.to;
             if (!parseSongFraction(value, fraction)) {
                 return arg + " " + value + " must be a fraction of the song from 0 to 1";
             }
         }
+    }
+    if (options.parts > 0) {
+        if (rangeGiven) {
+            return "--part cannot be given with --from or --to";
+        }
+        options.from = static_cast<double>(options.part - 1) / options.parts;
+        options.to = static_cast<double>(options.part) / options.parts;
     }
     if (options.from >= options.to) {
         return "--from must come before --to: the range is empty";

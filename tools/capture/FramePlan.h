@@ -3,6 +3,8 @@
 // so the last frame comes less than a frame before the song's end. A part
 // from F to T holds frames ceil(F x total) up to, not including,
 // ceil(T x total): parts cut at the same fraction share no frame and miss none.
+// The K-th of N equal parts holds frames ceil((K - 1) x total / N) up to
+// ceil(K x total / N), counted in whole numbers.
 #pragma once
 
 #include <cmath>
@@ -18,6 +20,14 @@ public:
           first_(static_cast<long>(std::ceil(from * static_cast<double>(total_)))),
           end_(static_cast<long>(std::ceil(to * static_cast<double>(total_))))
     {}
+
+    static FramePlan ofPart(double songLength, int fps, long part, long parts)
+    {
+        FramePlan plan(songLength, fps, 0.0, 1.0);
+        plan.first_ = ((part - 1) * plan.total_ + parts - 1) / parts;
+        plan.end_ = (part * plan.total_ + parts - 1) / parts;
+        return plan;
+    }
 
     long total() const { return total_; }
     long first() const { return first_; }

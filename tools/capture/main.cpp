@@ -46,7 +46,7 @@ namespace {
 using namespace velmora;
 
 constexpr const char* usageLine =
-    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--overwrite] OUTPUT.mp4";
+    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P | --part K/N] [--overwrite] OUTPUT.mp4";
 constexpr auto gameStepsPerSecond = static_cast<long>(1.0 / logicPeriod + 0.5);
 
 // Whether the progress line is on the terminal without its line end.
@@ -137,7 +137,9 @@ int main(int argc, char** argv)
         if (songLength <= 0.0) {
             throw std::runtime_error(std::string("cannot read the song ") + songPath);
         }
-        const FramePlan plan(songLength, options.fps, options.from, options.to);
+        const FramePlan plan = options.parts > 0
+                                   ? FramePlan::ofPart(songLength, options.fps, options.part, options.parts)
+                                   : FramePlan(songLength, options.fps, options.from, options.to);
         if (plan.count() <= 0) {
             throw std::runtime_error("the range from " + std::to_string(options.from) + " to " +
                                      std::to_string(options.to) + " holds no frame");
