@@ -281,6 +281,73 @@ TEST(Capture, WithoutADisplayTheCaptureAndTheStillsDrawTheSameFramesOffScreen)
     EXPECT_LT(meanDifference(still, Captures::get().still(0.2)), 1.0);
 }
 
+// --join puts the three parts by number back together without re-encoding:
+// the whole capture's frames at the whole capture's times, with the song.
+TEST(Capture, JoinedByTheCaptureThePartsAreTheWhole)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Captures::get().joinedThirds();  // makes out/thirds-1.mp4 to out/thirds-3.mp4
+    Stage& stage = Captures::get().stage();
+    const RunResult run = capture(
+        stage, {"--join", "../out/joined.mp4", "../out/thirds-1.mp4", "../out/thirds-2.mp4", "../out/thirds-3.mp4"});
+    ASSERT_EQ(run.exitCode, 0) << describe(run);
+    const DecodedMedia& whole = Captures::get().whole();
+    const DecodedMedia joined = decodeMedia(stage.root() / "out" / "joined.mp4");
+    ASSERT_EQ(joined.error, "");
+    ASSERT_EQ(joined.frames.size(), whole.frames.size());
+    for (std::size_t i = 0; i < whole.frames.size(); ++i) {
+        EXPECT_LT(meanDifference(joined.frames[i], whole.frames[i]), 4.0) << "frame " << i;
+        EXPECT_NEAR(joined.frameSeconds[i], whole.frameSeconds[i], 0.002) << "frame " << i;
+    }
+    EXPECT_NEAR(joined.audioSeconds, songSeconds(), 1.0 / fps);
+}
+
+// Parts that do not make one video are refused with one line, and no output
+// file appears.
+TEST(Capture, TheJoinRefusesPartsThatDoNotFit)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Captures::get().joinedThirds();
+    Stage& stage = Captures::get().stage();
+    for (const auto& [arguments, name] :
+         {std::pair{std::vector<std::string>{"--size", "160x120", "--fps", std::to_string(fps), "--part", "2/3"},
+                    "small.mp4"},
+          std::pair{std::vector<std::string>{"--size", "320x240", "--fps", "15", "--part", "2/3"}, "slow.mp4"}}) {
+        std::vector<std::string> withOutput = arguments;
+        withOutput.push_back("../out/" + std::string(name));
+        ASSERT_EQ(capture(stage, withOutput).exitCode, 0);
+    }
+    const struct {
+        const char* name;
+        std::vector<std::string> parts;
+        const char* says;
+    } cases[] = {
+        {"another size", {"thirds-1.mp4", "small.mp4", "thirds-3.mp4"}, "parts of one capture only"},
+        {"another rate", {"thirds-1.mp4", "slow.mp4", "thirds-3.mp4"}, "parts of one capture only"},
+        {"a missing part", {"thirds-1.mp4", "no-such-part.mp4"}, "cannot read the part"},
+        {"a gap", {"thirds-1.mp4", "thirds-3.mp4"}, "are missing between"},
+        {"an overlap", {"thirds-1.mp4", "thirds-2.mp4", "thirds-2.mp4"}, "overlap"},
+        {"not a capture", {"thirds-1.mp4", "../assets/Gumdrop-Ravik.mp3"}, "not a part of a velmora-capture video"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"--join", "../out/refused.mp4"};
+        for (const std::string& part : c.parts) {
+            arguments.push_back("../out/" + part);
+        }
+        const RunResult run = capture(stage, arguments);
+        EXPECT_EQ(run.exitCode, 1) << describe(run);
+        EXPECT_EQ(run.outLines().size(), 0u) << describe(run);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << describe(run);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << describe(run);
+        EXPECT_FALSE(fs::exists(stage.root() / "out" / "refused.mp4"));
+    }
+}
+
 TEST(Capture, AnInterruptedCaptureLeavesNoFile)
 {
     if (!haveDisplay()) {

@@ -8,8 +8,18 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 
 namespace velmora {
+
+// Which frames of which capture a file holds, in its comment tag, so that
+// parts can be joined and checked: "velmora frames FIRST-END of TOTAL at FPS
+// frames/s" (END not included).
+inline std::string captureLabel(long first, long end, long total, int fps)
+{
+    return "velmora frames " + std::to_string(first) + "-" + std::to_string(end) + " of " + std::to_string(total) +
+           " at " + std::to_string(fps) + " frames/s";
+}
 
 class FramePlan {
 public:
@@ -44,6 +54,9 @@ public:
     // Game steps of `stepsPerSecond` taken by frame i: up to the first one at or
     // after its time, as the stills renderer steps.
     long gameSteps(long frame, long stepsPerSecond) const { return (frame * stepsPerSecond + fps_ - 1) / fps_; }
+
+    // Which frames of which capture the file holds (captureLabel).
+    std::string label() const { return captureLabel(first_, end_, total_, fps_); }
 
 private:
     double songLength_;

@@ -38,6 +38,11 @@ AVStream* Mp4File::addStream()
     return stream;
 }
 
+void Mp4File::setComment(const std::string& text)
+{
+    ff::check(av_dict_set(&format_->metadata, "comment", text.c_str(), 0), "cannot tag " + name_);
+}
+
 bool Mp4File::wantsGlobalHeader() const
 {
     return (format_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
@@ -60,7 +65,7 @@ void Mp4File::write(AVPacket* packet, AVRational from, AVStream* stream)
     ff::check(av_interleaved_write_frame(format_, packet), "cannot write " + name_);
 }
 
-void Mp4File::finish()
+void Mp4File::finish(const std::function<void(const std::filesystem::path& written)>& check)
 {
     ff::check(av_write_trailer(format_), "cannot finish " + name_);
     // A buffered write that failed (a full disk) shows only in the context's
@@ -68,6 +73,9 @@ void Mp4File::finish()
     avio_flush(format_->pb);
     ff::check(format_->pb->error, "cannot write " + name_);
     ff::check(avio_closep(&format_->pb), "cannot finish " + name_);
+    if (check) {
+        check(output_.temporaryPath());
+    }
     output_.publish();
 }
 

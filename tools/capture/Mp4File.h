@@ -6,6 +6,8 @@
 #include "capture/FfmpegHandles.h"
 #include "common/OutputFile.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace velmora {
@@ -21,14 +23,16 @@ public:
 
     // A new stream; its parameters are the caller's to fill in before begin().
     AVStream* addStream();
+    // The file's comment tag (before begin()).
+    void setComment(const std::string& text);
     // Whether encoders must put their headers in the stream parameters.
     bool wantsGlobalHeader() const;
     void begin();
     // Writes a packet timed in `from`'s units, in any order across streams.
     void write(AVPacket* packet, AVRational from, AVStream* stream);
-    // The trailer, every byte checked on its way to the file, then the
-    // output's name.
-    void finish();
+    // The trailer, every byte checked on its way to the file, then
+    // `check` (if given) on the written file, then the output's name.
+    void finish(const std::function<void(const std::filesystem::path& written)>& check = {});
 
 private:
     tools::OutputFile& output_;

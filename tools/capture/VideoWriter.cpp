@@ -26,6 +26,7 @@ VideoWriter::VideoWriter(Mp4File& file, int width, int height, const FramePlan& 
     ff::check(avcodec_parameters_copy(audioStream_->codecpar, audio_.parameters()), "cannot copy the song's stream");
     audioStream_->codecpar->codec_tag = 0;
     audioStream_->time_base = audio_.timeBase();
+    file_.setComment(plan.label());
     file_.begin();
 }
 

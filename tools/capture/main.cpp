@@ -16,6 +16,7 @@
 #include "capture/CaptureOptions.h"
 #include "capture/EncodeThread.h"
 #include "capture/FramePlan.h"
+#include "capture/PartJoiner.h"
 #include "capture/PixelReader.h"
 #include "capture/ProgressLine.h"
 #include "capture/VideoWriter.h"
@@ -32,6 +33,7 @@
 
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -101,11 +103,59 @@ void capture(DrawingSurface& surface, Show& show, SongDriver& driver, const Fram
     progressShown = false;
 }
 
+constexpr const char* joinUsageLine = "usage: velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...";
+
+// velmora-capture --join OUTPUT.mp4 PART...: the parts, in the order given,
+// joined without re-encoding. Paths are taken from where the program was
+// started; no stage is needed.
+int join(const std::vector<std::string>& args)
+{
+    bool overwrite = false;
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        if (arg == "--join") {
+            continue;
+        }
+        if (arg == "--overwrite" || arg == "-y") {
+            overwrite = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            std::cerr << "velmora-capture: " << arg << " does not go with --join (" << joinUsageLine << ")\n";
+            return 2;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() < 2) {
+        std::cerr << "velmora-capture: --join needs the output and at least one part (" << joinUsageLine << ")\n";
+        return 2;
+    }
+    av_log_set_level(AV_LOG_ERROR);
+    tools::installInterruptHandlers();
+    const std::vector<std::filesystem::path> parts(files.begin() + 1, files.end());
+    try {
+        // The parts are read: none of them may become the output.
+        tools::OutputFile output(std::filesystem::absolute(files.front()), overwrite, tools::identitiesUnder(parts),
+                                 files.front());
+        const JoinedVideo joined = joinParts(parts, output);
+        std::printf("%s: %ld frames, %dx%d at %g frames/s, %.3f s, joined from %zu part%s\n", files.front().c_str(),
+                    joined.frames, joined.width, joined.height, joined.fps, joined.seconds, parts.size(),
+                    parts.size() == 1 ? "" : "s");
+    } catch (const std::exception& error) {
+        std::cerr << "velmora-capture: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const auto parsed = parseCaptureOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--join") != args.end()) {
+        return join(args);
+    }
+    const auto parsed = parseCaptureOptions(args);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
         std::cerr << "velmora-capture: " << *problem << " (" << usageLine << ")\n";
         return 2;

@@ -1,0 +1,37 @@
+// Joins parts of one capture (--part K/N or --from/--to, any machines) into
+// one MP4 without re-encoding: every packet copied with the parts' own times.
+//
+// The parts must fit: the same streams, the same picture size and frame rate,
+// and each part's first frame exactly where the part before it ends (no gap,
+// no overlap). Anything else is refused with one line before the output is
+// made. The output's frame count and length are checked against the parts'.
+#pragma once
+
+#include "common/OutputFile.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace velmora {
+
+// One line: which part and what is wrong with it.
+class JoinError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct JoinedVideo {
+    long frames = 0;
+    int width = 0;
+    int height = 0;
+    double fps = 0.0;
+    double seconds = 0.0;  // from the first frame's time to the last frame's end
+};
+
+// Checks every part, then writes them in order into `output` and publishes
+// it. Throws JoinError when the parts do not fit, std::runtime_error when a
+// file cannot be read or written.
+JoinedVideo joinParts(const std::vector<std::filesystem::path>& parts, tools::OutputFile& output);
+
+}  // namespace velmora
