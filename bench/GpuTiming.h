@@ -3,6 +3,8 @@
 // rasterisers and slow large targets down there).
 #pragma once
 
+#include "render/GlHandle.h"
+
 #include <glad/gl.h>
 
 #include <algorithm>
@@ -30,20 +32,17 @@ inline double timed(const std::function<void()>& work)
 inline double fragmentShaderRuns(const std::function<void()>& work)
 {
     constexpr GLenum fragmentShaderInvocations = 0x82F4;
-    GLuint query = 0;
-    glGenQueries(1, &query);
+    const GlQuery query = makeQuery();
     while (glGetError() != GL_NO_ERROR) {
     }
-    glBeginQuery(fragmentShaderInvocations, query);
+    glBeginQuery(fragmentShaderInvocations, query.id());
     if (glGetError() != GL_NO_ERROR) {
-        glDeleteQueries(1, &query);
         return -1.0;
     }
     work();
     glEndQuery(fragmentShaderInvocations);
     GLuint64 runs = 0;
-    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &runs);
-    glDeleteQueries(1, &query);
+    glGetQueryObjectui64v(query.id(), GL_QUERY_RESULT, &runs);
     return static_cast<double>(runs);
 }
 

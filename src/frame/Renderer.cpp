@@ -84,7 +84,7 @@ void Renderer::setQuality(QualityLevel level, float scale)
 
 void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
 {
-    sceneModels_.brickRuns = uploadBrickField(sceneModels_.brickInstanceBuffer, standingBricks);
+    sceneModels_.uploadBricks(standingBricks);
 }
 
 void Renderer::spawnParticles(const std::vector<ParticleRequest>& requests)
@@ -189,10 +189,8 @@ void Renderer::litPass(const FrameInputs& frame)
         // bricks are inside the pair and are left out. (This software
         // rasteriser shades a fragment behind the depth buffer as fully as a
         // visible one when the target has several samples.)
-        const std::vector<Mesh::InstancedPart> faces =
-            frame.brickLevel > bricksArrivedLevel ? visibleBrickFaces(sceneModels_.brickSides, sceneModels_.brickRuns)
-                                                  : std::vector<Mesh::InstancedPart>{};
-        if (faces.empty()) {
+        const std::vector<Mesh::InstancedPart>& faces = sceneModels_.brickFaces;
+        if (frame.brickLevel <= bricksArrivedLevel || faces.empty()) {
             lightingPass_.drawInstanced(*sceneModels_.brick, frame.brickCount);
         } else {
             lightingPass_.drawInstancedParts(*sceneModels_.brick, faces);

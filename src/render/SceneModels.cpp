@@ -27,12 +27,14 @@ SceneModels::SceneModels(const std::vector<glm::vec3>& standingBricks)
       paddle(std::make_unique<Model>("../assets/Pad/pad.obj")),
       brickInstanceBuffer(makeBuffer())
 {
-    brickRuns = uploadBrickField(brickInstanceBuffer, standingBricks);
-    glObjectLabel(GL_BUFFER, brickInstanceBuffer.id(), -1, "brick instance centres");
-
     // A brick model that failed to load has no mesh to carry the instances.
     if (!brick->meshes.empty()) {
         brickSides = groupBrickSides(brick->meshes.front());
+    }
+    uploadBricks(standingBricks);
+    glObjectLabel(GL_BUFFER, brickInstanceBuffer.id(), -1, "brick instance centres");
+
+    if (!brick->meshes.empty()) {
         glBindVertexArray(brick->meshes.front().vertexArray());
         glEnableVertexAttribArray(3);
         glBindBuffer(GL_ARRAY_BUFFER, brickInstanceBuffer.id());
@@ -44,6 +46,11 @@ SceneModels::SceneModels(const std::vector<glm::vec3>& standingBricks)
 
     screenQuad = makeScreenQuad();
     screenQuadVertexArray = screenQuad->vertexArray();
+}
+
+void SceneModels::uploadBricks(const std::vector<glm::vec3>& standingBricks)
+{
+    brickFaces = visibleBrickFaces(brickSides, uploadBrickField(brickInstanceBuffer, standingBricks));
 }
 
 void uploadBrickInstances(const GlBuffer& instanceBuffer, const std::vector<glm::vec3>& centres)

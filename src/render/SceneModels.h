@@ -27,7 +27,13 @@ public:
     std::unique_ptr<Model> paddle;
     GlBuffer brickInstanceBuffer;  // one vec3 centre per standing brick, then the open sides' runs
     BrickMeshSides brickSides;     // the brick model's triangles by side
-    BrickInstanceRuns brickRuns;   // the instance buffer's runs
+    // The draws of the standing bricks' visible faces (visibleBrickFaces),
+    // made with each upload; empty when the field must be drawn whole.
+    std::vector<Mesh::InstancedPart> brickFaces;
+
+    // The standing bricks, and the open sides' runs after them, become the
+    // instance buffer; brickFaces follows.
+    void uploadBricks(const std::vector<glm::vec3>& standingBricks);
     std::unique_ptr<Mesh> screenQuad;
 };
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace velmora {
@@ -15,10 +16,28 @@ namespace velmora {
 // Which frames of which capture a file holds, in its comment tag, so that
 // parts can be joined and checked: "velmora frames FIRST-END of TOTAL at FPS
 // frames/s" (END not included).
-inline std::string captureLabel(long first, long end, long total, int fps)
+struct CaptureLabel {
+    long first = 0;
+    long end = 0;
+    long total = 0;
+    int fps = 0;
+};
+
+inline std::string captureLabel(const CaptureLabel& label)
 {
-    return "velmora frames " + std::to_string(first) + "-" + std::to_string(end) + " of " + std::to_string(total) +
-           " at " + std::to_string(fps) + " frames/s";
+    return "velmora frames " + std::to_string(label.first) + "-" + std::to_string(label.end) + " of " +
+           std::to_string(label.total) + " at " + std::to_string(label.fps) + " frames/s";
+}
+
+// The label back from its text; false unless the text is exactly one, with
+// 0 <= FIRST < END <= TOTAL and a positive rate.
+inline bool readCaptureLabel(const char* text, CaptureLabel& label)
+{
+    int used = 0;
+    return std::sscanf(text, "velmora frames %ld-%ld of %ld at %d frames/s%n", &label.first, &label.end, &label.total,
+                       &label.fps, &used) == 4 &&
+           text[used] == '\0' && label.first >= 0 && label.first < label.end && label.end <= label.total &&
+           label.fps > 0;
 }
 
 class FramePlan {
@@ -56,7 +75,7 @@ public:
     long gameSteps(long frame, long stepsPerSecond) const { return (frame * stepsPerSecond + fps_ - 1) / fps_; }
 
     // Which frames of which capture the file holds (captureLabel).
-    std::string label() const { return captureLabel(first_, end_, total_, fps_); }
+    std::string label() const { return captureLabel({first_, end_, total_, fps_}); }
 
 private:
     double songLength_;

@@ -7,26 +7,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace velmora {
 namespace {
 
-// Which frames of which capture a part holds, from its comment tag.
-struct PartLabel {
-    long first = 0;
-    long end = 0;
-    long total = 0;
-    int fps = 0;
-};
-
 // One part, opened, with its label and frame count.
 struct Part {
     std::string name;  // as given
     ff::Input input;
-    PartLabel label;
+    CaptureLabel label;
     int video = -1;  // stream indices
     int audio = -1;
     long frames = 0;
@@ -41,27 +33,21 @@ Part open(const std::filesystem::path& path)
     AVFormatContext* format = nullptr;
     const int opened = avformat_open_input(&format, part.name.c_str(), nullptr, nullptr);
     if (opened < 0) {
-        throw JoinError("cannot read the part " + part.name + ": " + ff::errorText(opened));
+        throw std::runtime_error("cannot read the part " + part.name + ": " + ff::errorText(opened));
     }
     part.input.reset(format);
     if (avformat_find_stream_info(format, nullptr) < 0) {
-        throw JoinError("cannot read the part " + part.name + ": not a video");
+        throw std::runtime_error("cannot read the part " + part.name + ": not a video");
     }
     const AVDictionaryEntry* comment = av_dict_get(format->metadata, "comment", nullptr, 0);
-    PartLabel& label = part.label;
-    int used = 0;
-    if (comment == nullptr ||
-        // The form captureLabel writes.
-        std::sscanf(comment->value, "velmora frames %ld-%ld of %ld at %d frames/s%n", &label.first, &label.end,
-                    &label.total, &label.fps, &used) != 4 ||
-        comment->value[used] != '\0' || label.first < 0 || label.first >= label.end || label.end > label.total ||
-        label.fps <= 0) {
-        throw JoinError("the part " + part.name + " is not a part of a velmora-capture video");
+    if (comment == nullptr || !readCaptureLabel(comment->value, part.label)) {
+        throw std::runtime_error("the part " + part.name + " is not a part of a velmora-capture video");
     }
+    const CaptureLabel& label = part.label;
     part.video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     part.audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (part.video < 0) {
-        throw JoinError("the part " + part.name + " has no video");
+        throw std::runtime_error("the part " + part.name + " has no video");
     }
     ff::Packet packet = ff::makePacket();
     while (av_read_frame(format, packet.get()) >= 0) {
@@ -69,8 +55,8 @@ Part open(const std::filesystem::path& path)
         av_packet_unref(packet.get());
     }
     if (part.frames != label.end - label.first) {
-        throw JoinError("the part " + part.name + " holds " + std::to_string(part.frames) + " frames of its " +
-                        std::to_string(label.end - label.first) + ": it is not complete");
+        throw std::runtime_error("the part " + part.name + " holds " + std::to_string(part.frames) + " frames of its " +
+                                 std::to_string(label.end - label.first) + ": it is not complete");
     }
     return part;
 }
@@ -91,17 +77,19 @@ void checkFits(const Part& first, const Part& before, const Part& part)
     if (a->codec_id != b->codec_id || a->width != b->width || a->height != b->height ||
         first.label.fps != part.label.fps || first.label.total != part.label.total ||
         (first.audio < 0) != (part.audio < 0)) {
-        throw JoinError("the part " + part.name + " is " + describe(part) + " of " + std::to_string(part.label.total) +
-                        " frames, the first part " + describe(first) + " of " + std::to_string(first.label.total) +
-                        ": parts of one capture only");
+        throw std::runtime_error("the part " + part.name + " is " + describe(part) + " of " +
+                                 std::to_string(part.label.total) + " frames, the first part " + describe(first) +
+                                 " of " + std::to_string(first.label.total) + ": parts of one capture only");
     }
     if (part.label.first > before.label.end) {
-        throw JoinError("frames " + std::to_string(before.label.end) + " to " + std::to_string(part.label.first - 1) +
-                        " are missing between " + before.name + " and " + part.name);
+        throw std::runtime_error("frames " + std::to_string(before.label.end) + " to " +
+                                 std::to_string(part.label.first - 1) + " are missing between " + before.name +
+                                 " and " + part.name);
     }
     if (part.label.first < before.label.end) {
-        throw JoinError("the parts " + before.name + " and " + part.name + " overlap (frames " +
-                        std::to_string(part.label.first) + " to " + std::to_string(before.label.end - 1) + ")");
+        throw std::runtime_error("the parts " + before.name + " and " + part.name + " overlap (frames " +
+                                 std::to_string(part.label.first) + " to " + std::to_string(before.label.end - 1) +
+                                 ")");
     }
 }
 
@@ -149,7 +137,7 @@ void checkWritten(const std::filesystem::path& written, long frames, std::int64_
 JoinedVideo joinParts(const std::vector<std::filesystem::path>& paths, tools::OutputFile& output)
 {
     if (paths.empty()) {
-        throw JoinError("no part to join");
+        throw std::runtime_error("no part to join");
     }
     std::vector<Part> parts;
     for (const std::filesystem::path& path : paths) {
@@ -159,12 +147,12 @@ JoinedVideo joinParts(const std::vector<std::filesystem::path>& paths, tools::Ou
         }
     }
     const Part& first = parts.front();
-    const PartLabel whole{first.label.first, parts.back().label.end, first.label.total, first.label.fps};
+    const CaptureLabel whole{first.label.first, parts.back().label.end, first.label.total, first.label.fps};
 
     Mp4File file(output);
     AVStream* video = copyStream(file, first.stream(first.video));
     AVStream* audio = first.audio >= 0 ? copyStream(file, first.stream(first.audio)) : nullptr;
-    file.setComment(captureLabel(whole.first, whole.end, whole.total, whole.fps));
+    file.setComment(captureLabel(whole));
     file.begin();
 
     // Each part's times start at its own first frame: it goes where its

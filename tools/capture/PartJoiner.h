@@ -10,16 +10,9 @@
 #include "common/OutputFile.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 namespace velmora {
-
-// One line: which part and what is wrong with it.
-class JoinError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct JoinedVideo {
     long frames = 0;
@@ -30,8 +23,8 @@ struct JoinedVideo {
 };
 
 // Checks every part, then writes them in order into `output` and publishes
-// it. Throws JoinError when the parts do not fit, std::runtime_error when a
-// file cannot be read or written.
+// it. Throws std::runtime_error (one line: which part and what is wrong) when
+// the parts do not fit or a file cannot be read or written.
 JoinedVideo joinParts(const std::vector<std::filesystem::path>& parts, tools::OutputFile& output);
 
 }  // namespace velmora
