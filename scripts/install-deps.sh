@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth x11-utils xdotool imagemagick
   fonts-dejavu-core clang-format
+  parallel openssh-client openssh-server rsync
 )
 
 missing=()

@@ -1,7 +1,9 @@
 // velmora-capture's command line without a capture: what a bare output name
-// gives is what the README promises; parts by number; the frames of N parts.
+// gives is what the README promises; parts by number; the frames of N parts;
+// the progress it prints.
 #include "capture/CaptureOptions.h"
 #include "capture/FramePlan.h"
+#include "capture/ProgressLine.h"
 
 #include <gtest/gtest.h>
 
@@ -46,20 +48,28 @@ TEST(CaptureCommandLine, ABareOutputGetsTheDefaultsTheReadmeDocuments)
 // --to K/N, and never with them.
 TEST(CaptureCommandLine, PartsByNumber)
 {
+    // The part of the range (the whole song unless --from or --to says).
     const struct {
         std::vector<std::string> args;
+        int part;
+        int parts;
         double from;
         double to;
     } valid[] = {
-        {{"--part", "1/1", "v.mp4"}, 0.0, 1.0},
-        {{"--part", "3/4", "v.mp4"}, 0.5, 0.75},
-        {{"v.mp4", "--part", "7/7"}, 6.0 / 7.0, 1.0},
+        {{"--part", "1/1", "v.mp4"}, 1, 1, 0.0, 1.0},
+        {{"--part", "3/4", "v.mp4"}, 3, 4, 0.0, 1.0},
+        {{"v.mp4", "--part", "7/7"}, 7, 7, 0.0, 1.0},
+        {{"--part", "2/4", "--from", "0.1", "v.mp4"}, 2, 4, 0.1, 1.0},
+        {{"--to", "0.2", "--part", "1/4", "v.mp4"}, 1, 4, 0.0, 0.2},
     };
     for (const auto& c : valid) {
         const auto parsed = parseCaptureOptions(c.args);
         ASSERT_TRUE(std::holds_alternative<CaptureOptions>(parsed)) << std::get<std::string>(parsed);
-        EXPECT_DOUBLE_EQ(std::get<CaptureOptions>(parsed).from, c.from) << c.args[1];
-        EXPECT_DOUBLE_EQ(std::get<CaptureOptions>(parsed).to, c.to) << c.args[1];
+        const CaptureOptions& options = std::get<CaptureOptions>(parsed);
+        EXPECT_EQ(options.part, c.part) << c.args[1];
+        EXPECT_EQ(options.parts, c.parts) << c.args[1];
+        EXPECT_DOUBLE_EQ(options.from, c.from) << c.args[1];
+        EXPECT_DOUBLE_EQ(options.to, c.to) << c.args[1];
     }
     const struct {
         std::vector<std::string> args;
@@ -71,8 +81,7 @@ TEST(CaptureCommandLine, PartsByNumber)
         {{"--part", "-1/4", "v.mp4"}, "must be K/N"},
         {{"--part", "2", "v.mp4"}, "must be K/N"},
         {{"--part", "1/4x", "v.mp4"}, "must be K/N"},
-        {{"--part", "2/4", "--from", "0.1", "v.mp4"}, "cannot be given with --from or --to"},
-        {{"--to", "0.5", "--part", "1/2", "v.mp4"}, "cannot be given with --from or --to"},
+        {{"--part", "2/4", "--from", "0.5", "--to", "0.5", "v.mp4"}, "the range is empty"},
     };
     for (const auto& c : refused) {
         const auto parsed = parseCaptureOptions(c.args);
@@ -81,29 +90,32 @@ TEST(CaptureCommandLine, PartsByNumber)
     }
 }
 
-// The N parts of a capture tile its frames exactly: each starts where the one
-// before ends, the first at 0 and the last at the total, and no two differ in
-// length by more than a frame.
+// The N parts of a capture, or of a range of it, tile its frames exactly:
+// each starts where the one before ends, the first where the range starts and
+// the last where it ends, and no two differ in length by more than a frame.
 TEST(CaptureFramePlan, TheNPartsTileTheWholeCapture)
 {
-    for (const double songLength : {0.05, 1.0, 30.0, 180.0, 181.37}) {
-        for (const int fps : {1, 30, 60}) {
-            for (const long parts : {1L, 2L, 3L, 4L, 7L, 64L}) {
-                const FramePlan whole(songLength, fps, 0.0, 1.0);
-                long next = 0;
-                long shortest = whole.total();
-                long longest = 0;
-                for (long part = 1; part <= parts; ++part) {
-                    const FramePlan plan = FramePlan::ofPart(songLength, fps, part, parts);
-                    EXPECT_EQ(plan.first(), next)
-                        << songLength << " s, " << fps << " fps, part " << part << "/" << parts;
-                    EXPECT_EQ(plan.total(), whole.total());
-                    next = plan.end();
-                    shortest = std::min(shortest, plan.count());
-                    longest = std::max(longest, plan.count());
+    for (const auto& [from, to] : {std::pair{0.0, 1.0}, std::pair{0.0, 0.2}, std::pair{0.37, 0.91}}) {
+        for (const double songLength : {0.05, 1.0, 30.0, 180.0, 181.37}) {
+            for (const int fps : {1, 30, 60}) {
+                for (const long parts : {1L, 2L, 3L, 4L, 7L, 64L}) {
+                    const FramePlan whole(songLength, fps, from, to);
+                    long next = whole.first();
+                    long shortest = whole.count();
+                    long longest = 0;
+                    for (long part = 1; part <= parts; ++part) {
+                        const FramePlan plan = FramePlan::ofPart(songLength, fps, from, to, part, parts);
+                        EXPECT_EQ(plan.first(), next) << from << "-" << to << " of " << songLength << " s, " << fps
+                                                      << " fps, part " << part << "/" << parts;
+                        EXPECT_EQ(plan.total(), whole.total());
+                        next = plan.end();
+                        shortest = std::min(shortest, plan.count());
+                        longest = std::max(longest, plan.count());
+                    }
+                    EXPECT_EQ(next, whole.end())
+                        << from << "-" << to << " of " << songLength << " s, " << fps << " fps, " << parts << " parts";
+                    EXPECT_LE(longest - shortest, 1);
                 }
-                EXPECT_EQ(next, whole.total()) << songLength << " s, " << fps << " fps, " << parts << " parts";
-                EXPECT_LE(longest - shortest, 1);
             }
         }
     }
@@ -111,3 +123,32 @@ TEST(CaptureFramePlan, TheNPartsTileTheWholeCapture)
 
 }  // namespace
 }  // namespace velmora
+
+// Off a terminal (a log, or a farm reading a host's output over ssh), the
+// progress comes in whole lines a reader can take as they arrive: no carriage
+// return, and the last state written once.
+TEST(CaptureProgress, OffATerminalEachStateIsAWholeLine)
+{
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "on a terminal" : "off a terminal");
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        {
+            velmora::ProgressLine progress(file, 40, inPlace);
+            for (long done = 1; done <= 40; ++done) {
+                progress.update(done);
+            }
+            progress.end();
+        }
+        std::rewind(file);
+        std::string text;
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+            text.push_back(static_cast<char>(c));
+        }
+        std::fclose(file);
+        EXPECT_EQ(text.find("frame 40 of 40  "), inPlace ? 1u : 0u) << text;
+        EXPECT_EQ(text.find('\r') != std::string::npos, inPlace) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(text.back(), '\n') << text;
+    }
+}

@@ -348,6 +348,42 @@ TEST(Capture, TheJoinRefusesPartsThatDoNotFit)
     }
 }
 
+// What a farm relies on before it counts a part as done: a whole part is
+// named with its frames, and a part cut short in its transfer, or a file that
+// is no part, is refused with one line.
+TEST(Capture, TheCheckPassesWholePartsOnly)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Captures::get().joinedThirds();
+    Stage& stage = Captures::get().stage();
+    const RunResult whole = capture(stage, {"--check", "../out/thirds-1.mp4", "../out/thirds-2.mp4"});
+    EXPECT_EQ(whole.exitCode, 0) << describe(whole);
+    const std::vector<std::string> lines = whole.outLines();
+    ASSERT_EQ(lines.size(), 2u) << describe(whole);
+    const long total = expectedFrames();
+    const long third = (total + 2) / 3;
+    EXPECT_EQ(lines[0], "../out/thirds-1.mp4: frames 0 to " + std::to_string(third - 1) + " of " +
+                            std::to_string(total) + ", 320x240 at " + std::to_string(fps) + " frames/s, complete");
+    EXPECT_NE(lines[1].find(": frames " + std::to_string(third) + " to "), std::string::npos) << lines[1];
+
+    const fs::path part = stage.root() / "out" / "thirds-2.mp4";
+    const auto size = fs::file_size(part);
+    for (const auto& [name, keep] : {std::pair{"cut.mp4", size / 2}, std::pair{"cut-end.mp4", size - 64}}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(part, stage.root() / "out" / name, fs::copy_options::overwrite_existing);
+        fs::resize_file(stage.root() / "out" / name, keep);
+        const RunResult cut = capture(stage, {"--check", "../out/" + std::string(name)});
+        EXPECT_EQ(cut.exitCode, 1) << describe(cut);
+        EXPECT_EQ(cut.outLines().size(), 0u) << describe(cut);
+        EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1) << describe(cut);
+    }
+    const RunResult song = capture(stage, {"--check", "../assets/Gumdrop-Ravik.mp3"});
+    EXPECT_EQ(song.exitCode, 1) << describe(song);
+    EXPECT_NE(song.err.find("not a part of a velmora-capture video"), std::string::npos) << describe(song);
+}
+
 TEST(Capture, AnInterruptedCaptureLeavesNoFile)
 {
     if (!haveDisplay()) {

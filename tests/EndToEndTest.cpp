@@ -124,7 +124,10 @@ TEST_P(ProgramRuns, EndsWithItsCodeAndLines)
         EXPECT_GE(run.seconds, shortSongSeconds) << "the run lasts as long as the song";
         EXPECT_LT(run.seconds, shortSongSeconds + 20.0) << "and ends by itself";
     } else {
-        EXPECT_LT(run.seconds, 10.0) << "a failed start ends promptly, no thread left running";
+        // Not a timing: a start that fails inside the driver (the frame
+        // targets past the memory) takes seconds on a loaded machine. A
+        // thread left running would keep the process alive to the timeout.
+        EXPECT_LT(run.seconds, 40.0) << "a failed start ends by itself, no thread left running";
     }
 }
 

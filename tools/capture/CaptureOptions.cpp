@@ -25,7 +25,6 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
 {
     CaptureOptions options;
     std::vector<std::string> outputs;
-    bool rangeGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--overwrite" || arg == "-y") {
@@ -60,19 +59,11 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
                 return "--part " + value + " must be K/N, the K-th of N parts, 1 <= K <= N";
             }
         } else {
-            rangeGiven = true;
             double& fraction = arg == "--from" ? options.from : options.to;
             if (!parseSongFraction(value, fraction)) {
                 return arg + " " + value + " must be a fraction of the song from 0 to 1";
             }
         }
-    }
-    if (options.parts > 0) {
-        if (rangeGiven) {
-            return "--part cannot be given with --from or --to";
-        }
-        options.from = static_cast<double>(options.part - 1) / options.parts;
-        options.to = static_cast<double>(options.part) / options.parts;
     }
     if (options.from >= options.to) {
         return "--from must come before --to: the range is empty";

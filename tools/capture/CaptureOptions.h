@@ -14,7 +14,9 @@ struct CaptureOptions {
     int fps = 60;
     double from = 0.0;  // fractions of the song
     double to = 1.0;
-    int part = 0;  // --part K/N: the K-th of N equal parts (from (K - 1) / N to K / N); 0 when not given
+    // --part K/N: the K-th of N equal parts of the range (of the whole song:
+    // from (K - 1) / N to K / N); 0 when not given.
+    int part = 0;
     int parts = 0;
     std::filesystem::path output;
     bool overwrite = false;  // --overwrite or -y: an existing regular file may be replaced

@@ -50,11 +50,15 @@ public:
           end_(static_cast<long>(std::ceil(to * static_cast<double>(total_))))
     {}
 
-    static FramePlan ofPart(double songLength, int fps, long part, long parts)
+    // The part-th of `parts` parts of the range's frames, counted in whole
+    // frames so that the parts tile the range exactly.
+    static FramePlan ofPart(double songLength, int fps, double from, double to, long part, long parts)
     {
-        FramePlan plan(songLength, fps, 0.0, 1.0);
-        plan.first_ = ((part - 1) * plan.total_ + parts - 1) / parts;
-        plan.end_ = (part * plan.total_ + parts - 1) / parts;
+        FramePlan plan(songLength, fps, from, to);
+        const long first = plan.first_;
+        const long count = plan.end_ - plan.first_;
+        plan.first_ = first + ((part - 1) * count + parts - 1) / parts;
+        plan.end_ = first + (part * count + parts - 1) / parts;
         return plan;
     }
 

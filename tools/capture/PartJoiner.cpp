@@ -49,10 +49,18 @@ Part open(const std::filesystem::path& path)
     if (part.video < 0) {
         throw std::runtime_error("the part " + part.name + " has no video");
     }
+    // A file cut short still lists every frame in its index; the frames past
+    // its end come back short, marked corrupt, or not at all.
     ff::Packet packet = ff::makePacket();
-    while (av_read_frame(format, packet.get()) >= 0) {
+    int read = 0;
+    bool cutShort = false;
+    while ((read = av_read_frame(format, packet.get())) >= 0) {
         part.frames += packet->stream_index == part.video ? 1 : 0;
+        cutShort = cutShort || (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
         av_packet_unref(packet.get());
+    }
+    if (cutShort || read != AVERROR_EOF) {
+        throw std::runtime_error("the part " + part.name + " is cut short: it is not complete");
     }
     if (part.frames != label.end - label.first) {
         throw std::runtime_error("the part " + part.name + " holds " + std::to_string(part.frames) + " frames of its " +
@@ -133,6 +141,13 @@ void checkWritten(const std::filesystem::path& written, long frames, std::int64_
 }
 
 }  // namespace
+
+CheckedPart checkPart(const std::filesystem::path& path)
+{
+    const Part part = open(path);
+    const AVCodecParameters* video = part.stream(part.video)->codecpar;
+    return CheckedPart{part.label, video->width, video->height};
+}
 
 JoinedVideo joinParts(const std::vector<std::filesystem::path>& paths, tools::OutputFile& output)
 {

@@ -7,6 +7,7 @@
 // made. The output's frame count and length are checked against the parts'.
 #pragma once
 
+#include "capture/FramePlan.h"
 #include "common/OutputFile.h"
 
 #include <filesystem>
@@ -21,6 +22,17 @@ struct JoinedVideo {
     double fps = 0.0;
     double seconds = 0.0;  // from the first frame's time to the last frame's end
 };
+
+// One part as read back: the frames it holds of its capture and its picture.
+struct CheckedPart {
+    CaptureLabel label;
+    int width = 0;
+    int height = 0;
+};
+
+// Reads `part` whole. Throws std::runtime_error (one line) when it cannot be
+// read, is no part of a capture, or does not hold every frame its label names.
+CheckedPart checkPart(const std::filesystem::path& part);
 
 // Checks every part, then writes them in order into `output` and publishes
 // it. Throws std::runtime_error (one line: which part and what is wrong) when

@@ -3,7 +3,9 @@
 // (../assets, ../shader) from beside its own bin/ folder, wherever it is
 // started:
 //
-//   velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--overwrite] OUTPUT.mp4
+//   velmora-capture [--size WxH] [--fps N] [--from P] [--to P | --part K/N] [--overwrite] OUTPUT.mp4
+//   velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...
+//   velmora-capture --check PART.mp4...
 //
 // An existing OUTPUT is only replaced with --overwrite (or -y), and only when
 // it is a regular file the run does not read. Ctrl-C, SIGTERM, a hang-up or a
@@ -70,7 +72,7 @@ void capture(DrawingSurface& surface, Show& show, SongDriver& driver, const Fram
     EncodeThread encoding([&writer](AVFrame* frame) { writer.add(frame); }, true);
     PixelReader reader(settings.width, settings.height, 2, surface);
     ProgressLine progress(stdout, plan.count());
-    progressShown = true;
+    progressShown = progress.inPlace();
     long encoded = 0;
     const auto encode = [&](const unsigned char* rgba) {
         AVFrame* frame = frames[static_cast<std::size_t>(encoded % 2)].get();
@@ -129,7 +131,7 @@ int join(const std::vector<std::string>& args)
         std::cerr << "velmora-capture: --join needs the output and at least one part (" << joinUsageLine << ")\n";
         return 2;
     }
-    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_level(AV_LOG_QUIET);  // every failure is said in our one line
     tools::installInterruptHandlers();
     const std::vector<std::filesystem::path> parts(files.begin() + 1, files.end());
     try {
@@ -147,6 +149,44 @@ int join(const std::vector<std::string>& args)
     return 0;
 }
 
+constexpr const char* checkUsageLine = "usage: velmora-capture --check PART.mp4...";
+
+// velmora-capture --check PART...: each part read whole; one line for each
+// (its frames, picture and rate), or the one line that says what is wrong and
+// exit 1. A farm uses it to count a part as done only when it is complete.
+int check(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        if (arg == "--check") {
+            continue;
+        }
+        if (arg.rfind("--", 0) == 0) {
+            std::cerr << "velmora-capture: " << arg << " does not go with --check (" << checkUsageLine << ")\n";
+            return 2;
+        }
+        files.push_back(arg);
+    }
+    if (files.empty()) {
+        std::cerr << "velmora-capture: --check needs at least one part (" << checkUsageLine << ")\n";
+        return 2;
+    }
+    av_log_set_level(AV_LOG_QUIET);  // every failure is said in our one line
+    for (const std::string& file : files) {
+        try {
+            const CheckedPart part = checkPart(file);
+            std::printf("%s: frames %ld to %ld of %ld, %dx%d at %d frames/s, complete\n", file.c_str(),
+                        part.label.first, part.label.end - 1, part.label.total, part.width, part.height,
+                        part.label.fps);
+        } catch (const std::exception& error) {
+            std::fflush(stdout);
+            std::cerr << "velmora-capture: " << error.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -154,6 +194,9 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--join") != args.end()) {
         return join(args);
+    }
+    if (std::find(args.begin(), args.end(), "--check") != args.end()) {
+        return check(args);
     }
     const auto parsed = parseCaptureOptions(args);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
@@ -187,9 +230,9 @@ int main(int argc, char** argv)
         if (songLength <= 0.0) {
             throw std::runtime_error(std::string("cannot read the song ") + songPath);
         }
-        const FramePlan plan = options.parts > 0
-                                   ? FramePlan::ofPart(songLength, options.fps, options.part, options.parts)
-                                   : FramePlan(songLength, options.fps, options.from, options.to);
+        const FramePlan plan = options.parts > 0 ? FramePlan::ofPart(songLength, options.fps, options.from, options.to,
+                                                                     options.part, options.parts)
+                                                 : FramePlan(songLength, options.fps, options.from, options.to);
         if (plan.count() <= 0) {
             throw std::runtime_error("the range from " + std::to_string(options.from) + " to " +
                                      std::to_string(options.to) + " holds no frame");
