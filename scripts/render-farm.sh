@@ -89,6 +89,10 @@ job="job-$(date +%Y%m%d-%H%M%S)-$$"
 parallel_pid=""
 terminal=false
 [ -t 2 ] && terminal=true
+say() {
+  $terminal && printf '\r\033[K' >&2
+  echo "$me: $*" >&2
+}
 cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
@@ -104,9 +108,9 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+trap 'say "stopped (SIGINT): no video written"; exit 130' INT
+trap 'say "stopped (SIGTERM): no video written"; exit 143' TERM
+trap 'say "stopped (SIGHUP): no video written"; exit 129' HUP
 
 # ssh through a wrapper with a plain path, so that parallel, rsync and ssh all
 # read it the same way, whatever characters the configuration's path has.
@@ -139,11 +143,6 @@ declare -A host_of start_of done_of total_of last_line_of said_of seconds_ok_of 
 declare -A host_parts host_ms host_frames host_failed
 start_ms=$(now_ms)
 last_draw=0
-
-say() {
-  $terminal && printf '\r\033[K' >&2
-  echo "$me: $*" >&2
-}
 
 draw() {
   $terminal || return 0

@@ -319,6 +319,41 @@ TEST_F(RenderFarm, PartsLostOnTheWayAreRenderedAgainAndTheVideoIsWhole)
     EXPECT_NEAR(joined.audioSeconds, expected.audioSeconds, 1.0 / fps);
 }
 
+// A farm stopped while its parts render (a terminal closed, a job killed)
+// stops them, and leaves neither a video nor anything on the hosts.
+TEST_F(RenderFarm, AStoppedFarmLeavesNothingBehind)
+{
+    writeFile(folder_ / "hosts", "farm-a\n");
+    const std::string command = "cd " + quoted(folder_.string()) + " && exec " + quoted(farmScript.string()) +
+                                " --hosts hosts --ssh-config " + quoted(hosts_->config().string()) + " --stage " +
+                                quoted(hostStage_.string()) + " --work " + quoted(work().string()) +
+                                " --size 640x480 out/stopped.mp4 >/dev/null 2>" +
+                                quoted((stage_.root() / "stopped.err").string());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        execl("/usr/bin/env", "env", "-u", "DISPLAY", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once the host has made its work folder, its capture is under way.
+    for (int i = 0; i < 600 && !fs::exists(work()); ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(fs::exists(work()));
+    std::this_thread::sleep_for(3s);
+    kill(-pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << readFile(stage_.root() / "stopped.err");
+    EXPECT_NE(readFile(stage_.root() / "stopped.err").find("no video written"), std::string::npos);
+    EXPECT_TRUE(filesIn(folder_ / "out").empty());
+    EXPECT_FALSE(fs::exists(work())) << "the hosts' work folder is removed";
+    // No capture goes on rendering on the host.
+    // (A pattern that does not match its own shell's command line.)
+    const int found = std::system(("pgrep -f -- " + quoted("[-]-size 640x480 part-1[.]mp4") + " >/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(found) && WEXITSTATUS(found) == 1) << "pgrep found the capture, or failed";
+}
+
 // What cannot work ends with a line that says why, and no video.
 TEST_F(RenderFarm, WhatCannotWorkEndsWithoutAVideo)
 {
