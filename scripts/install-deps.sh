@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config python3 python3-glad
   libglfw3-dev libglm-dev libassimp-dev libstb-dev libinih-dev
-  libsdl2-dev libmpg123-dev libmp3lame-dev libebur128-dev libcli11-dev
+  libsdl2-dev libasound2-dev libmpg123-dev libmp3lame-dev libebur128-dev libcli11-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth x11-utils xdotool imagemagick

@@ -116,7 +116,24 @@ TEST_P(ProgramRuns, EndsWithItsCodeAndLines)
     ASSERT_FALSE(run.timedOut) << describe(run);
     ASSERT_FALSE(run.crashed) << describe(run);
     EXPECT_EQ(run.exitCode, c.exitCode) << describe(run);
-    EXPECT_EQ(linesWithoutSoundNotice(run), c.lines) << describe(run);
+    // "STAGE" stands for the stage's own folder.
+    std::vector<std::string> expectedLines = c.lines;
+    for (std::string& line : expectedLines) {
+        if (const auto at = line.find("STAGE"); at != std::string::npos) {
+            line.replace(at, 5, std::filesystem::canonical(stage.root()).string());
+        }
+    }
+    std::vector<std::string> lines = linesWithoutSoundNotice(run);
+    for (std::size_t i = 0; i < std::min(lines.size(), expectedLines.size()); ++i) {
+        const std::string& expected = expectedLines[i];
+        if (!expected.empty() && expected.back() == '*' &&
+            lines[i].rfind(expected.substr(0, expected.size() - 1), 0) == 0) {
+            lines[i] = expected;
+        }
+    }
+    EXPECT_EQ(lines, expectedLines) << describe(run);
+    // Without a sound card the sound layer's one line is all: none of ALSA's own.
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << describe(run);
     if (c.exitCode == 0) {
         EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
     }
@@ -143,7 +160,7 @@ const RunCase runCases[] = {
      {},
      true,
      0,
-     {},
+     {"WARNING: fullscreen in [window] is 'maybe', which cannot be read; the default, false, is used"},
      true},
     {"AutomaticCamera", "[camera]\nmode=auto\n", Song::Short, {}, true, 0, {}, true},
     {"FullScreen", "[window]\nfullscreen=Yes\nwidth=800\nheight=600\n", Song::Short, {}, true, 0, {}, true},
@@ -154,7 +171,8 @@ const RunCase runCases[] = {
      {},
      false,
      255,
-     {"WARNING: ../assets/settings.ini not found! Using defaults instead.", "Failed to load 'settings.ini'"},
+     {"WARNING: ../assets/settings.ini not found! Using defaults instead.", "Failed to load 'settings.ini'",
+      "(looked for at STAGE/assets/settings.ini: the stage's assets/, beside the program's bin/)"},
      false},
     {"NoDisplay",
      defaults,
@@ -162,7 +180,20 @@ const RunCase runCases[] = {
      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
      false,
      255,
-     {"Failed to create GLFW window"},
+     {"Failed to create GLFW window", "GLFW: X11: The DISPLAY environment variable is missing",
+      "There is no display (DISPLAY is not set): run it under Xvfb (xvfb-run -a ./velmora), or start it with "
+      "./run.sh, which does"},
+     false},
+    // The driver's version ends in its own build ("Mesa 22.3.6"): a line
+    // ending in "*" is matched up to it.
+    {"OpenGlOlderThanNeeded",
+     defaults,
+     Song::Short,
+     {{"MESA_GL_VERSION_OVERRIDE", "3.3"}},
+     true,
+     255,
+     {"Failed to create GLFW window", "GLFW: GLX: Failed to create context: GLXBadFBConfig",
+      "Velmora needs OpenGL 4.4 core; this driver gives OpenGL 3.3 *"},
      false},
     {"MissingSong", defaults, Song::Missing, {}, true, 255, {songFailure}, false},
     {"EmptySong", defaults, Song::Empty, {}, true, 255, {songFailure}, false},
@@ -237,7 +268,9 @@ TEST_P(FullScreenOn, TheWholeScreenShowsTheWholePicture)
     if (screen.display().empty()) {
         GTEST_SKIP() << "Xvfb could not be started";
     }
-    Stage stage(stageSource, shortSong);
+    // The 30 s song, ended by Escape once the screen is taken: a slow start
+    // on a loaded machine cannot end the show before the screenshot.
+    Stage stage(stageSource, std::filesystem::path(VELMORA_REAL_TIME_SONG));
     std::ofstream(stage.asset("settings.ini")) << "[window]\nfullscreen=true\n[camera]\nmode=auto\n";
     const std::filesystem::path shot = stage.root() / "screen.png";
     const std::filesystem::path window = stage.root() / "window.txt";
@@ -248,7 +281,8 @@ TEST_P(FullScreenOn, TheWholeScreenShowsTheWholePicture)
             "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora' >/dev/null "
             "&& sleep 1 && timeout 10 xwininfo -display " +
             display + " -id \"$(xdotool search --onlyvisible --name '^Velmora' | head -1)\" > '" + window.string() +
-            "' && import -display " + display + " -window root '" + shot.string() + "'";
+            "' && import -display " + display + " -window root '" + shot.string() +
+            "'; xdotool search --onlyvisible --name '^Velmora' windowfocus --sync %1 key Escape";
         EXPECT_EQ(std::system(("export DISPLAY=" + display + "; " + command).c_str()), 0);
     });
     ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
@@ -426,22 +460,32 @@ TEST(StartArguments, APointOrAShotPlaysTheRestOfTheSong)
     }
     const struct {
         std::vector<std::string> arguments;
-        const char* line;
+        std::vector<std::string> lines;
+        double songLeft;  // seconds
     } cases[] = {
-        {{"--at", "0.5"}, "Starting at 0:02 of 0:04"},
-        {{"--at", "0:03"}, "Starting at 0:03 of 0:04"},
+        {{}, {}, shortSongSeconds},
+        {{"--at", "0.5"}, {"Starting at 0:02 of 0:04"}, 2.0},
+        {{"--at", "0:03"}, {"Starting at 0:03 of 0:04"}, 1.0},
     };
+    // The first run plays the whole song: the start-up is the rest of its
+    // time, which a loaded machine stretches. The others play what is left of
+    // the song on top of it, at least two seconds less than the whole.
+    double startUp = 0.0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.arguments.empty() ? "the whole song" : c.arguments.back());
         Stage stage(stageSource, shortSong);
         std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n";
         stage.passArguments(c.arguments);
         const RunResult run = stage.run({{"MESA_DEBUG", "1"}}, 60s);
         ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
         EXPECT_EQ(run.exitCode, 0) << describe(run);
-        EXPECT_EQ(linesWithoutSoundNotice(run), std::vector<std::string>{c.line}) << describe(run);
+        EXPECT_EQ(linesWithoutSoundNotice(run), c.lines) << describe(run);
         EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
-        EXPECT_LT(run.seconds, shortSongSeconds) << "the song's start was not played";
+        if (c.arguments.empty()) {
+            startUp = run.seconds - shortSongSeconds;
+        } else {
+            EXPECT_LT(run.seconds, startUp + c.songLeft + 1.0) << "the song's start was not played";
+        }
     }
     // The real song from its last shot: the game replayed over two and a half
     // minutes of song, then the credits.

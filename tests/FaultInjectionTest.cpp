@@ -116,6 +116,11 @@ const std::vector<std::string> messagePrefixes = {
     "ERROR::", "Texture failed to load", "Skybox texture failed to load", "Failed", "WARNING", "Sound is off",
 };
 
+// Said when there is no display: GLFW's reason, and what to do.
+const std::string glfwNoDisplay = "X11: The DISPLAY environment variable is missing";
+const std::string noDisplayHint = "There is no display (DISPLAY is not set): run it under Xvfb (xvfb-run -a "
+                                  "./velmora), or start it with ./run.sh, which does";
+
 // Said on any machine without a sound card, whatever the fault.
 const std::string soundOff = "Sound is off: no audio device (";
 // Said by every run that draws: the renderer and the quality, and on a
@@ -141,8 +146,11 @@ Expectation expectationFor(const std::string& file, Damage how)
         // takes the defaults, silently, but for lines too long to read whole
         // (garbage has few line breaks), each left out with its number.
         if (how == Damage::Missing) {
-            return failedStart({"WARNING: ../assets/settings.ini not found! Using defaults instead.",
-                                "Failed to load 'settings.ini'"});
+            Expectation missing = failedStart({"WARNING: ../assets/settings.ini not found! Using defaults instead.",
+                                               "Failed to load 'settings.ini'"});
+            missing.prefixes = {"(looked for at "};  // the stage's absolute path
+            missing.mustReport = true;
+            return missing;
         }
         e.prefixes = {"WARNING: line "};
         return e;
@@ -316,6 +324,8 @@ std::vector<Fault> allFaults()
     }
 
     // Whole-install conditions.
+    // The settings cannot be read: its two lines, and where it was looked for.
+    Expectation settingsNotReadable = expectationFor(settingsFile, Damage::Missing);
     faults.push_back({"assets/", "unreadable",
                       [](Stage& stage) {
                           fs::permissions(stage.asset(""), fs::perms::none);
@@ -327,17 +337,15 @@ std::vector<Fault> allFaults()
                               stage.runAs(65534, 65534);  // nobody, nogroup
                           }
                       },
-                      failedStart({"WARNING: ../assets/settings.ini not found! Using defaults instead.",
-                                   "Failed to load 'settings.ini'"})});
+                      settingsNotReadable});
     Expectation silent;
     silent.prefixes = {soundOff};
     silent.mustReport = true;
     faults.push_back({"audio device", "none", [](Stage&) {}, silent, {{"SDL_AUDIODRIVER", "no-such-driver"}}});
-    faults.push_back({"display",
-                      "none",
-                      [](Stage&) {},
-                      failedStart({"Failed to create GLFW window"}),
-                      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}});
+    // GLFW's reason, then what to do.
+    Expectation noDisplay = failedStart({"Failed to create GLFW window", "GLFW: " + glfwNoDisplay, noDisplayHint});
+    faults.push_back(
+        {"display", "none", [](Stage&) {}, noDisplay, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}});
     return faults;
 }
 

@@ -76,7 +76,7 @@ const SettingsCase settingsCases[] = {
     {"NamesAreCaseInsensitive", "[Window]\nWidth=800\n", with([](Settings& s) { s.width = 800; })},
     {"HexadecimalInteger", "[window]\nwidth=0x500\n", with([](Settings& s) { s.width = 1280; })},
     {"LeadingZeroIsOctal", "[window]\nheight=010\n", with([](Settings& s) { s.height = 8; })},
-    {"IntegerNeedsLeadingDigits", "[window]\nwidth=wide\nheight=12abc\n", with([](Settings& s) { s.height = 12; })},
+    {"IntegerReadWholeOrNotAtAll", "[window]\nwidth=wide\nheight=12abc\n", Settings{}},
     {"BooleanYesIsTrue", "[window]\nfullscreen=Yes\n", with([](Settings& s) { s.fullscreen = true; })},
     {"BooleanMaybeGivesDefault", "[window]\nfullscreen=maybe\n", Settings{}},
     {"MusicOff", "[music]\ntheme=off\n", with([](Settings& s) { s.musicTheme = false; })},
@@ -177,7 +177,9 @@ TEST_F(SettingsFile, MissingFileOrAFolderPrintsBothLinesAndStoresNothing)
         const int result = loadSettingsFrom(path, loaded);
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, -1);
-        EXPECT_EQ(out, "WARNING: " + path + " not found! Using defaults instead.\nFailed to load 'settings.ini'\n");
+        EXPECT_EQ(out, "WARNING: " + path + " not found! Using defaults instead.\nFailed to load 'settings.ini'\n" +
+                           "(looked for at " + fs::absolute(path).lexically_normal().string() +
+                           ": the stage's assets/, beside the program's bin/)\n");
         EXPECT_EQ(loaded.width, 4242);
     }
 }
@@ -204,7 +206,9 @@ TEST_P(SettingsKept, KeepsWhatItReadsAndWarnsOnce)
     ASSERT_EQ(result, 0);
     std::string expectedOut;
     for (std::string warning : c.warnings) {
-        warning.replace(warning.find("PATH"), 4, path);
+        if (const auto at = warning.find("PATH"); at != std::string::npos) {
+            warning.replace(at, 4, path);
+        }
         expectedOut += warning + "\n";
     }
     EXPECT_EQ(out, expectedOut);
@@ -232,6 +236,24 @@ const KeptCase keptCases[] = {
      "[camera]\nmode=auto\n; " + std::string(5000, '-'),
      with([](Settings& s) { s.cameraMode = "auto"; }),
      {"WARNING: line 3 of PATH is longer than 198 characters and is left out"}},
+    // Half a number is no number: "640px" is not 640, nor "1e3" 1.
+    {"TrailingCharactersMakeANumberUnreadable",
+     "[window]\nwidth=640px\nheight=1e3\n[render]\ntargetFps=12x\n",
+     Settings{},
+     {"WARNING: width in [window] is '640px', which cannot be read; the default, 1024, is used",
+      "WARNING: height in [window] is '1e3', which cannot be read; the default, 768, is used",
+      "WARNING: targetFps in [render] is '12x', which cannot be read; the default, 30, is used"}},
+    {"SpacesAroundANumberAreNotPartOfIt",
+     "[window]\nwidth =  640 \nheight=0x1E0\n",
+     with([](Settings& s) {
+         s.width = 640;
+         s.height = 480;
+     }),
+     {}},
+    {"AnUnreadableSwitchKeepsItsDefault",
+     "[window]\nfullscreen=maybe\n",
+     Settings{},
+     {"WARNING: fullscreen in [window] is 'maybe', which cannot be read; the default, false, is used"}},
     {"DuplicateKeyTheLastWins",
      "[window]\nwidth=800\ntitle=One\nwidth=1280\n[Window]\ntitle=Two\n",
      with([](Settings& s) {

@@ -109,6 +109,13 @@ std::unique_ptr<Sound> Sound::open(const std::string& path, bool looped, bool pa
     return sound;
 }
 
+std::uint32_t Sound::playLengthOf(const std::string& path)
+{
+    std::mutex lock;
+    const std::unique_ptr<Sound> sound = open(path, false, true, lock);
+    return sound ? sound->getPlayLength() : 0;
+}
+
 std::uint32_t Sound::getPlayLength() const
 {
     const std::uint64_t ms = lengthFrames_ * 1000 / static_cast<std::uint64_t>(rate_);

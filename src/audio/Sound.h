@@ -29,6 +29,10 @@ public:
     // Length of the whole file in milliseconds (truncated), from an exact frame scan.
     std::uint32_t getPlayLength() const;
 
+    // The play length in milliseconds of the MP3 at `path`, decoded as a
+    // played song is, with no audio device opened; 0 when it cannot be played.
+    static std::uint32_t playLengthOf(const std::string& path);
+
     // 1.0 plays as recorded; other positive values resample (capped at 64x to
     // bound the audio thread's work). Non-positive or non-finite values are
     // ignored so a bad slider cannot stall the song.

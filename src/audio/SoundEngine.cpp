@@ -8,6 +8,7 @@
 #include "audio/SoundEngine.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,12 @@ std::string oneLine(const char* text)
     return line.empty() ? "unknown error" : line;
 }
 
+// ALSA's library prints lines of its own on standard error whenever a device
+// cannot be opened (eight on a machine without a sound card). SDL's ALSA back
+// end uses the same library, so this handler quiets them all; the reason still
+// reaches the one "Sound is off" line through SDL's error.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 // Owns the SDL audio driver and the open device, releasing them in reverse order.
@@ -37,6 +44,7 @@ class AudioOutput {
 public:
     AudioOutput(SDL_AudioCallback callback, void* userdata)
     {
+        snd_lib_error_set_handler(&ignoreAlsaMessage);
         subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (subsystem_) {
             device_ = openDevice(callback, userdata);

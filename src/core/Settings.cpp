@@ -84,21 +84,34 @@ std::optional<std::string> lastValue(const INIReader& reader, const std::string&
     return last;
 }
 
-// As the INI reader reads numbers: decimal, or hexadecimal after 0x; what
-// does not start with a number keeps the default.
-long integerOr(const std::optional<std::string>& value, long fallback)
+// A value that cannot be read keeps the default, and says so in one line.
+template <typename Value>
+Value unreadable(const char* section, const char* name, const std::string& value, const Value& fallback)
+{
+    std::cout << "WARNING: " << name << " in [" << section << "] is '" << value
+              << "', which cannot be read; the default, " << std::boolalpha << fallback << ", is used" << std::endl;
+    return fallback;
+}
+
+// A whole number, as the INI reader reads numbers: decimal, hexadecimal
+// after 0x, octal after a leading 0. Read whole or not at all: "640px" or
+// "1e3" is no number (the reader itself would take 640 and 1).
+long integerOr(const std::optional<std::string>& value, long fallback, const char* section, const char* name)
 {
     if (!value) {
         return fallback;
     }
     char* end = nullptr;
     const long number = std::strtol(value->c_str(), &end, 0);
-    return end > value->c_str() ? number : fallback;
+    if (end == value->c_str() || *end != '\0') {
+        return unreadable(section, name, *value, fallback);
+    }
+    return number;
 }
 
 // As the INI reader reads booleans: true/yes/on/1 and false/no/off/0, in any
 // case; anything else keeps the default.
-bool booleanOr(const std::optional<std::string>& value, bool fallback)
+bool booleanOr(const std::optional<std::string>& value, bool fallback, const char* section, const char* name)
 {
     if (!value) {
         return fallback;
@@ -111,7 +124,7 @@ bool booleanOr(const std::optional<std::string>& value, bool fallback)
     if (word == "false" || word == "no" || word == "off" || word == "0") {
         return false;
     }
-    return fallback;
+    return unreadable(section, name, *value, fallback);
 }
 
 }  // namespace
@@ -123,6 +136,10 @@ int loadSettingsFrom(const std::string& path, Settings& out)
         // The wording promises defaults, but a missing file is fatal: the caller exits.
         std::cout << "WARNING: " << path << " not found! Using defaults instead." << std::endl;
         std::cout << "Failed to load 'settings.ini'" << std::endl;
+        // Where it was looked for, whatever folder the program was started in.
+        std::error_code ignored;
+        std::cout << "(looked for at " << std::filesystem::absolute(path, ignored).lexically_normal().string()
+                  << ": the stage's assets/, beside the program's bin/)" << std::endl;
         return -1;
     }
 
@@ -133,15 +150,21 @@ int loadSettingsFrom(const std::string& path, Settings& out)
     const auto value = [&](const char* section, const char* name) { return lastValue(reader, path, section, name); };
     const Settings defaults;
     Settings loaded;
-    loaded.width = saturated(integerOr(value("window", "width"), defaults.width));
-    loaded.height = saturated(integerOr(value("window", "height"), defaults.height));
-    loaded.fullscreen = booleanOr(value("window", "fullscreen"), defaults.fullscreen);
+    const auto integer = [&](const char* section, const char* name, long fallback) {
+        return integerOr(value(section, name), fallback, section, name);
+    };
+    const auto boolean = [&](const char* section, const char* name, bool fallback) {
+        return booleanOr(value(section, name), fallback, section, name);
+    };
+    loaded.width = saturated(integer("window", "width", defaults.width));
+    loaded.height = saturated(integer("window", "height", defaults.height));
+    loaded.fullscreen = boolean("window", "fullscreen", defaults.fullscreen);
     loaded.title = value("window", "title").value_or(defaults.title);
-    loaded.console = booleanOr(value("window", "console"), defaults.console);
-    loaded.musicTheme = booleanOr(value("music", "theme"), defaults.musicTheme);
+    loaded.console = boolean("window", "console", defaults.console);
+    loaded.musicTheme = boolean("music", "theme", defaults.musicTheme);
     loaded.cameraMode = value("camera", "mode").value_or(defaults.cameraMode);
     loaded.quality = parseQuality(value("render", "quality").value_or("")).value_or(defaults.quality);
-    const long fps = integerOr(value("render", "targetFps"), defaults.targetFps);
+    const long fps = integer("render", "targetFps", defaults.targetFps);
     loaded.targetFps = fps >= lowestTargetFps && fps <= highestTargetFps ? static_cast<int>(fps) : defaults.targetFps;
     out = loaded;
     return 0;

@@ -4,10 +4,12 @@
 #include "platform/Console.h"
 #include "platform/GlfwClock.h"
 #include "platform/InputCallbacks.h"
+#include "platform/WindowFailure.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace velmora {
@@ -15,10 +17,65 @@ namespace {
 
 bool glfwUp = false;
 
+// GLFW's first error since start-up: the cause, where later ones are its
+// consequences ("The GLFW library is not initialized").
+int firstGlfwError = 0;
+std::string firstGlfwText;
+
+void keepFirstGlfwError(int code, const char* text)
+{
+    if (firstGlfwError == 0) {
+        firstGlfwError = code;
+        firstGlfwText = text != nullptr ? text : "";
+    }
+}
+
+// GL_VERSION of the context the driver gives without asking for a version;
+// empty when it gives none.
+std::string defaultContextVersion()
+{
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* probe = glfwCreateWindow(16, 16, "velmora", nullptr, nullptr);
+    if (probe == nullptr) {
+        return {};
+    }
+    glfwMakeContextCurrent(probe);
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(glfwGetProcAddress("glGetString"));
+    const unsigned char* version = getString != nullptr ? getString(GL_VERSION) : nullptr;
+    std::string text = version != nullptr ? reinterpret_cast<const char*>(version) : "";
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(probe);
+    return text;
+}
+
+void explainWhy(const Settings& windowSettings)
+{
+    WindowFailure failure;
+    failure.glfwError = firstGlfwError;
+    failure.glfwText = firstGlfwText;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    failure.displayNamed = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+    if (isOpenGlVersionFailure(firstGlfwError)) {
+        failure.driverVersion = defaultContextVersion();
+    }
+    failure.width = windowSettings.width;
+    failure.height = windowSettings.height;
+    failure.fullscreen = windowSettings.fullscreen;
+    for (const std::string& line : explainWindowFailure(failure)) {
+        std::cout << line << std::endl;
+    }
+}
+
 }  // namespace
 
 GLFWwindow* openWindow(Settings& windowSettings, Camera& camera)
 {
+    firstGlfwError = 0;
+    firstGlfwText.clear();
+    glfwSetErrorCallback(&keepFirstGlfwError);
     if (glfwInit() == GLFW_TRUE) {
         glfwClockStarted();
     }
@@ -27,6 +84,7 @@ GLFWwindow* openWindow(Settings& windowSettings, Camera& camera)
     GLFWwindow* window = createWindow(windowSettings);
     if (window == nullptr) {
         std::cout << "Failed to create GLFW window" << std::endl;
+        explainWhy(windowSettings);
         closeWindow();
         return nullptr;
     }

@@ -1,6 +1,6 @@
 #include "common/ShowSession.h"
 
-#include "audio/SoundEngine.h"
+#include "audio/Sound.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
 #include "simulation/Simulation.h"
@@ -29,9 +29,9 @@ void useOfflineSettings(int width, int height)
 
 double readSongLength()
 {
-    const std::unique_ptr<SoundEngine> sound = SoundEngine::create();
-    Sound* song = sound->play2D(songPath, false, true, true);
-    return song == nullptr || song->getPlayLength() == 0 ? 0.0 : songLengthSeconds(song->getPlayLength());
+    // The off-line tools play no sound: the song is read, no device opened.
+    const std::uint32_t length = Sound::playLengthOf(songPath);
+    return length == 0 ? 0.0 : songLengthSeconds(length);
 }
 
 ShowSession::GameStart::GameStart()
