@@ -66,11 +66,17 @@ start=$EPOCHREALTIME
 elapsed() { awk -v a="$EPOCHREALTIME" -v b="$start" 'BEGIN { printf "%.1f", a - b }'; }
 (cd "$stage/bin" && exec ./velmora >"$out/console.txt" 2>&1) &
 pid=$!
+# The first shot once the show has drawn (not the black screen of the
+# start-up): its window's title gains the song's time after the first frames.
+# Then one every SECONDS by the clock, whatever a shot itself takes.
+timeout 120 xdotool search --sync --onlyvisible --name '^Velmora · ' >/dev/null 2>&1 || true
+next=$EPOCHREALTIME
 i=0
 while kill -0 "$pid" 2>/dev/null; do
   import -window root -crop "$crop" "$out/$(printf 'shot-%03d-%05.1f.png' "$i" "$(elapsed)")" 2>/dev/null || true
   i=$((i + 1))
-  sleep "$every"
+  next=$(awk -v n="$next" -v e="$every" 'BEGIN { printf "%.3f", n + e }')
+  sleep "$(awk -v n="$next" -v now="$EPOCHREALTIME" 'BEGIN { d = n - now; printf "%.3f", (d > 0 ? d : 0) }')"
 done
 status=0
 wait "$pid" || status=$?

@@ -463,7 +463,9 @@ TEST(StartArguments, APointOrAShotPlaysTheRestOfTheSong)
         std::vector<std::string> lines;
         double songLeft;  // seconds
     } cases[] = {
-        {{}, {}, shortSongSeconds},
+        // As ./run.sh starts it: the show's length said first (the lines of
+        // where it is come on a terminal only).
+        {{"--progress"}, {"The show lasts 0:04, the song's length"}, shortSongSeconds},
         {{"--at", "0.5"}, {"Starting at 0:02 of 0:04"}, 2.0},
         {{"--at", "0:03"}, {"Starting at 0:03 of 0:04"}, 1.0},
     };
@@ -472,7 +474,7 @@ TEST(StartArguments, APointOrAShotPlaysTheRestOfTheSong)
     // the song on top of it, at least two seconds less than the whole.
     double startUp = 0.0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.empty() ? "the whole song" : c.arguments.back());
+        SCOPED_TRACE(c.arguments.back());
         Stage stage(stageSource, shortSong);
         std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n";
         stage.passArguments(c.arguments);
@@ -481,7 +483,7 @@ TEST(StartArguments, APointOrAShotPlaysTheRestOfTheSong)
         EXPECT_EQ(run.exitCode, 0) << describe(run);
         EXPECT_EQ(linesWithoutSoundNotice(run), c.lines) << describe(run);
         EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
-        if (c.arguments.empty()) {
+        if (c.songLeft == shortSongSeconds) {
             startUp = run.seconds - shortSongSeconds;
         } else {
             EXPECT_LT(run.seconds, startUp + c.songLeft + 1.0) << "the song's start was not played";

@@ -20,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace velmora {
 
-RenderEngine::RenderEngine(StartPoint start) : start_(start) {}
+RenderEngine::RenderEngine(StartPoint start, bool progressLines) : start_(start), progressLines_(progressLines) {}
 
 RenderEngine::~RenderEngine()
 {
@@ -149,6 +151,10 @@ void RenderEngine::startSong()
     startTime_ = clock::now() - songLength_ * startFraction_;
     lastFrameTime_ = startTime_;
     statusAt_ = clock::now();
+    progressAt_ = statusAt_;
+    if (progressLines_) {
+        std::cout << "The show lasts " << minutesAndSeconds(songLength_) << ", the song's length" << std::endl;
+    }
 }
 
 void RenderEngine::seekTo(double target)
@@ -181,6 +187,14 @@ void RenderEngine::showStatus(bool now)
     const std::string title = statusTitle(settings.title, position * songLength_, songLength_,
                                           shotAt(position, shotStarts_), paused_, framesPerSecond_);
     glfwSetWindowTitle(window_, title.c_str());
+    // Whole lines, so the program's other lines never land inside one.
+    constexpr double progressInterval = 10.0;
+    if (progressLines_ && statusAt_ - progressAt_ >= progressInterval && isatty(STDOUT_FILENO) != 0) {
+        progressAt_ = statusAt_;
+        std::cout << statusTitle("Playing", position * songLength_, songLength_, shotAt(position, shotStarts_), paused_,
+                                 framesPerSecond_)
+                  << std::endl;
+    }
 }
 
 void RenderEngine::advanceClock()

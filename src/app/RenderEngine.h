@@ -25,7 +25,9 @@ inline constexpr const char* outOfMemoryLine = "Out of memory: the show cannot g
 class RenderEngine {
 public:
     // The show starts at `start` (the song's beginning unless told).
-    explicit RenderEngine(StartPoint start = {});
+    // `progressLines`: say the show's length as it starts and, on a
+    // terminal, where it is every ten seconds (./run.sh asks for it).
+    explicit RenderEngine(StartPoint start = {}, bool progressLines = false);
     RenderEngine(const RenderEngine&) = delete;
     RenderEngine& operator=(const RenderEngine&) = delete;
     ~RenderEngine();
@@ -87,6 +89,8 @@ private:
     double statusAt_ = 0.0;           // the clock's reading at the title's last change
     int framesSinceStatus_ = 0;
     double framesPerSecond_ = 0.0;
+    bool progressLines_ = false;
+    double progressAt_ = 0.0;     // the clock's reading at the last progress line
     double startFraction_ = 0.0;  // of the song
     double startTime_ = 0.0;
     double songLength_ = 0.0;

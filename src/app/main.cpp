@@ -41,6 +41,9 @@ int main(int argc, char** argv)
     CLI::Option* shotOption =
         app.add_option("--shot", shot, "Start at the cut that opens shot N")->type_name("N")->check(CLI::Range(0, 16));
     atOption->excludes(shotOption);
+    bool progressLines = false;
+    app.add_flag("--progress", progressLines,
+                 "Say the show's length as it starts and, on a terminal, where it is every ten seconds");
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
         return std::string("velmora: ") + error.what() + " (velmora --help lists the arguments)\n";
     });
@@ -84,8 +87,8 @@ int main(int argc, char** argv)
     });
 
     int renderStatus = 0;
-    std::thread renderThread([&renderStatus, start] {
-        RenderEngine engine(start);
+    std::thread renderThread([&renderStatus, start, progressLines] {
+        RenderEngine engine(start, progressLines);
         renderStatus = engine.run();
     });
 
