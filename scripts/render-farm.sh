@@ -113,9 +113,10 @@ trap 'say "stopped (SIGTERM): no video written"; exit 143' TERM
 trap 'say "stopped (SIGHUP): no video written"; exit 129' HUP
 
 # ssh through a wrapper with a plain path, so that parallel, rsync and ssh all
-# read it the same way, whatever characters the configuration's path has.
+# read it the same way, whatever characters the configuration's path has (a
+# bash script: the path is quoted by bash's printf %q).
 {
-  echo '#!/bin/sh'
+  echo '#!/usr/bin/env bash'
   printf 'exec ssh -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=15 -o ServerAliveCountMax=4'
   [ -n "$ssh_config" ] && printf ' -F %q' "$ssh_config"
   printf ' "$@"\n'
