@@ -384,6 +384,33 @@ TEST(Capture, TheCheckPassesWholePartsOnly)
     EXPECT_NE(song.err.find("not a part of a velmora-capture video"), std::string::npos) << describe(song);
 }
 
+// Started from anywhere (the repository's root, say, where the README's
+// build/bin/... paths lead), both tools find their stage beside their bin/,
+// say no word about sound, and write where they were told.
+TEST(Capture, BothToolsRunFromAnyFolderWithoutASoundLine)
+{
+    const fs::path stillsProgram = fs::path(VELMORA_STAGE_DIR) / "bin" / "velmora-stills";
+    for (const auto& [program, arguments] :
+         {std::pair{captureProgram, std::vector<std::string>{"--size", "160x120", "--fps", "2", "--to", "0.25"}},
+          std::pair{stillsProgram, std::vector<std::string>{"--size", "160x120"}}}) {
+        SCOPED_TRACE(program.filename().string());
+        Stage stage(stageSource, shortSong, program);
+        const fs::path output = stage.root() / "out" / "made";
+        fs::create_directories(output.parent_path());
+        std::vector<std::string> withOutput = arguments;
+        withOutput.push_back(program == captureProgram ? output.string() + ".mp4" : output.string());
+        if (program != captureProgram) {
+            withOutput.push_back("0.5");
+        }
+        stage.startIn("/");
+        const RunResult run = capture(stage, withOutput);
+        EXPECT_EQ(run.exitCode, 0) << describe(run);
+        EXPECT_EQ((run.out + run.err).find("Sound is off"), std::string::npos) << describe(run);
+        EXPECT_EQ((run.out + run.err).find("ALSA"), std::string::npos) << describe(run);
+        EXPECT_FALSE(folderIsEmpty(output.parent_path()));
+    }
+}
+
 TEST(Capture, AnInterruptedCaptureLeavesNoFile)
 {
     if (!haveDisplay()) {
