@@ -599,12 +599,28 @@ TEST(SeekKeys, FromTheNightOfTheDropBackToTheMorning)
             std::ifstream(mean) >> value;
             return value;
         };
+        // Looks until the picture is brighter than `than`, for up to 30 s:
+        // the first frames, and the first after a seek, may take seconds
+        // on a busy machine.
+        const auto lookUntilBrighter = [&](const char* name, double than) {
+            double value = -1.0;
+            for (const auto until = std::chrono::steady_clock::now() + 30s;
+                 value <= than && std::chrono::steady_clock::now() < until;) {
+                std::this_thread::sleep_for(500ms);
+                value = brightness(name);
+            }
+            return value;
+        };
         ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1"), 0);
-        std::this_thread::sleep_for(2s);
-        night = brightness("night.png");
+        night = lookUntilBrighter("night.png", 0.0);  // the window is black until its first frame
         ASSERT_EQ(sh(window + " windowfocus --sync %1 key Home Right Right Right Right Right Right Right"), 0);
-        std::this_thread::sleep_for(3s);
-        morning = brightness("morning.png");
+        // The seeks are taken together, in the frame that says the last of them.
+        const std::string said = "grep -q '^Seek to 0:35' '" + (stage.root() / "stdout.txt").string() + "'";
+        for (const auto until = std::chrono::steady_clock::now() + 30s;
+             sh(said) != 0 && std::chrono::steady_clock::now() < until;) {
+            std::this_thread::sleep_for(200ms);
+        }
+        morning = lookUntilBrighter("morning.png", night + 0.15);
         sh(window + " windowfocus --sync %1 key Escape");
     };
     const RunResult run = stage.run({}, 90s, 0ms, seekAndLook);

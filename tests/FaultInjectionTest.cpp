@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -98,7 +99,11 @@ struct Expectation {
     bool driverText = false;               // free lines of a shader log may follow
     double minSeconds = shortSongSeconds;  // a run that plays must last this long
     double maxPeakMiB = 0.0;               // if set, the most memory the run may take
-    double maxSeconds = 0.0;               // if set, a run that plays must end by then
+    // If set, the run plays a song of this length in place of the stage's
+    // own: it must end as much later or earlier than the table's runs of the
+    // stage's song (whose start-up and last frame take what they take on this
+    // machine, under this load).
+    double songSeconds = 0.0;
 };
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -208,6 +213,7 @@ struct Fault {
     std::function<void(Stage&)> apply;
     Expectation expected;
     Stage::Environment environment = {};
+    std::vector<std::string> arguments = {};
 };
 
 struct Outcome {
@@ -235,9 +241,6 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     }
     if (e.exitCode == 0 && run.seconds < e.minSeconds) {
         problems.push_back("ended after " + std::to_string(run.seconds) + " s, before the song did");
-    }
-    if (e.exitCode == 0 && e.maxSeconds > 0.0 && run.seconds > e.maxSeconds) {
-        problems.push_back("played " + std::to_string(run.seconds) + " s, longer than the song");
     }
     if (e.exitCode != 0 && run.seconds > 30.0) {  // three at a time, a start can take a while
         problems.push_back("a failed start took " + std::to_string(run.seconds) + " s");
@@ -273,6 +276,28 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     return problems;
 }
 
+// A run of another song must end as much later or earlier than the slowest
+// run of the stage's own song, give or take a few seconds.
+void judgeSongLengths(std::vector<Outcome>& outcomes)
+{
+    double slowest = 0.0;
+    for (const Outcome& o : outcomes) {
+        const Expectation& e = o.fault->expected;
+        if (e.exitCode == 0 && e.songSeconds == 0.0 && e.minSeconds == shortSongSeconds && o.problems.empty()) {
+            slowest = std::max(slowest, o.run.seconds);
+        }
+    }
+    constexpr double slack = 5.0;
+    for (Outcome& o : outcomes) {
+        const Expectation& e = o.fault->expected;
+        const double limit = slowest - shortSongSeconds + e.songSeconds + slack;
+        if (e.songSeconds > 0.0 && slowest > 0.0 && o.run.exitCode == 0 && o.run.seconds > limit) {
+            o.problems.push_back("played " + std::to_string(o.run.seconds) + " s, longer than the song (" +
+                                 std::to_string(limit) + " s at most here)");
+        }
+    }
+}
+
 std::vector<std::string> stageFiles()
 {
     std::vector<std::string> files;
@@ -301,6 +326,7 @@ Outcome runWithFault(const Fault& fault)
     Stage stage(stageSource, shortSong, programUnderTest());
     std::ofstream(stage.asset("settings.ini")) << smallWindow;
     fault.apply(stage);
+    stage.passArguments(fault.arguments);
     Outcome outcome{&fault, stage.run(fault.environment, 90s), {}};
     outcome.problems = judge(fault.expected, outcome.run);
     return outcome;
@@ -583,11 +609,20 @@ std::vector<Fault> wellFormedFaults()
     // Songs unlike the demo's own: each plays for exactly its length (the
     // sound layer's tests check the length to the sample), then the run ends.
     const auto songOf = [&](const char* how, double seconds, testing::Bytes mp3) {
+        // The program says the length it read as the song starts.
+        const long whole = std::lround(std::floor(seconds));
+        char length[64];
+        std::snprintf(length, sizeof length, "The show lasts %ld:%02ld, the song's length", whole / 60, whole % 60);
         Expectation playsThrough;
         playsThrough.minSeconds = seconds;
-        playsThrough.maxSeconds = seconds + 15.0;  // start-up and the last frame, three runs at a time
-        faults.push_back(
-            {songFile, how, replaceWith(songFile, bytes(std::string(mp3.begin(), mp3.end()))), playsThrough});
+        playsThrough.songSeconds = seconds;
+        playsThrough.required = {length};
+        faults.push_back({songFile,
+                          how,
+                          replaceWith(songFile, bytes(std::string(mp3.begin(), mp3.end()))),
+                          playsThrough,
+                          {},
+                          {"--progress"}});
     };
     songOf("8 kHz mono, 4 s", 4.0, testing::encodeMp3(8000, 1, 32000));
     songOf("22.05 kHz mono, 4 s", 4.0, testing::encodeMp3(22050, 1, 88200));
@@ -684,6 +719,7 @@ TEST(FaultInjection, EveryStageFileMissingTruncatedOrGarbageAndABrokenMachine)
         t.join();
     }
 
+    judgeSongLengths(outcomes);
     printTable(outcomes);
     for (const Outcome& o : outcomes) {
         EXPECT_TRUE(o.problems.empty()) << describe(o);

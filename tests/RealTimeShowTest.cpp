@@ -97,13 +97,14 @@ struct Screenshot {
 
 // Takes a screenshot of the X screen every `interval` on its own thread, the
 // way a viewer glances at the screen: whatever frame is showing. Between
-// screenshots it watches for `songSign`, a file that appears when the song
-// starts, which places the song on the screenshots' clock.
+// screenshots it watches the program's output for `songSign`, the line it
+// prints as the song starts, which places the song on the screenshots' clock.
 class ScreenshotTaker {
 public:
-    ScreenshotTaker(fs::path folder, std::chrono::milliseconds interval, fs::path songSign)
+    ScreenshotTaker(fs::path folder, std::chrono::milliseconds interval, fs::path output, std::string songSign)
         : folder_(std::move(folder)),
           interval_(interval),
+          output_(std::move(output)),
           songSign_(std::move(songSign)),
           start_(std::chrono::steady_clock::now()),
           thread_([this] { run(); })
@@ -132,7 +133,7 @@ private:
     {
         double nextShot = 0.0;
         for (int i = 0; !stopping_;) {
-            if (songSeen_ < 0.0 && fs::exists(songSign_)) {
+            if (songSeen_ < 0.0 && said(songSign_)) {
                 songSeen_ = now();
             }
             const double seconds = now();
@@ -149,9 +150,21 @@ private:
         }
     }
 
+    bool said(const std::string& line) const
+    {
+        std::ifstream in(output_);
+        for (std::string text; std::getline(in, text);) {
+            if (text.rfind(line, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     fs::path folder_;
     std::chrono::milliseconds interval_;
-    fs::path songSign_;
+    fs::path output_;
+    std::string songSign_;
     std::chrono::steady_clock::time_point start_;
     std::atomic<bool> stopping_ = false;
     std::atomic<double> songSeen_ = -1.0;
@@ -178,23 +191,23 @@ TEST(RealTimeShow, FullScreenScriptedCameraShowsTheSceneThroughTheSong)
     Stage stage(stageSource, realTimeSong);
     std::ofstream(stage.asset("settings.ini")) << "[window]\nfullscreen = true\n[camera]\nmode = auto\n";
 
-    // SDL's disk driver writes the song to a file as it plays: the file
-    // appears the moment the song starts.
-    const fs::path songFile = work / "song-output.raw";
+    // With --progress the program says the show's length the moment the song
+    // starts, after the window, the models and the shaders are ready (which
+    // takes seconds on a busy machine).
+    stage.passArguments({"--progress"});
     std::vector<Screenshot> shots;
     RunResult run;
     double songStart = -1.0;
     {
-        ScreenshotTaker taker(work / "screenshots", 1500ms, songFile);
-        run = stage.run({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", songFile.string()}},
-                        std::chrono::seconds(static_cast<int>(songSeconds) + 90));
+        ScreenshotTaker taker(work / "screenshots", 1500ms, stage.root() / "stdout.txt", "The show lasts ");
+        run = stage.run({}, std::chrono::seconds(static_cast<int>(songSeconds) + 90));
         shots = taker.stop();
         songStart = taker.songSeen();
     }
     ASSERT_FALSE(run.timedOut) << "still running long after the song ended\n" << describe(run);
     ASSERT_FALSE(run.crashed) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
-    ASSERT_GE(songStart, 0.0) << "the song was never heard\n" << describe(run);
+    ASSERT_GE(songStart, 0.0) << "the song never started\n" << describe(run);
     EXPECT_GE(run.seconds - songStart, songSeconds - ScreenshotTaker::look) << "the run lasts as long as the song";
     // It ends at the first frame after the song does (a second or two here).
     EXPECT_LT(run.seconds - songStart, songSeconds + 5.0) << "and ends with it";
