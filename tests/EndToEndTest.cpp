@@ -531,6 +531,46 @@ std::filesystem::path scratchFolder(const std::string& name)
     return folder;
 }
 
+// The mean brightness, 0 to 1, of what `window` (an xdotool search) shows
+// now, kept in `file`; -1 if it cannot be taken.
+double brightness(const std::string& window, const std::filesystem::path& file)
+{
+    const std::string mean = file.string() + ".mean";
+    if (sh("import -window \"$(" + window + " | head -1)\" " + file.string()) != 0 ||
+        sh("convert " + file.string() + " -format '%[fx:mean]' info: > " + mean) != 0) {
+        return -1.0;
+    }
+    double value = -1.0;
+    std::ifstream(mean) >> value;
+    return value;
+}
+
+// Looks until the window is brighter than `than`, for up to 30 s: the first
+// frame, and the first after a seek, may take seconds on a busy machine.
+double lookUntilBrighter(const std::string& window, const std::filesystem::path& file, double than)
+{
+    double value = -1.0;
+    for (const auto until = std::chrono::steady_clock::now() + 30s;
+         value <= than && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(500ms);
+        value = brightness(window, file);
+    }
+    return value;
+}
+
+// Waits up to 30 s for the run's output to have a line beginning with `line`.
+bool waitForLine(const Stage& stage, const std::string& line)
+{
+    const std::string said = "grep -q '^" + line + "' '" + (stage.root() / "stdout.txt").string() + "'";
+    for (const auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until;) {
+        if (sh(said) == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    return false;
+}
+
 // P pauses the show mid-song: the picture holds still and the title says
 // so; Escape still ends the run with 0.
 TEST(PauseKey, HoldsThePictureStillAndTheTitleSaysSo)
@@ -545,8 +585,12 @@ TEST(PauseKey, HoldsThePictureStillAndTheTitleSaysSo)
     long differing = -1;
     const auto pauseAndLook = [&](int pid) {
         const std::string window = windowOf(pid);
-        ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1 key p"), 0);
-        std::this_thread::sleep_for(3s);  // the pause takes at the next frame
+        ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1"), 0);
+        // The window is black until its first frame.
+        ASSERT_GT(lookUntilBrighter(window, shots / "first.png", 0.0), 0.0) << "no frame was drawn";
+        ASSERT_EQ(sh(window + " windowfocus --sync %1 key p"), 0);
+        ASSERT_TRUE(waitForLine(stage, "Paused at ")) << "the pause was not taken";
+        std::this_thread::sleep_for(2s);  // the frame that began before the pause is shown
         const std::string grab = "import -window \"$(" + window + " | head -1)\" ";
         ASSERT_EQ(sh(grab + (shots / "a.png").string()), 0);
         std::this_thread::sleep_for(2s);
@@ -587,40 +631,12 @@ TEST(SeekKeys, FromTheNightOfTheDropBackToTheMorning)
     double morning = -1.0;
     const auto seekAndLook = [&](int pid) {
         const std::string window = windowOf(pid);
-        // The picture's mean brightness, 0 to 1.
-        const auto brightness = [&](const char* name) {
-            const std::string file = (shots / name).string();
-            const std::string mean = (shots / "mean.txt").string();
-            if (sh("import -window \"$(" + window + " | head -1)\" " + file) != 0 ||
-                sh("convert " + file + " -format '%[fx:mean]' info: > " + mean) != 0) {
-                return -1.0;
-            }
-            double value = -1.0;
-            std::ifstream(mean) >> value;
-            return value;
-        };
-        // Looks until the picture is brighter than `than`, for up to 30 s:
-        // the first frames, and the first after a seek, may take seconds
-        // on a busy machine.
-        const auto lookUntilBrighter = [&](const char* name, double than) {
-            double value = -1.0;
-            for (const auto until = std::chrono::steady_clock::now() + 30s;
-                 value <= than && std::chrono::steady_clock::now() < until;) {
-                std::this_thread::sleep_for(500ms);
-                value = brightness(name);
-            }
-            return value;
-        };
         ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1"), 0);
-        night = lookUntilBrighter("night.png", 0.0);  // the window is black until its first frame
+        night = lookUntilBrighter(window, shots / "night.png", 0.0);  // black until the first frame
         ASSERT_EQ(sh(window + " windowfocus --sync %1 key Home Right Right Right Right Right Right Right"), 0);
         // The seeks are taken together, in the frame that says the last of them.
-        const std::string said = "grep -q '^Seek to 0:35' '" + (stage.root() / "stdout.txt").string() + "'";
-        for (const auto until = std::chrono::steady_clock::now() + 30s;
-             sh(said) != 0 && std::chrono::steady_clock::now() < until;) {
-            std::this_thread::sleep_for(200ms);
-        }
-        morning = lookUntilBrighter("morning.png", night + 0.15);
+        ASSERT_TRUE(waitForLine(stage, "Seek to 0:35")) << "the seeks were not taken";
+        morning = lookUntilBrighter(window, shots / "morning.png", night + 0.15);
         sh(window + " windowfocus --sync %1 key Escape");
     };
     const RunResult run = stage.run({}, 90s, 0ms, seekAndLook);
