@@ -276,11 +276,16 @@ TEST_P(FullScreenOn, TheWholeScreenShowsTheWholePicture)
     const std::filesystem::path window = stage.root() / "window.txt";
     const std::string display = screen.display();
     const RunResult run = stage.run({{"DISPLAY", display}, {"MESA_DEBUG", "1"}}, 60s, 2500ms, [&](int /*pid*/) {
-        // (The title says where the show is after its first name: found by its start.)
+        // (The title says where the show is after its first name: found by its
+        // start.) The screen is black until the first frame, which may take
+        // seconds on a busy machine: the middle of the screen shows it.
+        const std::string firstFrame = "for i in $(seq 60); do import -display " + display +
+                                       " -window root -gravity center -crop 50%x50%+0+0 -format '%[fx:mean>0.02]' "
+                                       "info: | grep -q 1 && break; sleep 0.5; done";
         const std::string command =
-            "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora' >/dev/null "
-            "&& sleep 1 && timeout 10 xwininfo -display " +
-            display + " -id \"$(xdotool search --onlyvisible --name '^Velmora' | head -1)\" > '" + window.string() +
+            "timeout 20 xdotool search --sync --onlyvisible --name '^Velmora' >/dev/null && " + firstFrame +
+            " && sleep 1 && timeout 10 xwininfo -display " + display +
+            " -id \"$(xdotool search --onlyvisible --name '^Velmora' | head -1)\" > '" + window.string() +
             "' && import -display " + display + " -window root '" + shot.string() +
             "'; xdotool search --onlyvisible --name '^Velmora' windowfocus --sync %1 key Escape";
         EXPECT_EQ(std::system(("export DISPLAY=" + display + "; " + command).c_str()), 0);
