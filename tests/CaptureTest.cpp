@@ -411,6 +411,34 @@ TEST(Capture, BothToolsRunFromAnyFolderWithoutASoundLine)
     }
 }
 
+// --help (or -h) anywhere: the usage and every option, on standard output,
+// exit 0, nothing drawn.
+TEST(Capture, HelpNamesEveryOptionOfBothTools)
+{
+    const fs::path stillsProgram = fs::path(VELMORA_STAGE_DIR) / "bin" / "velmora-stills";
+    const std::vector<std::string> captureOptions = {"--size",      "--fps",  "--from",  "--to",  "--part",
+                                                     "--overwrite", "--join", "--check", "--help"};
+    const std::vector<std::string> stillsOptions = {"--size", "--sheet", "--flight-sheet", "--overwrite", "--help"};
+    for (const auto& [program, arguments, options] :
+         {std::tuple{captureProgram, std::vector<std::string>{"--help"}, captureOptions},
+          std::tuple{captureProgram, std::vector<std::string>{"--size", "64x48", "-h", "out.mp4"}, captureOptions},
+          std::tuple{stillsProgram, std::vector<std::string>{"-h"}, stillsOptions},
+          std::tuple{stillsProgram, std::vector<std::string>{"out", "0.5", "--help"}, stillsOptions}}) {
+        SCOPED_TRACE(program.filename().string() + " " + arguments.front());
+        Stage stage(stageSource, shortSong, program);
+        const RunResult run = capture(stage, arguments);
+        EXPECT_EQ(run.exitCode, 0) << describe(run);
+        EXPECT_EQ(run.err, "") << describe(run);
+        EXPECT_TRUE(run.out.rfind(program.filename().string() + ": ", 0) == 0 || run.out.rfind("usage: ", 0) == 0)
+            << run.out;
+        for (const std::string& option : options) {
+            EXPECT_NE(run.out.find("  " + option), std::string::npos) << option << " in\n" << run.out;
+        }
+        EXPECT_FALSE(fs::exists(stage.root() / "bin" / "out.mp4"));
+        EXPECT_FALSE(fs::exists(stage.root() / "bin" / "out"));
+    }
+}
+
 TEST(Capture, AnInterruptedCaptureLeavesNoFile)
 {
     if (!haveDisplay()) {

@@ -189,9 +189,45 @@ int check(const std::vector<std::string>& args)
 
 }  // namespace
 
+constexpr const char* captureHelp =
+    "velmora-capture: the show drawn frame by frame on the song's clock, as an MP4 (H.264, the song's MP3)\n"
+    "\n"
+    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P | --part K/N] [--overwrite] OUTPUT.mp4\n"
+    "       velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...\n"
+    "       velmora-capture --check PART.mp4...\n"
+    "\n"
+    "  --size WxH        the picture, even both ways (default 1920x1080)\n"
+    "  --fps N           frames a second, 1 to 240 (default 60)\n"
+    "  --from P          where to start, a fraction of the song from 0 to 1 (default 0)\n"
+    "  --to P            where to end, a fraction of the song from 0 to 1 (default 1)\n"
+    "  --part K/N        the K-th of N equal parts of the song (or of --from..--to)\n"
+    "  --overwrite, -y   replace OUTPUT if it is a regular file the run does not read\n"
+    "  --join            copy parts into one video, without re-encoding\n"
+    "  --check           read parts whole: frames, picture and rate, or what is wrong\n"
+    "  --help, -h        this text\n"
+    "\n"
+    "Run it from anywhere: it finds its stage (assets/, shader/) beside its bin/.\n";
+
+bool asksForHelp(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--") {
+            return false;
+        }
+        if (arg == "--help" || arg == "-h") {
+            return true;
+        }
+    }
+    return false;
+}
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (asksForHelp(args)) {
+        std::cout << captureHelp;
+        return 0;
+    }
     if (std::find(args.begin(), args.end(), "--join") != args.end()) {
         return join(args);
     }

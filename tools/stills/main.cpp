@@ -117,13 +117,33 @@ void renderStills(ShowSession& session, const StillsOptions& options, const std:
 
 }  // namespace
 
+constexpr const char* stillsHelp =
+    "velmora-stills: frames of the show at chosen song positions, as PNG files\n"
+    "\n"
+    "  --size WxH        the picture (default the window size in the stage's settings)\n"
+    "  --sheet FILE      one contact sheet of the whole show\n"
+    "  --flight-sheet FILE\n"
+    "                    one picture of every shot's opening frame\n"
+    "  --overwrite, -y   replace files of the same name that are regular files the run does not read\n"
+    "  --help, -h        this text\n"
+    "  OUTDIR POSITION...  a still a position (0.25: OUTDIR/still-0.2500.png); positions from 0 to 1,\n"
+    "                    written with a point\n"
+    "\n"
+    "Run it from anywhere: it finds its stage (assets/, shader/) beside its bin/.\n";
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::cerr << stillsUsage << "\n";
         return 2;
     }
-    const auto parsed = parseStillsOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--help") != args.end() ||
+        std::find(args.begin(), args.end(), "-h") != args.end()) {
+        std::cout << stillsUsage << "\n\n" << stillsHelp;
+        return 0;
+    }
+    const auto parsed = parseStillsOptions(args);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
         std::cerr << "velmora-stills: " << *problem << " (run it without arguments for the usage)\n";
         return 2;
