@@ -3,7 +3,7 @@
 // (../assets, ../shader) from beside its own bin/ folder, wherever it is
 // started:
 //
-//   velmora-capture [--size WxH] [--fps N] [--from P] [--to P | --part K/N] [--overwrite] OUTPUT.mp4
+//   velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--part K/N] [--overwrite] OUTPUT.mp4
 //   velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...
 //   velmora-capture --check PART.mp4...
 //
@@ -50,7 +50,7 @@ namespace {
 using namespace velmora;
 
 constexpr const char* usageLine =
-    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P | --part K/N] [--overwrite] OUTPUT.mp4";
+    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--part K/N] [--overwrite] OUTPUT.mp4";
 constexpr auto gameStepsPerSecond = static_cast<long>(1.0 / logicPeriod + 0.5);
 
 // Whether the progress line is on the terminal without its line end.
@@ -192,7 +192,7 @@ int check(const std::vector<std::string>& args)
 constexpr const char* captureHelp =
     "velmora-capture: the show drawn frame by frame on the song's clock, as an MP4 (H.264, the song's MP3)\n"
     "\n"
-    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P | --part K/N] [--overwrite] OUTPUT.mp4\n"
+    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--part K/N] [--overwrite] OUTPUT.mp4\n"
     "       velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...\n"
     "       velmora-capture --check PART.mp4...\n"
     "\n"

@@ -123,7 +123,7 @@ constexpr const char* stillsHelp =
     "  --size WxH        the picture (default the window size in the stage's settings)\n"
     "  --sheet FILE      one contact sheet of the whole show\n"
     "  --flight-sheet FILE\n"
-    "                    one picture of every shot's opening frame\n"
+    "                    one picture of six frames across every shot\n"
     "  --overwrite, -y   replace files of the same name that are regular files the run does not read\n"
     "  --help, -h        this text\n"
     "  OUTDIR POSITION...  a still a position (0.25: OUTDIR/still-0.2500.png); positions from 0 to 1,\n"
