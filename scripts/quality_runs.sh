@@ -3,8 +3,8 @@
 # a window and in full screen, and reports what Mesa's HUD saw of each frame:
 # the median and worst frame time once the first seconds are past, the share
 # of frames within 1.25 x the median and within 1.25 x the target's time
-# (30 frames a second), the frame rate, and the levels auto used. Keeps one
-# screenshot of each run, taken halfway through it.
+# (30 frames a second), the frame rate, and the levels auto used. Keeps a
+# screenshot of each run every 15 s, and their sheet.
 #
 #   scripts/quality_runs.sh [--song FILE] [--size WxH] OUTDIR
 #
