@@ -5,7 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-./scripts/build.sh
+# The demo, its stage (the generated song, models and textures, the shaders)
+# and the two off-line tools; ./test.sh builds the rest.
+echo "Building the demo in build/ (the first build takes several minutes)"
+./scripts/build.sh velmora velmora-stage velmora-song velmora-assets velmora-stills velmora-capture
+echo "Built: build/bin/velmora, with its assets and shaders beside it in build/"
 cd build/bin
 if [ -n "${DISPLAY:-}" ]; then
   exec ./velmora --progress
