@@ -184,6 +184,17 @@ const RunCase runCases[] = {
       "There is no display (DISPLAY is not set): run it under Xvfb (xvfb-run -a ./velmora), or start it with "
       "./run.sh, which does"},
      false},
+    // A display named but not there (its X server stopped, a typo).
+    {"DisplayNotThere",
+     defaults,
+     Song::Short,
+     {{"DISPLAY", ":199"}, {"WAYLAND_DISPLAY", std::nullopt}},
+     false,
+     255,
+     {"Failed to create GLFW window", "GLFW: X11: Failed to open display :199",
+      "The display :199 cannot be opened (no X server answers there): start one (Xvfb :199 &) or use ./run.sh; the "
+      "off-line tools draw off screen with DISPLAY unset"},
+     false},
     // The driver's version ends in its own build ("Mesa 22.3.6"): a line
     // ending in "*" is matched up to it.
     {"OpenGlOlderThanNeeded",

@@ -15,8 +15,13 @@ TEST(WindowFailure, SaysGlfwsReasonAndWhatToDo)
 {
     const auto failure = [](int error, std::string text, bool display, std::string version, int width, int height,
                             bool fullscreen) {
-        return WindowFailure{error, std::move(text), display, std::move(version), width, height, fullscreen};
+        return WindowFailure{error, std::move(text), display,   display ? ":0" : "", true, std::move(version),
+                             width, height,          fullscreen};
     };
+    WindowFailure unreachable =
+        failure(GLFW_PLATFORM_ERROR, "X11: Failed to open display :55", true, "", 1024, 768, false);
+    unreachable.displayName = ":55";
+    unreachable.glfwStarted = false;
     const std::string noDisplay = "There is no display (DISPLAY is not set): run it under Xvfb (xvfb-run -a "
                                   "./velmora), or start it with ./run.sh, which does";
     const struct {
@@ -27,6 +32,11 @@ TEST(WindowFailure, SaysGlfwsReasonAndWhatToDo)
         {"no display",
          failure(GLFW_PLATFORM_ERROR, "X11: The DISPLAY environment variable is missing", false, "", 1024, 768, false),
          {"GLFW: X11: The DISPLAY environment variable is missing", noDisplay}},
+        {"a display that cannot be opened",
+         unreachable,
+         {"GLFW: X11: Failed to open display :55",
+          "The display :55 cannot be opened (no X server answers there): start one (Xvfb :55 &) or use ./run.sh; "
+          "the off-line tools draw off screen with DISPLAY unset"}},
         {"an old OpenGL",
          failure(GLFW_VERSION_UNAVAILABLE, "GLX: Failed to create context: GLXBadFBConfig", true,
                  "3.3 (Compatibility Profile) Mesa 22.3.6", 1024, 768, false),

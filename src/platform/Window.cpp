@@ -50,14 +50,17 @@ std::string defaultContextVersion()
     return text;
 }
 
-void explainWhy(const Settings& windowSettings)
+void explainWhy(const Settings& windowSettings, bool glfwStarted)
 {
     WindowFailure failure;
     failure.glfwError = firstGlfwError;
     failure.glfwText = firstGlfwText;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    failure.displayNamed = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+    const bool x11 = display != nullptr && *display != '\0';
+    failure.displayNamed = x11 || (wayland != nullptr && *wayland != '\0');
+    failure.displayName = x11 ? display : failure.displayNamed ? wayland : "";
+    failure.glfwStarted = glfwStarted;
     if (isOpenGlVersionFailure(firstGlfwError)) {
         failure.driverVersion = defaultContextVersion();
     }
@@ -76,7 +79,8 @@ GLFWwindow* openWindow(Settings& windowSettings, Camera& camera)
     firstGlfwError = 0;
     firstGlfwText.clear();
     glfwSetErrorCallback(&keepFirstGlfwError);
-    if (glfwInit() == GLFW_TRUE) {
+    const bool started = glfwInit() == GLFW_TRUE;
+    if (started) {
         glfwClockStarted();
     }
     glfwUp = true;
@@ -84,7 +88,7 @@ GLFWwindow* openWindow(Settings& windowSettings, Camera& camera)
     GLFWwindow* window = createWindow(windowSettings);
     if (window == nullptr) {
         std::cout << "Failed to create GLFW window" << std::endl;
-        explainWhy(windowSettings);
+        explainWhy(windowSettings, started);
         closeWindow();
         return nullptr;
     }

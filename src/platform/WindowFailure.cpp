@@ -20,6 +20,10 @@ std::vector<std::string> explainWindowFailure(const WindowFailure& failure)
     if (!failure.displayNamed) {
         lines.push_back("There is no display (DISPLAY is not set): run it under Xvfb (xvfb-run -a ./velmora), "
                         "or start it with ./run.sh, which does");
+    } else if (!failure.glfwStarted) {
+        const std::string& name = failure.displayName;
+        lines.push_back("The display " + name + " cannot be opened (no X server answers there): start one (Xvfb " +
+                        name + " &) or use ./run.sh; the off-line tools draw off screen with DISPLAY unset");
     } else if (isOpenGlVersionFailure(failure.glfwError)) {
         lines.push_back("Velmora needs OpenGL 4.4 core; " +
                         (failure.driverVersion.empty() ? std::string("this driver gives none it can use")

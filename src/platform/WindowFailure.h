@@ -1,6 +1,7 @@
 // Why the window could not be made, in words a newcomer can act on: GLFW's
 // own first complaint since start-up, and a hint for the common causes (no
-// display, an OpenGL older than 4.4, a size the display cannot hold).
+// display, one that cannot be opened, an OpenGL older than 4.4, a size the
+// display cannot hold).
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@ struct WindowFailure {
     int glfwError = 0;          // GLFW's first error code since start-up (0: none)
     std::string glfwText;       // and its text
     bool displayNamed = true;   // DISPLAY or WAYLAND_DISPLAY set
+    std::string displayName;    // its value
+    bool glfwStarted = true;    // glfwInit succeeded: the display was opened
     std::string driverVersion;  // GL_VERSION of the driver's default context, when asked
     int width = 0;              // the window asked for
     int height = 0;
