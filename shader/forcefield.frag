@@ -38,7 +38,9 @@ void main()
         for (int ring = 0; ring < 3; ++ring) {
             float radius = age * 0.35 - float(ring) * 0.04;
             if (radius > 0.0) {
-                ripple += exp(-pow((d - radius) / 0.012, 2.0)) * fade * (1.0 - 0.3 * float(ring));
+                // Squared by hand: pow() of a negative base (inside the ring) is undefined.
+                float across = (d - radius) / 0.012;
+                ripple += exp(-across * across) * fade * (1.0 - 0.3 * float(ring));
             }
         }
         ripple += exp(-d * d / 0.0015) * fade * 1.5;  // the flash at the point of impact
