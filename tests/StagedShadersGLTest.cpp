@@ -1,18 +1,21 @@
 // The assembled shaders in the built stage, under the names the passes load
 // them by: every program builds without a word from the driver (which also
 // means each stage reads only what the one before it writes) and reads the
-// staged moments the code gives it, and the lit pass and the shadow pass place
-// a falling brick alike.
+// staged moments the code gives it, the lit pass and the shadow pass place
+// a falling brick alike, and the programs that leave out a part (the ripples,
+// the credits) draw as the whole ones while that part shows nothing.
 #include "CaseName.h"
 #include "GlContext.h"
 #include "core/StagedMoments.h"
 #include "core/Timeline.h"
+#include "effects/ForceField.h"
 #include "render/GlHandle.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,11 +44,25 @@ struct StagedProgram {
 const StagedProgram stagedPrograms[] = {
     {"Lit", "../shader/phong.vert", "../shader/phong.frag", nullptr, nullptr, {"bricksAppear"}, true},
     {"LitInDaylight", "../shader/phong.vert", "../shader/phong_daylight.frag", nullptr, nullptr, {"bricksAppear"}},
+    {"LitUntextured",
+     "../shader/phong.vert",
+     "../shader/phong_untextured.frag",
+     nullptr,
+     nullptr,
+     {"bricksAppear"},
+     true},
+    {"LitInDaylightUntextured",
+     "../shader/phong.vert",
+     "../shader/phong_daylight_untextured.frag",
+     nullptr,
+     nullptr,
+     {"bricksAppear"}},
     {"Shadow", "../shader/depth.vert", "../shader/depth.frag", nullptr, nullptr, {"bricksAppear"}},
     {"Sky", "../shader/skybox.vert", "../shader/skybox.frag", nullptr, nullptr, {"nightFalls", "bigDrop"}},
     {"DaySky", "../shader/skybox.vert", "../shader/skybox_day.frag", nullptr, nullptr, {}},
     {"NightSky", "../shader/skybox.vert", "../shader/skybox_night.frag", nullptr, nullptr, {}},
     {"ForceField", "../shader/forcefield.vert", "../shader/forcefield.frag", nullptr, nullptr, {}},
+    {"ForceFieldCalm", "../shader/forcefield.vert", "../shader/forcefield_calm.frag", nullptr, nullptr, {}},
     {"Void", "../shader/void.vert", "../shader/void.frag", nullptr, nullptr, {}},
     {"BrightPass", "../shader/bloom.vert", "../shader/bloom.frag", nullptr, nullptr, {}},
     {"Blur", "../shader/blur.vert", "../shader/blur.frag", nullptr, nullptr, {}},
@@ -55,6 +72,12 @@ const StagedProgram stagedPrograms[] = {
      nullptr,
      nullptr,
      {"creditsFrom", "creditsFull"}},
+    {"CompositorBeforeCredits",
+     "../shader/combine.vert",
+     "../shader/combine_before_credits.frag",
+     nullptr,
+     nullptr,
+     {}},
     {"CompositorShafts", "../shader/combine.vert", "../shader/combine_shafts.frag", nullptr, nullptr, {}},
     {"LightShafts", "../shader/volumetriclight.vert", "../shader/volumetriclight.frag", nullptr, nullptr, {}},
     {"ParticleSprites", "../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom", nullptr, {}},
@@ -249,6 +272,205 @@ TEST_P(BrickFall, ShadowPassPlacesEveryBrickAsTheLitPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(, BrickFall, ::testing::ValuesIn(fallMoments), testing::CaseName{});
+
+// Programs built without a part that shows nothing at the moment they are
+// drawn (a software rasteriser runs every instruction a program holds): each
+// must draw exactly what the whole program draws then, and the whole program
+// must draw something else once the part shows.
+struct LeanVariant {
+    const char* name;
+    const char* whole;  // fragment stages, as staged
+    const char* lean;
+    // The frame's uniforms while the part shows nothing, and once it shows.
+    void (*quiet)(ShaderProgram&);
+    void (*showing)(ShaderProgram&);
+};
+
+void wallMaterial(ShaderProgram& p)
+{
+    p.uniformVec4("material.diffuseColor", glm::vec4(0.35f, 0.75f, 1.0f, 0.25f));
+    p.uniformInt("material.diffuseMode", 0);
+    p.uniformInt("texture_diffuse1", 0);
+}
+
+void compositorImages(ShaderProgram& p)
+{
+    p.uniformInt("texture1", 0);
+    p.uniformInt("texture2", 1);
+    p.uniformInt("credit", 2);
+    p.uniformFloat("currentTransitionGrayness", 0.2f);
+    p.uniformFloat("creditsFrom", static_cast<float>(moments::creditsFrom));
+    p.uniformFloat("creditsFull", static_cast<float>(moments::creditsFull));
+}
+
+const LeanVariant leanVariants[] = {
+    {"ForceFieldWithoutHits", "../shader/forcefield.frag", "../shader/forcefield_calm.frag",
+     [](ShaderProgram& p) {
+         wallMaterial(p);
+         p.uniformInt("hitCount", 0);
+     },
+     [](ShaderProgram& p) {
+         wallMaterial(p);
+         p.uniformVec3("hitCoords[0]", glm::vec3(0.4f, 0.6f, 0.3f));
+         p.uniformInt("hitCount", 1);
+     }},
+    // Hits older than a second, or not yet begun, are drawn as no hit.
+    {"ForceFieldWithSpentHits", "../shader/forcefield.frag", "../shader/forcefield_calm.frag",
+     [](ShaderProgram& p) {
+         wallMaterial(p);
+         p.uniformVec3("hitCoords[0]", glm::vec3(0.4f, 0.6f, 1.01f));
+         p.uniformVec3("hitCoords[1]", glm::vec3(0.5f, 0.5f, -0.2f));
+         p.uniformInt("hitCount", 2);
+     },
+     [](ShaderProgram& p) {
+         wallMaterial(p);
+         p.uniformVec3("hitCoords[0]", glm::vec3(0.4f, 0.6f, 1.01f));
+         p.uniformVec3("hitCoords[1]", glm::vec3(0.5f, 0.5f, 0.0f));
+         p.uniformInt("hitCount", 2);
+     }},
+    {"CompositorUntilTheCreditsBegin", "../shader/combine.frag", "../shader/combine_before_credits.frag",
+     [](ShaderProgram& p) {
+         compositorImages(p);
+         p.uniformFloat("t", static_cast<float>(moments::creditsFrom));
+     },
+     [](ShaderProgram& p) {
+         compositorImages(p);
+         p.uniformFloat("t", static_cast<float>(moments::creditsFull));
+     }},
+};
+
+class LeanPrograms : public GlTest, public ::testing::WithParamInterface<LeanVariant> {
+protected:
+    static constexpr GLsizei size = 64;
+
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        {
+            const testing::InStageFolder stage;
+            const std::string printed = printedBy([&] {
+                whole.emplace("../shader/combine.vert", GetParam().whole);
+                lean.emplace("../shader/combine.vert", GetParam().lean);
+            });
+            ASSERT_EQ(printed, "");
+        }
+
+        colour = makeTexture();
+        glBindTexture(GL_TEXTURE_2D, colour.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
+        framebuffer = makeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.id(), 0);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        // Three HDR images of noise, with their mipmaps, on units 0 to 2.
+        std::uint32_t seed = 12345;
+        for (std::size_t unit = 0; unit < images.size(); ++unit) {
+            std::vector<float> texels(32 * 32 * 4);
+            for (float& texel : texels) {
+                seed = seed * 1664525u + 1013904223u;
+                texel = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 3.0f;
+            }
+            images[unit] = makeTexture();
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            glBindTexture(GL_TEXTURE_2D, images[unit].id());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, 32, 32, 0, GL_RGBA, GL_FLOAT, texels.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glActiveTexture(GL_TEXTURE0);
+
+        // The screen quad: positions at location 0, texture coordinates at 2.
+        const float corners[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+        vertexArray = makeVertexArray();
+        quad = makeBuffer();
+        glBindVertexArray(vertexArray.id());
+        glBindBuffer(GL_ARRAY_BUFFER, quad.id());
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            for (std::size_t unit = 0; unit < images.size(); ++unit) {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                glBindTexture(GL_TEXTURE_2D, 0);
+            }
+            glActiveTexture(GL_TEXTURE0);
+        }
+        whole.reset();
+        lean.reset();
+        GlTest::TearDown();
+    }
+
+    std::vector<float> drawn(ShaderProgram& program, void (*uniforms)(ShaderProgram&))
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+        glViewport(0, 0, size, size);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        program.use();
+        uniforms(program);
+        glBindVertexArray(vertexArray.id());
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        std::vector<float> pixels(static_cast<std::size_t>(size * size * 4));
+        glReadPixels(0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glUseProgram(0);
+        return pixels;
+    }
+
+    std::optional<ShaderProgram> whole;
+    std::optional<ShaderProgram> lean;
+    GlTexture colour;
+    GlFramebuffer framebuffer;
+    std::array<GlTexture, 3> images;
+    GlVertexArray vertexArray;
+    GlBuffer quad;
+};
+
+TEST_P(LeanPrograms, DrawWhatTheWholeProgramDrawsWhileTheirPartShowsNothing)
+{
+    const LeanVariant& v = GetParam();
+    const std::vector<float> leanPicture = drawn(*lean, v.quiet);
+    EXPECT_EQ(drawn(*whole, v.quiet), leanPicture);
+    EXPECT_NE(drawn(*whole, v.showing), leanPicture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LeanPrograms, ::testing::ValuesIn(leanVariants), testing::CaseName{});
+
+// The force field draws a wall with the program without ripples exactly when
+// the whole program would show none: no hit among the first four (the ones it
+// reads) is in its first second.
+TEST(ForceFieldRipples, WholeProgramForAWallExactlyWhileOneOfItsHitsRipples)
+{
+    struct Case {
+        std::vector<glm::vec3> hits;
+        bool ripples;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{0.4f, 0.6f, 1.01f}, {0.5f, 0.5f, -0.2f}}, false},
+        {{{0.4f, 0.6f, 1.01f}, {0.5f, 0.5f, 0.0f}}, true},
+        {{{0.4f, 0.6f, 1.0f}}, true},
+        {{{0.1f, 0.1f, 2.0f}, {0.2f, 0.2f, 3.0f}, {0.3f, 0.3f, 4.0f}, {0.4f, 0.4f, 5.0f}, {0.5f, 0.5f, 0.5f}}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ForceField::ripples(c.hits), c.ripples) << c.hits.size() << " hits";
+    }
+}
 
 }  // namespace
 }  // namespace velmora

@@ -9,6 +9,7 @@ namespace velmora {
 Compositor::Compositor()
     : credits_(loadTextureFile("credit_.png", "../assets/textures")),
       shaftsProgram_("../shader/combine.vert", "../shader/combine_shafts.frag"),
+      beforeCreditsProgram_("../shader/combine.vert", "../shader/combine_before_credits.frag"),
       program_("../shader/combine.vert", "../shader/combine.frag")
 {}
 
@@ -21,12 +22,16 @@ void Compositor::apply(const FrameInputs& frame, GLuint firstImage, GLuint secon
 {
     applyPassState(passState(frame, target));
     // Each mode has a program of its own: the light shafts' sum pays for no
-    // tone curve, vignette or credits.
-    ShaderProgram& program = mode == 1 ? shaftsProgram_ : program_;
+    // tone curve, vignette or credits, and until the credits begin to come up
+    // (compared as the shader compares them, in floats) mode 2 pays for none
+    // of their code either.
+    const float t = static_cast<float>(frame.songPosition);
+    const bool creditsBegun = t > static_cast<float>(moments::creditsFrom);
+    ShaderProgram& program = mode == 1 ? shaftsProgram_ : creditsBegun ? program_ : beforeCreditsProgram_;
     program.use();
     if (mode != 1) {
         program.uniformFloat("currentTransitionGrayness", frame.grayness);
-        program.uniformFloat("t", static_cast<float>(frame.songPosition));
+        program.uniformFloat("t", t);
         program.uniformFloat("creditsFrom", static_cast<float>(moments::creditsFrom));
         program.uniformFloat("creditsFull", static_cast<float>(moments::creditsFull));
     }

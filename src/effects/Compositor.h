@@ -1,7 +1,7 @@
 // The last word on every frame: mode 1 adds the light shafts to the resolved
 // scene; mode 2 adds the glow, brings the HDR picture to the screen's range,
 // fades it to gray around the cuts and shows the credits at the end. One
-// program per mode.
+// program per mode, and mode 2's without the credits' code until they begin.
 #pragma once
 
 #include "core/FrameInputs.h"
@@ -16,7 +16,7 @@ namespace velmora {
 class Compositor {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&shaftsProgram_, &program_}; }
+    std::vector<ShaderProgram*> programs() { return {&shaftsProgram_, &beforeCreditsProgram_, &program_}; }
     Compositor();
 
     // A full-screen pass over the window's size into `target` (0: the window).
@@ -30,8 +30,9 @@ public:
 
 private:
     GlTexture credits_;
-    ShaderProgram shaftsProgram_;  // mode 1
-    ShaderProgram program_;        // mode 2
+    ShaderProgram shaftsProgram_;         // mode 1
+    ShaderProgram beforeCreditsProgram_;  // mode 2 until the credits begin
+    ShaderProgram program_;               // mode 2 from then on
 };
 
 }  // namespace velmora

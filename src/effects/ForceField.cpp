@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace velmora {
@@ -15,7 +16,8 @@ constexpr std::array<glm::vec3, 5> wallAxes{{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0
 }  // namespace
 
 ForceField::ForceField()
-    : program_("../shader/forcefield.vert", "../shader/forcefield.frag"),
+    : calmProgram_("../shader/forcefield.vert", "../shader/forcefield_calm.frag"),
+      program_("../shader/forcefield.vert", "../shader/forcefield.frag"),
       model_("../assets/Forcefield/forcefield.obj"),
       wallPositions_{{{0, 0, arenaHalfSide},
                       {-arenaHalfSide, 0, 0},
@@ -40,21 +42,35 @@ PassState ForceField::passState(const PassState& scene)
     return state;
 }
 
+bool ForceField::ripples(const std::vector<glm::vec3>& hits)
+{
+    // As the shader reads them: the first four, each while its age is in [0, 1].
+    const std::size_t read = std::min<std::size_t>(hits.size(), 4);
+    return std::any_of(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(read),
+                       [](const glm::vec3& hit) { return hit.z >= 0.0f && hit.z <= 1.0f; });
+}
+
 void ForceField::draw(const FrameInputs& frame, const PassState& scene)
 {
     applyPassState(passState(scene));
-    program_.use();
-    program_.uniformMat4("projection", frame.projection);
-    program_.uniformMat4("view", frame.view);
+    // A software rasteriser runs every instruction a program holds, so a wall
+    // without a ripple is drawn with the program that has none.
     for (int wall = 0; wall < recordedWallCount; ++wall) {
-        model_.modelMatrix = wallTransform(wall);
         const std::vector<glm::vec3>& hits = frame.wallRipples[static_cast<std::size_t>(wall)];
-        for (std::size_t i = 0; i < hits.size(); ++i) {
-            program_.uniformVec3("hitCoords[" + std::to_string(i) + "]", hits[i]);
+        const bool rippling = ripples(hits);
+        ShaderProgram& program = rippling ? program_ : calmProgram_;
+        program.use();
+        program.uniformMat4("projection", frame.projection);
+        program.uniformMat4("view", frame.view);
+        if (rippling) {
+            for (std::size_t i = 0; i < hits.size(); ++i) {
+                program.uniformVec3("hitCoords[" + std::to_string(i) + "]", hits[i]);
+            }
+            program.uniformInt("hitCount", static_cast<int>(hits.size()));
         }
-        program_.uniformInt("hitCount", static_cast<int>(hits.size()));
-        program_.uniformMat4("model", model_.modelMatrix);
-        model_.draw(program_);
+        model_.modelMatrix = wallTransform(wall);
+        program.uniformMat4("model", model_.modelMatrix);
+        model_.draw(program);
     }
 }
 

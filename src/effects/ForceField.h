@@ -20,7 +20,7 @@ namespace velmora {
 class ForceField {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&program_}; }
+    std::vector<ShaderProgram*> programs() { return {&calmProgram_, &program_}; }
     ForceField();
 
     // The scene's state with culling and depth writes off.
@@ -32,8 +32,14 @@ public:
     // The transform that puts the wall model in place of wall `wall` (0..4).
     glm::mat4 wallTransform(int wall) const;
 
+    // Whether a wall with these hits (u, v, age in seconds) shows a ripple:
+    // one of the first four is at most a second old. The others are drawn
+    // with a program without the ripples' code.
+    static bool ripples(const std::vector<glm::vec3>& hits);
+
 private:
-    ShaderProgram program_;
+    ShaderProgram calmProgram_;  // walls without a ripple
+    ShaderProgram program_;      // walls with one
     Model model_;
     std::array<glm::vec3, 5> wallPositions_;
     std::array<float, 5> wallAngles_;
