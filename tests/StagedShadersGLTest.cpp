@@ -6,6 +6,7 @@
 // the credits) draw as the whole ones while that part shows nothing.
 #include "CaseName.h"
 #include "GlContext.h"
+#include "core/Lights.h"
 #include "core/StagedMoments.h"
 #include "core/Timeline.h"
 #include "effects/ForceField.h"
@@ -15,9 +16,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -339,35 +342,22 @@ const LeanVariant leanVariants[] = {
      }},
 };
 
-class LeanPrograms : public GlTest, public ::testing::WithParamInterface<LeanVariant> {
-protected:
+// A full-screen quad drawn into a 64 x 64 RGBA32F target, read back exactly,
+// with three HDR images of noise (and their mipmaps) on units 0 to 2.
+struct ScreenDraw {
     static constexpr GLsizei size = 64;
 
-    void SetUp() override
+    ScreenDraw()
     {
-        GlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        {
-            const testing::InStageFolder stage;
-            const std::string printed = printedBy([&] {
-                whole.emplace("../shader/combine.vert", GetParam().whole);
-                lean.emplace("../shader/combine.vert", GetParam().lean);
-            });
-            ASSERT_EQ(printed, "");
-        }
-
         colour = makeTexture();
         glBindTexture(GL_TEXTURE_2D, colour.id());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
         framebuffer = makeFramebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.id(), 0);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-        // Three HDR images of noise, with their mipmaps, on units 0 to 2.
         std::uint32_t seed = 12345;
         for (std::size_t unit = 0; unit < images.size(); ++unit) {
             std::vector<float> texels(32 * 32 * 4);
@@ -383,7 +373,7 @@ protected:
         }
         glActiveTexture(GL_TEXTURE0);
 
-        // The screen quad: positions at location 0, texture coordinates at 2.
+        // Positions at location 0, texture coordinates at 2.
         const float corners[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, -1, 1, 0, 0, 1, 1, 1, 0, 1, 1};
         vertexArray = makeVertexArray();
         quad = makeBuffer();
@@ -399,21 +389,20 @@ protected:
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
-    void TearDown() override
+    ~ScreenDraw()
     {
-        if (!IsSkipped()) {
-            for (std::size_t unit = 0; unit < images.size(); ++unit) {
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-                glBindTexture(GL_TEXTURE_2D, 0);
-            }
-            glActiveTexture(GL_TEXTURE0);
+        for (std::size_t unit = 0; unit < images.size(); ++unit) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            glBindTexture(GL_TEXTURE_2D, 0);
         }
-        whole.reset();
-        lean.reset();
-        GlTest::TearDown();
+        glActiveTexture(GL_TEXTURE0);
     }
 
-    std::vector<float> drawn(ShaderProgram& program, void (*uniforms)(ShaderProgram&))
+    ScreenDraw(const ScreenDraw&) = delete;
+    ScreenDraw& operator=(const ScreenDraw&) = delete;
+
+    template <class Uniforms>
+    std::vector<float> drawn(ShaderProgram& program, Uniforms&& uniforms)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
         glViewport(0, 0, size, size);
@@ -431,8 +420,7 @@ protected:
         return pixels;
     }
 
-    std::optional<ShaderProgram> whole;
-    std::optional<ShaderProgram> lean;
+    bool complete = false;
     GlTexture colour;
     GlFramebuffer framebuffer;
     std::array<GlTexture, 3> images;
@@ -440,16 +428,101 @@ protected:
     GlBuffer quad;
 };
 
+class LeanPrograms : public GlTest, public ::testing::WithParamInterface<LeanVariant> {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        {
+            const testing::InStageFolder stage;
+            const std::string printed = printedBy([&] {
+                whole.emplace("../shader/combine.vert", GetParam().whole);
+                lean.emplace("../shader/combine.vert", GetParam().lean);
+            });
+            ASSERT_EQ(printed, "");
+        }
+        screen.emplace();
+        ASSERT_TRUE(screen->complete);
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        whole.reset();
+        lean.reset();
+        GlTest::TearDown();
+    }
+
+    std::optional<ShaderProgram> whole;
+    std::optional<ShaderProgram> lean;
+    std::optional<ScreenDraw> screen;
+};
+
 TEST_P(LeanPrograms, DrawWhatTheWholeProgramDrawsWhileTheirPartShowsNothing)
 {
     const LeanVariant& v = GetParam();
-    const std::vector<float> leanPicture = drawn(*lean, v.quiet);
-    EXPECT_EQ(drawn(*whole, v.quiet), leanPicture);
-    EXPECT_NE(drawn(*whole, v.showing), leanPicture);
+    const std::vector<float> leanPicture = screen->drawn(*lean, v.quiet);
+    EXPECT_EQ(screen->drawn(*whole, v.quiet), leanPicture);
+    EXPECT_NE(screen->drawn(*whole, v.showing), leanPicture);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(, LeanPrograms, ::testing::ValuesIn(leanVariants), testing::CaseName{});
+
+// The frame leaves the light shafts out (their march, their blur and their
+// sum with the scene) while the sun lights no air: the march must then draw
+// black everywhere, and draw light once the sun is up to the horizon.
+TEST_F(GlTest, LightShaftsAreBlackEverywhereWhileTheSunLightsNoAir)
+{
+    std::optional<ShaderProgram> shafts;
+    {
+        const testing::InStageFolder stage;
+        ASSERT_EQ(
+            printedBy([&] { shafts.emplace("../shader/volumetriclight.vert", "../shader/volumetriclight.frag"); }), "");
+    }
+    ScreenDraw screen;
+    ASSERT_TRUE(screen.complete);
+    // A shadow map that shadows nothing.
+    GlTexture open = makeTexture();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, open.id());
+    const std::vector<float> far(16, 1.0f);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 4, 4, 0, GL_DEPTH_COMPONENT, GL_FLOAT, far.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+
+    // The sun's height over the horizon (the sine of its elevation), and whether it lights the air.
+    const std::pair<float, bool> heights[] = {
+        {-0.6f, false}, {-0.05f, false}, {-0.04f, true}, {0.0f, true}, {0.5f, true}};
+    for (const auto& [height, lights] : heights) {
+        DirectionalLight sun;
+        sun.direction = -0.5f * glm::vec3(0.0f, height, -std::sqrt(1.0f - height * height));
+        EXPECT_EQ(sunLightsTheAir(sun), lights) << height;
+        const std::vector<float> pixels = screen.drawn(*shafts, [&](ShaderProgram& p) {
+            p.uniformInt("depthMap", 0);  // noise: surfaces at every depth
+            p.uniformInt("lightDepthMap", 1);
+            p.uniformVec3("directionalLight.direction", glm::normalize(sun.direction));
+            p.uniformVec3("directionalLight.diffuse", sun.diffuse);
+            p.uniformVec3("viewPos", glm::vec3(0.0f));
+            p.uniformMat4("lightSpace", glm::scale(glm::mat4(1.0f), glm::vec3(0.001f)));
+            p.uniformMat4("viewInv", glm::mat4(1.0f));
+            p.uniformMat4("projectionInv", glm::inverse(glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 500.0f)));
+            p.uniformInt("marchSteps", 16);
+        });
+        bool black = true;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            black = black && pixels[i] == 0.0f && pixels[i + 1] == 0.0f && pixels[i + 2] == 0.0f;
+        }
+        EXPECT_EQ(black, !lights) << height;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 
 // The force field draws a wall with the program without ripples exactly when
 // the whole program would show none: no hit among the first four (the ones it

@@ -62,6 +62,13 @@ void animateSun(DirectionalLight& light, double progress)
     light.lightView = sunView(light.position);
 }
 
+bool sunLightsTheAir(const DirectionalLight& sun)
+{
+    // As the light shafts' shader weighs it, from the direction it is given.
+    const float height = -glm::normalize(sun.direction).y;
+    return height > -0.05f;
+}
+
 void animateSpotLight(SpotLight& light, double progress)
 {
     const float phase = static_cast<float>(progress) * 360.0f * 50.0f * degreesToRadians;

@@ -50,6 +50,11 @@ glm::mat4 sunView(const glm::vec3& position);
 // x axis over the song, 500 units from the centre.
 void animateSun(DirectionalLight& light, double progress);
 
+// Whether the sun lights the air, so that its light shafts show: it is above
+// the horizon, or less than 0.05 (the sine of its elevation) below it, where
+// the shafts begin to fade in.
+bool sunLightsTheAir(const DirectionalLight& sun);
+
 // The beams sway sideways 50 times over the song; their downward component stays.
 void animateSpotLight(SpotLight& light, double progress);
 

@@ -1,5 +1,6 @@
 #include "frame/Renderer.h"
 
+#include "core/Lights.h"
 #include "core/Timeline.h"
 #include "effects/ParticleRecords.h"
 
@@ -232,15 +233,23 @@ void Renderer::resolvePass(const FrameInputs& frame)
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
+// While the sun lights no air (about half the show), the shafts would be
+// black everywhere and their sum with the scene the scene itself: the march,
+// its blur and the sum are left out, and the last composition reads the
+// resolved scene.
 void Renderer::volumetricPass(const FrameInputs& frame)
 {
-    volumetricLight_.apply(frame, shadowMap_.depthTexture(), sceneTarget_.depthTexture());
+    if (sunLightsTheAir(frame.sun)) {
+        volumetricLight_.apply(frame, shadowMap_.depthTexture(), sceneTarget_.depthTexture());
+    }
 }
 
 void Renderer::shaftsCompositePass(const FrameInputs& frame)
 {
-    compositor_.apply(frame, volumetricLight_.resultTexture(), sceneTarget_.colorTexture(),
-                      compositeTarget_.framebuffer(), 1);
+    if (sunLightsTheAir(frame.sun)) {
+        compositor_.apply(frame, volumetricLight_.resultTexture(), sceneTarget_.colorTexture(),
+                          compositeTarget_.framebuffer(), 1);
+    }
 }
 
 void Renderer::bloomPass(const FrameInputs& /*frame*/)
@@ -250,7 +259,8 @@ void Renderer::bloomPass(const FrameInputs& /*frame*/)
 
 void Renderer::screenCompositePass(const FrameInputs& frame)
 {
-    compositor_.apply(frame, compositeTarget_.colorTexture(), bloom_.resultTexture(), screenFramebuffer_, 2);
+    const GLuint scene = sunLightsTheAir(frame.sun) ? compositeTarget_.colorTexture() : sceneTarget_.colorTexture();
+    compositor_.apply(frame, scene, bloom_.resultTexture(), screenFramebuffer_, 2);
 }
 
 }  // namespace velmora
