@@ -8,7 +8,9 @@
 //   - one full-screen pass (a texture copy) at the window's size and at half
 //     of it, counted as often as the frame runs full-screen passes there
 //     (the compositor twice, the bright pass and the four blurs at full size;
-//     the light shafts and their four blurs at half);
+//     the light shafts and their four blurs at half), while the sun lights
+//     the air; without it the frame runs neither the shafts nor the first
+//     composition;
 //   - a reference lit quad at the window's size into the 4-sample target: the
 //     sun and four spot lights, Blinn-Phong, the shadow map read 3 x 3.
 //
@@ -256,7 +258,7 @@ int main(int argc, char** argv)
                  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
                                    GL_NEAREST);
              }},
-            {"full-size pass", 7,
+            {"full-size pass", sunLightsTheAir(sun) ? 7 : 6,
              [&] {
                  applyPassState(fullScreenPass(resolved.framebuffer(), {0, 0, width, height}));
                  glUseProgram(copy.id());
@@ -264,15 +266,16 @@ int main(int argc, char** argv)
                  glBindTexture(GL_TEXTURE_2D, half.colorTexture());
                  drawScreenQuad();
              }},
-            {"half-size pass", 5,
-             [&] {
-                 applyPassState(fullScreenPass(half.framebuffer(), {0, 0, halfWidth, halfHeight}));
-                 glUseProgram(copy.id());
-                 glActiveTexture(GL_TEXTURE0);
-                 glBindTexture(GL_TEXTURE_2D, resolved.colorTexture());
-                 drawScreenQuad();
-             }},
         };
+        if (sunLightsTheAir(sun)) {
+            parts.push_back({"half-size pass", 5, [&] {
+                                 applyPassState(fullScreenPass(half.framebuffer(), {0, 0, halfWidth, halfHeight}));
+                                 glUseProgram(copy.id());
+                                 glActiveTexture(GL_TEXTURE0);
+                                 glBindTexture(GL_TEXTURE_2D, resolved.colorTexture());
+                                 drawScreenQuad();
+                             }});
+        }
         // The reference quad, depth-tested as the lit pass draws.
         const auto drawLitQuad = [&](const RenderTarget& target) {
             applyPassState(scenePass(target.framebuffer(), {0, 0, width, height}));
