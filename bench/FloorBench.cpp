@@ -4,7 +4,8 @@
 //
 //   - the sun's 8192 x 8192 depth map: clear, and the landscape and the brick
 //     field drawn with a position-only program;
-//   - the 4-sample HDR target at the window's size: clear, and the resolve;
+//   - the 4-sample HDR target at the window's size: clear, and the resolve
+//     (of the depth too while the sun lights the air, for the light shafts);
 //   - one full-screen pass (a texture copy) at the window's size and at half
 //     of it, counted as often as the frame runs full-screen passes there
 //     (the compositor twice, the bright pass and the four blurs at full size;
@@ -231,6 +232,9 @@ int main(int argc, char** argv)
         const auto spots = makeSpotLights();
         const auto brickCount = static_cast<GLsizei>(brickPositions.size());
 
+        // The frame resolves the depth only for the light shafts.
+        const GLbitfield resolvedBuffers =
+            sunLightsTheAir(sun) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
         std::vector<Part> parts = {
             {"shadow map", 1,
              [&] {
@@ -255,8 +259,7 @@ int main(int argc, char** argv)
                  multisampled.bindAndClear();
                  glBindFramebuffer(GL_FRAMEBUFFER, resolved.framebuffer());
                  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled.framebuffer());
-                 glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                                   GL_NEAREST);
+                 glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, resolvedBuffers, GL_NEAREST);
              }},
             {"full-size pass", sunLightsTheAir(sun) ? 7 : 6,
              [&] {

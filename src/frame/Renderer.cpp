@@ -225,12 +225,14 @@ void Renderer::particlePass(const FrameInputs& frame)
 
 void Renderer::resolvePass(const FrameInputs& frame)
 {
-    // The four samples become one, colour and depth. A blit ignores depth
-    // test, culling and blending; it copies the window's rectangle whole.
+    // The four samples become one, colour and depth (the depth only for the
+    // light shafts, which go without it at night). A blit ignores depth test,
+    // culling and blending; it copies the window's rectangle whole.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.framebuffer());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, lightingPass_.target().framebuffer());
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const GLbitfield resolved =
+        sunLightsTheAir(frame.sun) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, resolved, GL_NEAREST);
 }
 
 // While the sun lights no air (about half the show), the shafts would be
