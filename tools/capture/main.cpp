@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -189,24 +190,30 @@ int check(const std::vector<std::string>& args)
 
 }  // namespace
 
-constexpr const char* captureHelp =
-    "velmora-capture: the show drawn frame by frame on the song's clock, as an MP4 (H.264, the song's MP3)\n"
-    "\n"
-    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--part K/N] [--overwrite] OUTPUT.mp4\n"
-    "       velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...\n"
-    "       velmora-capture --check PART.mp4...\n"
-    "\n"
-    "  --size WxH        the picture, even both ways (default 1920x1080)\n"
-    "  --fps N           frames a second, 1 to 240 (default 60)\n"
-    "  --from P          where to start, a fraction of the song from 0 to 1 (default 0)\n"
-    "  --to P            where to end, a fraction of the song from 0 to 1 (default 1)\n"
-    "  --part K/N        the K-th of N equal parts of the song (or of --from..--to)\n"
-    "  --overwrite, -y   replace OUTPUT if it is a regular file the run does not read\n"
-    "  --join            copy parts into one video, without re-encoding\n"
-    "  --check           read parts whole: frames, picture and rate, or what is wrong\n"
-    "  --help, -h        this text\n"
-    "\n"
-    "Run it from anywhere: it finds its stage (assets/, shader/) beside its bin/.\n";
+// The help: the three usage lines as the refusals give them, the later two
+// aligned under the first.
+std::string captureHelp()
+{
+    const auto aligned = [](std::string_view line) {
+        line.remove_prefix(std::string_view("usage: ").size());
+        return "       " + std::string(line) + "\n";
+    };
+    return std::string("velmora-capture: the show drawn frame by frame on the song's clock, as an MP4 (H.264, the "
+                       "song's MP3)\n\n") +
+           usageLine + "\n" + aligned(joinUsageLine) + aligned(checkUsageLine) +
+           "\n"
+           "  --size WxH        the picture, even both ways (default 1920x1080)\n"
+           "  --fps N           frames a second, 1 to 240 (default 60)\n"
+           "  --from P          where to start, a fraction of the song from 0 to 1 (default 0)\n"
+           "  --to P            where to end, a fraction of the song from 0 to 1 (default 1)\n"
+           "  --part K/N        the K-th of N equal parts of the song (or of --from..--to)\n"
+           "  --overwrite, -y   replace OUTPUT if it is a regular file the run does not read\n"
+           "  --join            copy parts into one video, without re-encoding\n"
+           "  --check           read parts whole: frames, picture and rate, or what is wrong\n"
+           "  --help, -h        this text\n"
+           "\n"
+           "Run it from anywhere: it finds its stage (assets/, shader/) beside its bin/.\n";
+}
 
 bool asksForHelp(const std::vector<std::string>& args)
 {
@@ -225,7 +232,7 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (asksForHelp(args)) {
-        std::cout << captureHelp;
+        std::cout << captureHelp();
         return 0;
     }
     if (std::find(args.begin(), args.end(), "--join") != args.end()) {
