@@ -19,8 +19,8 @@
 # A part counts as done only when its file is back and read whole here
 # (velmora-capture --check); parts that failed everywhere are tried again in a
 # new round. OUTPUT appears only when every part is in; an existing OUTPUT is
-# only replaced with --overwrite. The local build (build/ beside this script)
-# checks and joins the parts.
+# only replaced with --overwrite. The local build (build/ beside this script,
+# or the velmora-capture that VELMORA_CAPTURE names) checks and joins the parts.
 set -euo pipefail
 
 me=render-farm.sh
@@ -29,7 +29,7 @@ fail() { echo "$me: $*" >&2; exit 1; }
 refuse() { echo "$me: $* ($usage)" >&2; exit 2; }
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-capture="$repo/build/bin/velmora-capture"
+capture="${VELMORA_CAPTURE:-$repo/build/bin/velmora-capture}"
 
 hosts_file="" parts="" stage="velmora/build" work="velmora-farm" ssh_config="" retries=3 overwrite=false output=""
 capture_options=()

@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
@@ -420,6 +421,37 @@ TEST(ProgramEscape, EndsTheRunEarlyWithZero)
     EXPECT_EQ(linesWithoutSoundNotice(run), std::vector<std::string>{}) << describe(run);
     EXPECT_LT(run.seconds, 30.0);
 }
+
+// Ctrl-C and SIGTERM end the show as soon as it plays, with the exit code a
+// shell gives a program stopped by them; the full song, so a signal that is
+// let through to the song's end shows as exit 0.
+struct StopCase {
+    const char* name;
+    int signal;
+    int exitCode;
+};
+
+class StopSignal : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopSignal, EndsTheShowWithItsExitCode)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    const StopCase& c = GetParam();
+    Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
+    stage.passArguments({"--progress"});
+    stage.timeLine("The show lasts ");  // the song has started: the frame loop runs
+    const RunResult run = stage.run({}, 60s, {}, [&](int pid) { kill(pid, c.signal); });
+    ASSERT_TRUE(run.lineSeconds.has_value()) << describe(run);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, c.exitCode) << describe(run);
+    EXPECT_LT(run.seconds - *run.lineSeconds, 30.0) << describe(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, StopSignal,
+                         ::testing::Values(StopCase{"CtrlC", SIGINT, 130}, StopCase{"Sigterm", SIGTERM, 143}),
+                         testing::CaseName{});
 
 // Every line a run printed on either stream, apart from the sound notice.
 std::vector<std::string> allLines(const RunResult& run)

@@ -1,13 +1,14 @@
 // A broken install, file by file: every file of the run stage's assets/ and
 // shader/ is in turn removed, cut to half its length and replaced by garbage,
-// and the real program runs (short test song, small window) against it. It must
+// and the real program runs (a one-bar test song, small window) against it. It must
 // print the one line the program has for that file, play to the end of the song
 // and exit with 0 -- or, for the settings file and an unplayable song, print its
 // lines and exit with -1 at once. It must never crash or hang. Beside the
 // broken files, files that are whole and valid but not what the demo's own
 // assets are (other channel counts, bit depths and sizes) must each get their
-// line, or none, and a run in bounded memory. The runs go a few at a time; the
-// table of every fault tried is printed at the end.
+// line, or none, and a run in bounded memory. Each fault is a test case of its
+// own (ctest -R, -j and --rerun-failed reach it by name); its row of the table
+// is printed with its outcome.
 #include "Mp3Fixtures.h"
 #include "StageRunner.h"
 
@@ -44,7 +45,7 @@ using testing::Stage;
 
 const fs::path stageSource = VELMORA_STAGE_DIR;
 const fs::path shortSong = VELMORA_TEST_SONG;
-constexpr double shortSongSeconds = 4.0;
+constexpr double shortSongSeconds = 2.0;  // one bar
 constexpr const char* songFile = "assets/Gumdrop-Ravik.mp3";
 constexpr const char* settingsFile = "assets/settings.ini";
 
@@ -276,25 +277,25 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     return problems;
 }
 
-// A run of another song must end as much later or earlier than the slowest
-// run of the stage's own song, give or take a few seconds.
-void judgeSongLengths(std::vector<Outcome>& outcomes)
+// A run of another song must end as long after it began as the song lasts,
+// give or take the last frame and the teardown. The program says so as the
+// song starts.
+constexpr const char* songStartLine = "The show lasts ";
+
+void judgeSongLength(const Expectation& e, Outcome& o)
 {
-    double slowest = 0.0;
-    for (const Outcome& o : outcomes) {
-        const Expectation& e = o.fault->expected;
-        if (e.exitCode == 0 && e.songSeconds == 0.0 && e.minSeconds == shortSongSeconds && o.problems.empty()) {
-            slowest = std::max(slowest, o.run.seconds);
-        }
+    if (e.songSeconds <= 0.0 || o.run.exitCode != 0) {
+        return;
+    }
+    if (!o.run.lineSeconds) {
+        o.problems.push_back(std::string("never said \"") + songStartLine + "…\" as the song started");
+        return;
     }
     constexpr double slack = 5.0;
-    for (Outcome& o : outcomes) {
-        const Expectation& e = o.fault->expected;
-        const double limit = slowest - shortSongSeconds + e.songSeconds + slack;
-        if (e.songSeconds > 0.0 && slowest > 0.0 && o.run.exitCode == 0 && o.run.seconds > limit) {
-            o.problems.push_back("played " + std::to_string(o.run.seconds) + " s, longer than the song (" +
-                                 std::to_string(limit) + " s at most here)");
-        }
+    const double played = o.run.seconds - *o.run.lineSeconds;
+    if (played > e.songSeconds + slack) {
+        o.problems.push_back("played " + std::to_string(played) + " s after the song started, longer than the song (" +
+                             std::to_string(e.songSeconds) + " s)");
     }
 }
 
@@ -314,11 +315,30 @@ std::vector<std::string> stageFiles()
 }
 
 // VELMORA_FAULT_PROGRAM runs another build of the program (a sanitized one)
-// against the faults.
+// against the faults; a build of this test for the sanitized program names it
+// and the sanitizers' options for the runs.
 std::optional<fs::path> programUnderTest()
 {
     const char* program = std::getenv("VELMORA_FAULT_PROGRAM");
-    return program != nullptr && *program != '\0' ? std::optional<fs::path>(program) : std::nullopt;
+    if (program != nullptr && *program != '\0') {
+        return fs::path(program);
+    }
+#ifdef VELMORA_FAULT_PROGRAM_PATH
+    return fs::path(VELMORA_FAULT_PROGRAM_PATH);
+#else
+    return std::nullopt;
+#endif
+}
+
+Stage::Environment sanitizerOptions()
+{
+    Stage::Environment options;
+#ifdef VELMORA_FAULT_ASAN_OPTIONS
+    options["ASAN_OPTIONS"] = VELMORA_FAULT_ASAN_OPTIONS;
+    options["LSAN_OPTIONS"] = VELMORA_FAULT_LSAN_OPTIONS;
+    options["UBSAN_OPTIONS"] = VELMORA_FAULT_UBSAN_OPTIONS;
+#endif
+    return options;
 }
 
 Outcome runWithFault(const Fault& fault)
@@ -327,8 +347,14 @@ Outcome runWithFault(const Fault& fault)
     std::ofstream(stage.asset("settings.ini")) << smallWindow;
     fault.apply(stage);
     stage.passArguments(fault.arguments);
-    Outcome outcome{&fault, stage.run(fault.environment, 90s), {}};
+    stage.timeLine(songStartLine);
+    Stage::Environment environment = sanitizerOptions();
+    for (const auto& [name, value] : fault.environment) {
+        environment[name] = value;
+    }
+    Outcome outcome{&fault, stage.run(environment, 90s), {}};
     outcome.problems = judge(fault.expected, outcome.run);
+    judgeSongLength(fault.expected, outcome);
     return outcome;
 }
 
@@ -388,9 +414,7 @@ void writeImage(const fs::path& path, int width, int height, int channels)
     }
 }
 
-// stb_image_write writes 8 bits a channel only; ImageMagick writes 16. Made
-// before the runs start: a process started while another thread copies a
-// stage would hold the copied program open and keep it from running.
+// stb_image_write writes 8 bits a channel only; ImageMagick writes 16.
 std::string sixteenBitImage(int width, int height)
 {
     const fs::path path = fs::temp_directory_path() / ("velmora-16-bit-" + std::to_string(getpid()) + ".png");
@@ -463,9 +487,10 @@ std::vector<Fault> wellFormedFaults()
     const auto image = [](int width, int height, int channels) {
         return [=](const fs::path& path) { writeImage(path, width, height, channels); };
     };
-    const auto bytes = [](std::string content) {
-        return [content = std::make_shared<const std::string>(std::move(content))](const fs::path& path) {
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << *content;
+    // Made when the row runs, not when the table is listed (some take seconds).
+    const auto bytes = [](std::function<std::string()> content) {
+        return [content = std::move(content)](const fs::path& path) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << content();
         };
     };
     Expectation plays;
@@ -483,7 +508,7 @@ std::vector<Fault> wellFormedFaults()
     faults.push_back({face, "grey, 1 channel", replaceWith(face, image(512, 512, 1)), plays});
     faults.push_back({face, "grey and alpha", replaceWith(face, image(512, 512, 2)), plays});
     faults.push_back({face, "RGBA", replaceWith(face, image(512, 512, 4)), plays});
-    faults.push_back({face, "16 bits a channel", replaceWith(face, bytes(sixteenBitImage(512, 512))), plays});
+    faults.push_back({face, "16 bits a channel", replaceWith(face, bytes([] { return sixteenBitImage(512, 512); })), plays});
     faults.push_back({face, "smaller than the others", replaceWith(face, image(256, 256, 3)), otherSize});
     faults.push_back({face, "not square", replaceWith(face, image(512, 256, 3)), notSquare});
 
@@ -493,7 +518,7 @@ std::vector<Fault> wellFormedFaults()
     faults.push_back({texture, "3 x 5 (rows of 9 bytes)", replaceWith(texture, image(3, 5, 3)), plays});
     faults.push_back({texture, "grey, 1 channel, 7 x 3", replaceWith(texture, image(7, 3, 1)), plays});
     faults.push_back({texture, "grey and alpha", replaceWith(texture, image(5, 5, 2)), plays});
-    faults.push_back({texture, "16 bits a channel", replaceWith(texture, bytes(sixteenBitImage(64, 32))), plays});
+    faults.push_back({texture, "16 bits a channel", replaceWith(texture, bytes([] { return sixteenBitImage(64, 32); })), plays});
     // Images that claim to be enormous, in files of a few megabytes (all
     // black). stb_image itself refuses more than 1 GiB of pixels (40000 x
     // 40000 grey); below that, the demo turns away what it could never use
@@ -504,9 +529,9 @@ std::vector<Fault> wellFormedFaults()
     // decoding the 30000 x 30000 image took 2170.
     tooLarge.maxPeakMiB = 1600.0;
     faults.push_back(
-        {texture, "40000 x 40000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(40000))), tooLarge});
+        {texture, "40000 x 40000 grey, all black", replaceWith(texture, bytes([] { return hugeBlackPng(40000); })), tooLarge});
     faults.push_back(
-        {texture, "30000 x 30000 grey, all black", replaceWith(texture, bytes(hugeBlackPng(30000))), tooLarge});
+        {texture, "30000 x 30000 grey, all black", replaceWith(texture, bytes([] { return hugeBlackPng(30000); })), tooLarge});
 
     // Settings whose values parse but cannot make a window: the window size
     // is said and the start fails as for any window that cannot be made.
@@ -608,7 +633,7 @@ std::vector<Fault> wellFormedFaults()
 
     // Songs unlike the demo's own: each plays for exactly its length (the
     // sound layer's tests check the length to the sample), then the run ends.
-    const auto songOf = [&](const char* how, double seconds, testing::Bytes mp3) {
+    const auto songOf = [&](const char* how, double seconds, std::function<testing::Bytes()> mp3) {
         // The program says the length it read as the song starts.
         const long whole = std::lround(std::floor(seconds));
         char length[64];
@@ -619,21 +644,27 @@ std::vector<Fault> wellFormedFaults()
         playsThrough.required = {length};
         faults.push_back({songFile,
                           how,
-                          replaceWith(songFile, bytes(std::string(mp3.begin(), mp3.end()))),
+                          replaceWith(songFile, bytes([mp3] {
+                                          const testing::Bytes encoded = mp3();
+                                          return std::string(encoded.begin(), encoded.end());
+                                      })),
                           playsThrough,
                           {},
                           {"--progress"}});
     };
-    songOf("8 kHz mono, 4 s", 4.0, testing::encodeMp3(8000, 1, 32000));
-    songOf("22.05 kHz mono, 4 s", 4.0, testing::encodeMp3(22050, 1, 88200));
-    songOf("48 kHz stereo, 4 s", 4.0, testing::encodeMp3(48000, 2, 192000));
-    songOf("VBR without a length tag, 4 s", 4.0,
-           testing::encodeMp3(44100, 2, 176400, testing::Encoding{.vbr = true, .tag = false}));
-    testing::Bytes pictured = testing::id3WithPicture(3 << 20);
-    const testing::Bytes audio = testing::encodeMp3(44100, 2, 176400);
-    pictured.insert(pictured.end(), audio.begin(), audio.end());
-    songOf("a 3 MB picture in an ID3 tag, 4 s", 4.0, pictured);
-    songOf("0.3 s long", 0.3, testing::encodeMp3(44100, 2, 13230));
+    songOf("8 kHz mono, 4 s", 4.0, [] { return testing::encodeMp3(8000, 1, 32000); });
+    songOf("22.05 kHz mono, 4 s", 4.0, [] { return testing::encodeMp3(22050, 1, 88200); });
+    songOf("48 kHz stereo, 4 s", 4.0, [] { return testing::encodeMp3(48000, 2, 192000); });
+    songOf("VBR without a length tag, 4 s", 4.0, [] {
+        return testing::encodeMp3(44100, 2, 176400, testing::Encoding{.vbr = true, .tag = false});
+    });
+    songOf("a 3 MB picture in an ID3 tag, 4 s", 4.0, [] {
+        testing::Bytes pictured = testing::id3WithPicture(3 << 20);
+        const testing::Bytes audio = testing::encodeMp3(44100, 2, 176400);
+        pictured.insert(pictured.end(), audio.begin(), audio.end());
+        return pictured;
+    });
+    songOf("0.3 s long", 0.3, [] { return testing::encodeMp3(44100, 2, 13230); });
     return faults;
 }
 
@@ -660,71 +691,95 @@ std::string describe(const Outcome& o)
     return text.str();
 }
 
-// The table goes to standard output and, since ctest shows a passing test's
-// output only when asked (-V), to fault-table.md in the build folder as well.
-void printTable(const std::vector<Outcome>& outcomes)
+// A row's name as ctest shows it: the broken thing and how, in letters,
+// digits and underscores.
+std::string rowName(const Fault& fault)
 {
-    std::ostringstream table;
-    table << "| Broken | How | Exit | Seconds | Peak MiB | Survived | First line |\n|---|---|---|---|---|---|---|\n";
-    for (const Outcome& o : outcomes) {
-        table << "| " << o.fault->what << " | " << o.fault->how << " | "
-              << (o.run.exitCode == 255 ? -1 : o.run.exitCode) << " | " << std::fixed << std::setprecision(1)
-              << o.run.seconds << " | " << std::setprecision(0) << o.run.peakMiB << " | "
-              << (o.problems.empty() ? "yes" : "NO") << " | " << firstMessage(o.run).substr(0, 90) << " |\n";
+    std::string name;
+    for (const char c : fault.what + " " + fault.how) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain) {
+            name += c;
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
+        }
     }
-    const auto survived =
-        std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.problems.empty(); });
-    table << "\n" << survived << " of " << outcomes.size() << " faults survived\n";
-    std::cout << "\n" << table.str() << std::endl;
-    const char* tableFile = std::getenv("VELMORA_FAULT_TABLE_FILE");
-    std::ofstream(tableFile != nullptr && *tableFile != '\0' ? tableFile : VELMORA_FAULT_TABLE) << table.str();
+    while (!name.empty() && name.back() == '_') {
+        name.pop_back();
+    }
+    return name;
 }
 
-TEST(FaultInjection, EveryStageFileMissingTruncatedOrGarbageAndABrokenMachine)
+// The row of the table, printed with each case's output and appended to the
+// table file in the build folder (one write each: rows run side by side).
+void printRow(const Outcome& o)
+{
+    std::ostringstream row;
+    row << "| " << o.fault->what << " | " << o.fault->how << " | " << (o.run.exitCode == 255 ? -1 : o.run.exitCode)
+        << " | " << std::fixed << std::setprecision(1) << o.run.seconds << " | " << std::setprecision(0)
+        << o.run.peakMiB << " | " << (o.problems.empty() ? "yes" : "NO") << " | "
+        << firstMessage(o.run).substr(0, 90) << " |\n";
+    std::cout << "| Broken | How | Exit | Seconds | Peak MiB | Survived | First line |\n" << row.str() << std::flush;
+    const char* tableFile = std::getenv("VELMORA_FAULT_TABLE_FILE");
+    std::ofstream(tableFile != nullptr && *tableFile != '\0' ? tableFile : VELMORA_FAULT_TABLE, std::ios::app)
+        << row.str() << std::flush;
+}
+
+// Every fault of the table, once: the rows are made when the tests are listed
+// (the stage's files name them), the broken files when a row runs.
+const std::vector<Fault>& faultTable()
+{
+    static const std::vector<Fault> faults = [] {
+        std::vector<Fault> all;
+#ifndef VELMORA_FAULT_WELL_FORMED_ONLY
+        all = allFaults();
+#endif
+        for (Fault& fault : wellFormedFaults()) {
+            all.push_back(std::move(fault));
+        }
+        return all;
+    }();
+    return faults;
+}
+
+std::vector<std::size_t> faultRows()
+{
+    std::vector<std::size_t> rows(faultTable().size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = i;
+    }
+    return rows;
+}
+
+class BrokenInstall : public ::testing::TestWithParam<std::size_t> {};
+
+TEST(BrokenInstallTable, HoldsEveryStageFile)
+{
+#ifndef VELMORA_FAULT_WELL_FORMED_ONLY
+    EXPECT_GT(faultTable().size(), 100u) << "the stage looks incomplete";
+#endif
+    std::vector<std::string> names;
+    for (const Fault& fault : faultTable()) {
+        names.push_back(rowName(fault));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two rows of one name";
+}
+
+TEST_P(BrokenInstall, SaysItsLineAndEndsAsTheRuleSays)
 {
     if (!haveDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+        GTEST_SKIP() << "needs an X display (Xvfb)";
     }
-    // VELMORA_FAULT_SET=well-formed keeps only the files that are whole but
-    // unexpected (the sanitized run's set).
-    const char* set = std::getenv("VELMORA_FAULT_SET");
-    const bool wellFormedOnly = set != nullptr && std::string(set) == "well-formed";
-    std::vector<Fault> faults;
-    if (!wellFormedOnly) {
-        faults = allFaults();
-        ASSERT_GT(faults.size(), 100u) << "the stage looks incomplete";
-    }
-    for (Fault& fault : wellFormedFaults()) {
-        faults.push_back(std::move(fault));
-    }
-    // VELMORA_FAULTS=text keeps only the faults whose broken thing contains it.
-    if (const char* only = std::getenv("VELMORA_FAULTS"); only != nullptr && *only != '\0') {
-        std::erase_if(faults, [&](const Fault& f) { return f.what.find(only) == std::string::npos; });
-    }
-
-    // Most of a run is the song playing in real time, so a few runs share the
-    // two cores well; results keep the faults' order.
-    std::vector<Outcome> outcomes(faults.size());
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t i = next++; i < faults.size(); i = next++) {
-            outcomes[i] = runWithFault(faults[i]);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int w = 0; w < 3; ++w) {
-        workers.emplace_back(worker);
-    }
-    for (std::thread& t : workers) {
-        t.join();
-    }
-
-    judgeSongLengths(outcomes);
-    printTable(outcomes);
-    for (const Outcome& o : outcomes) {
-        EXPECT_TRUE(o.problems.empty()) << describe(o);
-    }
+    const Outcome outcome = runWithFault(faultTable().at(GetParam()));
+    printRow(outcome);
+    EXPECT_TRUE(outcome.problems.empty()) << describe(outcome);
 }
+
+INSTANTIATE_TEST_SUITE_P(Row, BrokenInstall, ::testing::ValuesIn(faultRows()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return rowName(faultTable().at(info.param));
+                         });
 
 }  // namespace
 }  // namespace velmora

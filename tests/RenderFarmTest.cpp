@@ -226,8 +226,10 @@ protected:
         if (!hosts_->problem().empty()) {
             GTEST_SKIP() << "no farm on the loopback: " << hosts_->problem();
         }
-        // The hosts run velmora-capture from their stage's bin/.
+        // The hosts run velmora-capture from their stage's bin/; here, the
+        // farm checks and joins the parts with this build's.
         fs::copy_file(stageSource / "bin" / "velmora-capture", stage_.root() / "bin" / "velmora-capture");
+        setenv("VELMORA_CAPTURE", VELMORA_CAPTURE_PROGRAM, 1);
         folder_ = stage_.root() / "farm $(touch pwned) 'x'";
         fs::create_directories(folder_);
         hostStage_ = folder_ / "the stage `touch pwned`";

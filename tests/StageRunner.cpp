@@ -153,6 +153,13 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
         if (chdir(binDir.c_str()) != 0) {
             _exit(127);
         }
+        // The program starts as from an interactive shell, whatever this
+        // process inherited: its stop signals at their defaults, none blocked.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if (addressSpace != 0) {
             const rlimit limit{addressSpace, addressSpace};
             if (setrlimit(RLIMIT_AS, &limit) != 0) {
@@ -167,6 +174,7 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
 
     RunResult result;
     bool duringDone = !during;
+    auto lookedAt = start;
     int status = 0;
     rusage usage{};
     for (;;) {
@@ -175,7 +183,14 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
             break;
         }
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (!duringDone && elapsed >= delay) {
+        if (!timedLine_.empty() && !result.lineSeconds && elapsed - (lookedAt - start) >= std::chrono::milliseconds(40)) {
+            lookedAt = std::chrono::steady_clock::now();
+            const std::string out = readFile(outPath);
+            if (out.rfind(timedLine_, 0) == 0 || out.find("\n" + timedLine_) != std::string::npos) {
+                result.lineSeconds = std::chrono::duration<double>(elapsed).count();
+            }
+        }
+        if (!duringDone && elapsed >= delay && (timedLine_.empty() || result.lineSeconds)) {
             during(pid);
             duringDone = true;
         }
@@ -197,6 +212,10 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     }
     result.out = readFile(outPath);
     result.err = readFile(errPath);
+    const bool saidAtLast = result.out.rfind(timedLine_, 0) == 0 || result.out.find("\n" + timedLine_) != std::string::npos;
+    if (!timedLine_.empty() && !result.lineSeconds && saidAtLast) {
+        result.lineSeconds = result.seconds;  // said in the last moments of the run
+    }
     return result;
 }
 

@@ -24,6 +24,9 @@ struct RunResult {
     std::string err;       // standard error
     double seconds = 0.0;  // wall-clock run time
     double peakMiB = 0.0;  // the program's largest resident size
+    // When the line timed by Stage::timeLine was first seen, from the start
+    // (within a few tens of milliseconds); unset if it never was.
+    std::optional<double> lineSeconds;
 
     std::vector<std::string> outLines() const;
 };
@@ -47,6 +50,8 @@ public:
     void passArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
     // Later runs start in this folder of the stage (bin/ unless told).
     void startIn(std::filesystem::path relative) { startIn_ = std::move(relative); }
+    // Later runs note when a line starting with `prefix` is first printed.
+    void timeLine(std::string prefix) { timedLine_ = std::move(prefix); }
     // Later runs may map at most this many bytes (0: no limit).
     void limitAddressSpace(unsigned long long bytes) { addressSpace_ = bytes; }
     std::filesystem::path asset(const std::string& relative) const { return root_ / "assets" / relative; }
@@ -55,7 +60,8 @@ public:
     using Environment = std::map<std::string, std::optional<std::string>>;
 
     // Runs bin/velmora in bin/. While it runs, `during` (if given) is called
-    // once, after `delay`, with the process id.
+    // once, after `delay` and once the line timed by timeLine (if any) was
+    // printed, with the process id.
     RunResult run(const Environment& environment, std::chrono::seconds timeout, std::chrono::milliseconds delay = {},
                   const std::function<void(int pid)>& during = nullptr) const;
 
@@ -65,6 +71,7 @@ private:
     std::vector<std::string> arguments_;
     std::filesystem::path startIn_ = "bin";
     unsigned long long addressSpace_ = 0;
+    std::string timedLine_;
 };
 
 // An X server of its own with one screen of width x height, for runs that

@@ -24,7 +24,10 @@
 
 namespace velmora {
 
-RenderEngine::RenderEngine(StartPoint start, bool progressLines) : start_(start), progressLines_(progressLines) {}
+RenderEngine::RenderEngine(StartPoint start, bool progressLines, const StopSignals* stop)
+    : start_(start), progressLines_(progressLines), stop_(stop)
+{
+}
 
 RenderEngine::~RenderEngine()
 {
@@ -36,7 +39,7 @@ int RenderEngine::run()
     int status = -1;
     try {
         status = init();
-        while (status == 0 && !quit.load() && progress.load() < 1.0) {
+        while (status == 0 && !quit.load() && !stopAsked() && progress.load() < 1.0) {
             update();
             render();
         }
@@ -249,7 +252,7 @@ void RenderEngine::reloadShaders()
 
 void RenderEngine::update()
 {
-    quit.store(glfwWindowShouldClose(window_) != 0);
+    quit.store(glfwWindowShouldClose(window_) != 0 || stopAsked());
     advanceClock();
     reloadShaders();
     bool seeked = false;

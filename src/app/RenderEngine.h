@@ -9,6 +9,7 @@
 #include "core/FrameRateGovernor.h"
 #include "core/StartPoint.h"
 #include "frame/Show.h"
+#include "platform/StopSignals.h"
 #include "render/ShaderReloader.h"
 
 #include <memory>
@@ -27,7 +28,9 @@ public:
     // The show starts at `start` (the song's beginning unless told).
     // `progressLines`: say the show's length as it starts and, on a
     // terminal, where it is every ten seconds (./run.sh asks for it).
-    explicit RenderEngine(StartPoint start = {}, bool progressLines = false);
+    // `stop` (if given) ends the show at the next frame once a stop signal
+    // came.
+    explicit RenderEngine(StartPoint start = {}, bool progressLines = false, const StopSignals* stop = nullptr);
     RenderEngine(const RenderEngine&) = delete;
     RenderEngine& operator=(const RenderEngine&) = delete;
     ~RenderEngine();
@@ -76,6 +79,8 @@ private:
     // In `auto`: the last frame's time to the governor, its choice to the frame.
     void governQuality();
 
+    bool stopAsked() const { return stop_ != nullptr && stop_->received() != 0; }
+
     std::optional<Show> show_;
     std::optional<FrameRateGovernor> governor_;
     std::optional<ShaderReloader> shaderReloader_;  // over the frame's programs
@@ -90,6 +95,7 @@ private:
     int framesSinceStatus_ = 0;
     double framesPerSecond_ = 0.0;
     bool progressLines_ = false;
+    const StopSignals* stop_ = nullptr;
     double progressAt_ = 0.0;     // the clock's reading at the last progress line
     double startFraction_ = 0.0;  // of the song
     double startTime_ = 0.0;

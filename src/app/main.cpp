@@ -8,12 +8,14 @@
 // The main thread reads its arguments (a bad one ends the run with one line
 // before anything opens), finds the stage, reads the settings, builds the game, starts
 // the simulation thread and the render thread, waits for both and returns the
-// render thread's result (or -1 when the game ran out of memory).
+// render thread's result (or -1 when the game ran out of memory). Ctrl-C and
+// SIGTERM end the show at its next frame, with 130 and 143.
 #include "app/RenderEngine.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/StageFolder.h"
 #include "core/StartPoint.h"
+#include "platform/StopSignals.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
@@ -30,6 +32,8 @@
 int main(int argc, char** argv)
 {
     using namespace velmora;
+    // Before any thread starts: every thread inherits the blocked signals.
+    const StopSignals stopSignals([] { quit.store(true); });
 
     CLI::App app("Velmora: a self-playing brick-breaker staged to one song", "velmora");
     StartPoint start;
@@ -66,7 +70,7 @@ int main(int argc, char** argv)
     enterStageFolder();
     try {
         if (loadSettings() != 0) {
-            return -1;
+            return stopSignals.exitCode(-1);
         }
         simulation = std::make_unique<Simulation>();
     } catch (const std::bad_alloc&) {
@@ -87,12 +91,12 @@ int main(int argc, char** argv)
     });
 
     int renderStatus = 0;
-    std::thread renderThread([&renderStatus, start, progressLines] {
-        RenderEngine engine(start, progressLines);
+    std::thread renderThread([&renderStatus, &stopSignals, start, progressLines] {
+        RenderEngine engine(start, progressLines, &stopSignals);
         renderStatus = engine.run();
     });
 
     simulationThread.join();
     renderThread.join();
-    return renderStatus != 0 ? renderStatus : (simulationFailed.load() ? -1 : 0);
+    return stopSignals.exitCode(renderStatus != 0 ? renderStatus : (simulationFailed.load() ? -1 : 0));
 }

@@ -45,6 +45,9 @@ public:
     AudioOutput(SDL_AudioCallback callback, void* userdata)
     {
         snd_lib_error_set_handler(&ignoreAlsaMessage);
+        // SDL would catch Ctrl-C and SIGTERM and post a quit event nobody
+        // reads: the program handles its signals itself.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (subsystem_) {
             device_ = openDevice(callback, userdata);
