@@ -60,10 +60,36 @@ done
 [ -r "$hosts_file" ] && [ -f "$hosts_file" ] || fail "cannot read the host list $hosts_file"
 host_count=$(grep -cvE '^[[:space:]]*(#|$)' "$hosts_file" || true)
 [ "$host_count" -gt 0 ] || fail "the host list $hosts_file names no host"
+# Every host line is a login as documented, checked before any host is asked
+# (GNU parallel would take words after a space as an ssh command).
+line_number=0
+while IFS= read -r line || [ -n "$line" ]; do
+  line_number=$((line_number + 1))
+  [[ "$line" =~ ^[[:space:]]*(#|$) ]] && continue
+  [[ "$line" =~ ^([1-9][0-9]{0,3}/)?([A-Za-z0-9._-]+@)?[A-Za-z0-9._-]+$ ]] ||
+    refuse "line $line_number of the host list $hosts_file is not a login ([N/][user@]host): $(printf '%q' "$line")"
+done <"$hosts_file"
 hosts_file=$(realpath -- "$hosts_file")
 [ -n "$parts" ] || parts=$host_count
 [[ "$parts" =~ ^[1-9][0-9]{0,4}$ ]] || refuse "--parts $parts must be a whole number from 1"
 [[ "$retries" =~ ^[1-9][0-9]{0,2}$ ]] || refuse "--retries $retries must be a whole number from 1"
+# The capture's own rules for its options, here, before any host is asked:
+# an option every host would refuse is said once, with the capture's line;
+# and no more parts than the frames they share.
+if [ -x "$capture" ]; then
+  plan_error=$(mktemp)
+  if ! frames=$("$capture" ${capture_options[@]+"${capture_options[@]}"} --plan 2>"$plan_error"); then
+    problem=$(head -n 1 "$plan_error")
+    rm -f -- "$plan_error"
+    problem=${problem#velmora-capture: }
+    refuse "${problem% (usage:*}"
+  fi
+  rm -f -- "$plan_error"
+  frames=${frames%% *}
+  if [[ "$frames" =~ ^[0-9]+$ ]] && [ "$parts" -gt "$frames" ]; then
+    refuse "--parts $parts is more than the $frames frames the video has"
+  fi
+fi
 [ -n "$stage" ] || refuse "--stage needs a folder"
 [ -n "$work" ] || refuse "--work needs a folder"
 if [ -n "$ssh_config" ]; then

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 
 #include <signal.h>
 
@@ -321,6 +322,10 @@ TEST(Capture, TheJoinRefusesPartsThatDoNotFit)
         withOutput.push_back("../out/" + std::string(name));
         ASSERT_EQ(capture(stage, withOutput).exitCode, 0);
     }
+    const fs::path pipe = stage.root() / "out" / "pipe.mp4";
+    if (!fs::exists(fs::symlink_status(pipe))) {
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    }
     const struct {
         const char* name;
         std::vector<std::string> parts;
@@ -331,6 +336,8 @@ TEST(Capture, TheJoinRefusesPartsThatDoNotFit)
         {"a missing part", {"thirds-1.mp4", "no-such-part.mp4"}, "cannot read the part"},
         {"a gap", {"thirds-1.mp4", "thirds-3.mp4"}, "are missing between"},
         {"an overlap", {"thirds-1.mp4", "thirds-2.mp4", "thirds-2.mp4"}, "overlap"},
+        {"out of order", {"thirds-2.mp4", "thirds-1.mp4", "thirds-3.mp4"}, "the parts are out of order"},
+        {"a pipe nobody writes to", {"thirds-1.mp4", "pipe.mp4"}, "cannot read the part ../out/pipe.mp4: a pipe"},
         {"not a capture", {"thirds-1.mp4", "../assets/Gumdrop-Ravik.mp3"}, "not a part of a velmora-capture video"},
     };
     for (const auto& c : cases) {

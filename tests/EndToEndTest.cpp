@@ -474,12 +474,19 @@ TEST(StartArguments, ABadOneIsRefusedWithOneLineBeforeAnythingOpens)
         std::vector<std::string> arguments;
         std::string named;  // the line names this
     } cases[] = {
-        {{"--at", "1.5"}, "1.5"},     {{"--at", "nan"}, "nan"},
-        {{"--at", "-0.25"}, "-0.25"}, {{"--at", "2:60"}, "2:60"},
-        {{"--at", "0.5x"}, "0.5x"},   {{"--at", "0:09"}, "0:09"},  // past the end of the 4 s song
-        {{"--shot", "17"}, "17"},     {{"--shot", "-1"}, "-1"},
-        {{"--shot", "two"}, "two"},   {{"--at", "0.5", "--shot", "3"}, "--shot"},
-        {{"--at"}, "--at"},           {{"--from", "0.5"}, "--from"},
+        {{"--at", "1.5"}, "1.5"},
+        {{"--at", "nan"}, "nan"},
+        {{"--at", "-0.25"}, "-0.25"},
+        {{"--at", "2:60"}, "2:60"},
+        {{"--at", "0.5x"}, "0.5x"},
+        {{"--at", "0:09"}, "0:09"},  // past the end of the 4 s song
+        {{"--shot", "17"}, "17"},
+        {{"--shot", "-1"}, "-1"},
+        {{"--shot", "two"}, "two"},
+        {{"--at", "0.5", "--shot", "3"}, "--shot"},
+        {{"--shot", "1.5"}, "1.5 is not a shot: a whole number from 0 to 16"},
+        {{"--at"}, "--at"},
+        {{"--from", "0.5"}, "--from"},
     };
     for (const auto& c : cases) {
         std::string shown;

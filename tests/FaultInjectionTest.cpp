@@ -508,7 +508,8 @@ std::vector<Fault> wellFormedFaults()
     faults.push_back({face, "grey, 1 channel", replaceWith(face, image(512, 512, 1)), plays});
     faults.push_back({face, "grey and alpha", replaceWith(face, image(512, 512, 2)), plays});
     faults.push_back({face, "RGBA", replaceWith(face, image(512, 512, 4)), plays});
-    faults.push_back({face, "16 bits a channel", replaceWith(face, bytes([] { return sixteenBitImage(512, 512); })), plays});
+    faults.push_back(
+        {face, "16 bits a channel", replaceWith(face, bytes([] { return sixteenBitImage(512, 512); })), plays});
     faults.push_back({face, "smaller than the others", replaceWith(face, image(256, 256, 3)), otherSize});
     faults.push_back({face, "not square", replaceWith(face, image(512, 256, 3)), notSquare});
 
@@ -518,7 +519,8 @@ std::vector<Fault> wellFormedFaults()
     faults.push_back({texture, "3 x 5 (rows of 9 bytes)", replaceWith(texture, image(3, 5, 3)), plays});
     faults.push_back({texture, "grey, 1 channel, 7 x 3", replaceWith(texture, image(7, 3, 1)), plays});
     faults.push_back({texture, "grey and alpha", replaceWith(texture, image(5, 5, 2)), plays});
-    faults.push_back({texture, "16 bits a channel", replaceWith(texture, bytes([] { return sixteenBitImage(64, 32); })), plays});
+    faults.push_back(
+        {texture, "16 bits a channel", replaceWith(texture, bytes([] { return sixteenBitImage(64, 32); })), plays});
     // Images that claim to be enormous, in files of a few megabytes (all
     // black). stb_image itself refuses more than 1 GiB of pixels (40000 x
     // 40000 grey); below that, the demo turns away what it could never use
@@ -528,10 +530,10 @@ std::vector<Fault> wellFormedFaults()
     // A normal run peaks at about 600 MiB, 1000 under AddressSanitizer;
     // decoding the 30000 x 30000 image took 2170.
     tooLarge.maxPeakMiB = 1600.0;
-    faults.push_back(
-        {texture, "40000 x 40000 grey, all black", replaceWith(texture, bytes([] { return hugeBlackPng(40000); })), tooLarge});
-    faults.push_back(
-        {texture, "30000 x 30000 grey, all black", replaceWith(texture, bytes([] { return hugeBlackPng(30000); })), tooLarge});
+    faults.push_back({texture, "40000 x 40000 grey, all black",
+                      replaceWith(texture, bytes([] { return hugeBlackPng(40000); })), tooLarge});
+    faults.push_back({texture, "30000 x 30000 grey, all black",
+                      replaceWith(texture, bytes([] { return hugeBlackPng(30000); })), tooLarge});
 
     // Settings whose values parse but cannot make a window: the window size
     // is said and the start fails as for any window that cannot be made.
@@ -655,9 +657,8 @@ std::vector<Fault> wellFormedFaults()
     songOf("8 kHz mono, 4 s", 4.0, [] { return testing::encodeMp3(8000, 1, 32000); });
     songOf("22.05 kHz mono, 4 s", 4.0, [] { return testing::encodeMp3(22050, 1, 88200); });
     songOf("48 kHz stereo, 4 s", 4.0, [] { return testing::encodeMp3(48000, 2, 192000); });
-    songOf("VBR without a length tag, 4 s", 4.0, [] {
-        return testing::encodeMp3(44100, 2, 176400, testing::Encoding{.vbr = true, .tag = false});
-    });
+    songOf("VBR without a length tag, 4 s", 4.0,
+           [] { return testing::encodeMp3(44100, 2, 176400, testing::Encoding{.vbr = true, .tag = false}); });
     songOf("a 3 MB picture in an ID3 tag, 4 s", 4.0, [] {
         testing::Bytes pictured = testing::id3WithPicture(3 << 20);
         const testing::Bytes audio = testing::encodeMp3(44100, 2, 176400);
@@ -717,8 +718,8 @@ void printRow(const Outcome& o)
     std::ostringstream row;
     row << "| " << o.fault->what << " | " << o.fault->how << " | " << (o.run.exitCode == 255 ? -1 : o.run.exitCode)
         << " | " << std::fixed << std::setprecision(1) << o.run.seconds << " | " << std::setprecision(0)
-        << o.run.peakMiB << " | " << (o.problems.empty() ? "yes" : "NO") << " | "
-        << firstMessage(o.run).substr(0, 90) << " |\n";
+        << o.run.peakMiB << " | " << (o.problems.empty() ? "yes" : "NO") << " | " << firstMessage(o.run).substr(0, 90)
+        << " |\n";
     std::cout << "| Broken | How | Exit | Seconds | Peak MiB | Survived | First line |\n" << row.str() << std::flush;
     const char* tableFile = std::getenv("VELMORA_FAULT_TABLE_FILE");
     std::ofstream(tableFile != nullptr && *tableFile != '\0' ? tableFile : VELMORA_FAULT_TABLE, std::ios::app)

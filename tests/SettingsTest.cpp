@@ -4,6 +4,7 @@
 #include "CaseName.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -163,23 +164,34 @@ TEST_F(SettingsFile, EmptyFileGivesTheDefaultsTheReadmeDocuments)
     EXPECT_EQ(std::to_string(loaded.targetFps), documented.at("render.targetFps"));
 }
 
-// A folder named as the settings file is no more a settings file than a
-// missing one (read as a file, it would look empty and give the defaults).
+// A folder, a pipe or a file of megabytes named as the settings file is no
+// more a settings file than a missing one (read as a file, a folder would look
+// empty and give the defaults; a pipe would hold the start for ever); the
+// last line says what is there.
 TEST_F(SettingsFile, MissingFileOrAFolderPrintsBothLinesAndStoresNothing)
 {
     fs::create_directories(dir / "folder.ini");
-    for (const char* name : {"absent.ini", "folder.ini"}) {
-        SCOPED_TRACE(name);
+    ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0644), 0);
+    std::ofstream(dir / "huge.ini") << std::string(2 << 20, '#');
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"absent.ini", ""}, {"folder.ini", "a folder"}, {"pipe.ini", "a pipe"}, {"huge.ini", "larger than 1 MiB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Settings loaded;
         loaded.width = 4242;
-        const std::string path = (dir / name).string();
+        const std::string path = (dir / c.name).string();
         ::testing::internal::CaptureStdout();
         const int result = loadSettingsFrom(path, loaded);
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, -1);
+        const std::string where = "(looked for at " + fs::absolute(path).lexically_normal().string() + ": ";
         EXPECT_EQ(out, "WARNING: " + path + " not found! Using defaults instead.\nFailed to load 'settings.ini'\n" +
-                           "(looked for at " + fs::absolute(path).lexically_normal().string() +
-                           ": the stage's assets/, beside the program's bin/)\n");
+                           where +
+                           (*c.why == '\0' ? std::string("the stage's assets/, beside the program's bin/)\n")
+                                           : "it is there but cannot be read, " + std::string(c.why) + ")\n"));
         EXPECT_EQ(loaded.width, 4242);
     }
 }
@@ -254,6 +266,11 @@ const KeptCase keptCases[] = {
      "[window]\nfullscreen=maybe\n",
      Settings{},
      {"WARNING: fullscreen in [window] is 'maybe', which cannot be read; the default, false, is used"}},
+    // Quality names are written in lower case, as the table gives them.
+    {"AnUnknownQualityKeepsItsDefault",
+     "[render]\nquality=AUTO\n",
+     Settings{},
+     {"WARNING: quality in [render] is 'AUTO', which cannot be read; the default, full, is used"}},
     {"DuplicateKeyTheLastWins",
      "[window]\nwidth=800\ntitle=One\nwidth=1280\n[Window]\ntitle=Two\n",
      with([](Settings& s) {

@@ -8,6 +8,8 @@
 #include "render/ShaderProgram.h"
 #include "render/ShaderReloader.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -33,6 +35,9 @@ struct ReloadCase {
     bool rebuilds;         // the picture changes to green
     const char* said;      // the first line said starts with the file's path and this ("" when nothing is said)
     bool linking = false;  // that path is the whole program's: both files
+    // In place of the file, instead of `edit`: a pipe nobody writes to, or a
+    // link to a device that never ends.
+    enum class Special { None, Pipe, EndlessDevice } special = Special::None;
 };
 
 const ReloadCase reloadCases[] = {
@@ -45,6 +50,10 @@ const ReloadCase reloadCases[] = {
      "#version 440 core\nin vec3 fromNowhere;\nout vec4 color;\nvoid main() { color = vec4(fromNowhere, 1); }\n", false,
      ": link: ", true},
     {"ADeletedFileKeepsThePicture", nullptr, false, ": cannot be read"},
+    {"APipeIsNeverOpenedToWaitAndKeepsThePicture", "", false, ": cannot be read (a pipe)", false,
+     ReloadCase::Special::Pipe},
+    {"ALinkToAnEndlessDeviceIsNeverReadAndKeepsThePicture", "", false, ": cannot be read (a device)", false,
+     ReloadCase::Special::EndlessDevice},
     {"NothingChangedNothingIsRebuilt", "", false, ""},
 };
 
@@ -109,7 +118,14 @@ TEST_P(ShaderReload, OneLookAfterTheEdit)
     const std::array<int, 3> green{0, 255, 0};
     ASSERT_EQ(drawnBy(program), red);
 
-    if (c.edit == nullptr) {
+    if (c.special != ReloadCase::Special::None) {
+        std::filesystem::remove(fragmentFile);
+        if (c.special == ReloadCase::Special::Pipe) {
+            ASSERT_EQ(mkfifo(fragmentFile.c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", fragmentFile);
+        }
+    } else if (c.edit == nullptr) {
         std::filesystem::remove(fragmentFile);
     } else if (*c.edit != '\0') {
         write("reload.frag", c.edit);
@@ -132,6 +148,9 @@ TEST_P(ShaderReload, OneLookAfterTheEdit)
     EXPECT_TRUE(reloader.reloadChanged().empty()) << "said once, until the file changes again";
 
     // Good again, whatever happened: the next look takes it.
+    if (c.special != ReloadCase::Special::None) {
+        std::filesystem::remove(fragmentFile);
+    }
     write("reload.frag", colourSource("0, 0, 1"));
     EXPECT_EQ(reloader.reloadChanged(), (std::vector<std::string>{"Reloaded " + fragmentFile + ": 1 program rebuilt"}));
     EXPECT_EQ(drawnBy(program), (std::array<int, 3>{0, 0, 255}));

@@ -509,12 +509,21 @@ TEST(SeekTarget, LandsWhereTheKeysSay)
         SeekRequest request;
         double to;
     } cases[] = {
-        {0.5, {Kind::By, 9.0}, 0.55},       {0.5, {Kind::By, -18.0}, 0.4},     {0.01, {Kind::By, -5.0}, 0.0},
+        {0.5, {Kind::By, 9.0}, 0.55},
+        {0.5, {Kind::By, -18.0}, 0.4},
+        {0.01, {Kind::By, -5.0}, 0.0},
         {0.99, {Kind::By, 5.0}, last},  // a seek never ends the show
-        {0.5, {Kind::Start}, 0.0},          {0.5, {Kind::NextCut}, 0.745},     {0.2, {Kind::NextCut}, 0.297},
-        {0.8, {Kind::NextCut}, last},       {0.5, {Kind::PreviousCut}, 0.297},  // the start of the shot playing
+        {0.5, {Kind::Start}, 0.0},
+        {0.5, {Kind::NextCut}, 0.745},
+        {0.2, {Kind::NextCut}, 0.297},
+        {0.8, {Kind::NextCut}, last},
+        {0.5, {Kind::PreviousCut}, 0.297},   // the start of the shot playing
         {0.2985, {Kind::PreviousCut}, 0.1},  // less than a second into it: the one before
         {0.05, {Kind::PreviousCut}, 0.0},
+        // Inside the last second a seek on stays put, never steps back.
+        {0.998, {Kind::By, 5.0}, 0.998},
+        {0.998, {Kind::NextCut}, 0.998},
+        {0.998, {Kind::By, -5.0}, 0.998 - 5.0 / 180.0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(seekTarget(c.from, c.request, 180.0, shotStarts), c.to, 1e-12)

@@ -183,7 +183,8 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
             break;
         }
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (!timedLine_.empty() && !result.lineSeconds && elapsed - (lookedAt - start) >= std::chrono::milliseconds(40)) {
+        if (!timedLine_.empty() && !result.lineSeconds &&
+            elapsed - (lookedAt - start) >= std::chrono::milliseconds(40)) {
             lookedAt = std::chrono::steady_clock::now();
             const std::string out = readFile(outPath);
             if (out.rfind(timedLine_, 0) == 0 || out.find("\n" + timedLine_) != std::string::npos) {
@@ -212,7 +213,8 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     }
     result.out = readFile(outPath);
     result.err = readFile(errPath);
-    const bool saidAtLast = result.out.rfind(timedLine_, 0) == 0 || result.out.find("\n" + timedLine_) != std::string::npos;
+    const bool saidAtLast =
+        result.out.rfind(timedLine_, 0) == 0 || result.out.find("\n" + timedLine_) != std::string::npos;
     if (!timedLine_.empty() && !result.lineSeconds && saidAtLast) {
         result.lineSeconds = result.seconds;  // said in the last moments of the run
     }

@@ -67,6 +67,10 @@ enum class Before {
     Device,
     TheSong,
     LinkToTheSong,
+    LinkToUsersFile,
+    LinkToADevice,
+    LinkToNothing,
+    EmptyName,
     FullDisk,
     ReadOnlyFolder,
     MissingFolder,
@@ -152,6 +156,13 @@ TEST_P(ToolOutput, HoldsWhatTheRulesSayAndNoTemporaryRemains)
     case Before::Device: output = "/dev/null"; break;
     case Before::TheSong: output = "../assets/Gumdrop-Ravik.mp3"; break;
     case Before::LinkToTheSong: fs::create_symlink(song, output); break;
+    case Before::LinkToUsersFile:
+        std::ofstream(folder / ("users" + extension)) << oldBytes;
+        fs::create_symlink("users" + extension, output);
+        break;
+    case Before::LinkToADevice: fs::create_symlink("/dev/null", output); break;
+    case Before::LinkToNothing: fs::create_symlink(folder / "nothing-here", output); break;
+    case Before::EmptyName: output = ""; break;
     case Before::FullDisk:
         if (!mountTmpfs(folder, 0, "size=8k")) {
             GTEST_SKIP() << "cannot mount a small tmpfs here";
@@ -213,7 +224,14 @@ TEST_P(ToolOutput, HoldsWhatTheRulesSayAndNoTemporaryRemains)
     case Before::Folder: EXPECT_TRUE(fs::is_directory(absolute)); break;
     case Before::Pipe: EXPECT_TRUE(fs::is_fifo(absolute)); break;
     case Before::Device: EXPECT_TRUE(fs::is_character_file(absolute)); break;
-    case Before::LinkToTheSong: EXPECT_TRUE(fs::is_symlink(absolute)); break;
+    case Before::LinkToTheSong:
+    case Before::LinkToADevice:
+    case Before::LinkToNothing: EXPECT_TRUE(fs::is_symlink(absolute)); break;
+    case Before::LinkToUsersFile:
+        // The link stays; the file it names holds the new output.
+        EXPECT_TRUE(fs::is_symlink(absolute));
+        EXPECT_TRUE(fs::is_regular_file(folder / ("users" + extension)));
+        break;
     case Before::Nothing:
     case Before::FullDisk:
     case Before::ReadOnlyFolder:
@@ -243,6 +261,12 @@ const OutputCase outputCases[] = {
     {"DeviceNeverReplaced", Before::Device, true, 0, false, "it is a device, which is never replaced"},
     {"TheSongNeverReplaced", Before::TheSong, true, 0, false, "a file this run reads"},
     {"ALinkToTheSongNeverFollowed", Before::LinkToTheSong, true, 0, false, "a file this run reads"},
+    {"ALinkToAUsersFileWritesTheFile", Before::LinkToUsersFile, true, 0, true, ""},
+    {"ALinkToADeviceNeverReplaced", Before::LinkToADevice, true, 0, false,
+     "it is a symbolic link to a device, which is never replaced"},
+    {"ALinkToNothingNeverReplaced", Before::LinkToNothing, true, 0, false,
+     "it is a symbolic link to nothing, which is never replaced"},
+    {"EmptyName", Before::EmptyName, true, 0, false, "name is empty"},
     {"FullDisk", Before::FullDisk, false, 0, false, "No space left on device"},
     {"ReadOnlyFolder", Before::ReadOnlyFolder, false, 0, false, "Read-only file system"},
     {"MissingFolder", Before::MissingFolder, false, 0, false, "No such file or directory"},

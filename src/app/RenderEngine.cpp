@@ -25,9 +25,10 @@
 namespace velmora {
 
 RenderEngine::RenderEngine(StartPoint start, bool progressLines, const StopSignals* stop)
-    : start_(start), progressLines_(progressLines), stop_(stop)
-{
-}
+    : start_(start),
+      progressLines_(progressLines),
+      stop_(stop)
+{}
 
 RenderEngine::~RenderEngine()
 {

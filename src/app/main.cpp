@@ -43,7 +43,16 @@ int main(int argc, char** argv)
         app.add_option("--at", at, "Start at song position P: a fraction from 0 to 1, or m:ss of the song")
             ->type_name("P");
     CLI::Option* shotOption =
-        app.add_option("--shot", shot, "Start at the cut that opens shot N")->type_name("N")->check(CLI::Range(0, 16));
+        app.add_option("--shot", shot, "Start at the cut that opens shot N")
+            ->type_name("N")
+            ->check(CLI::Validator(
+                [](const std::string& text) {
+                    const bool whole = !text.empty() && text.size() <= 2 &&
+                                       text.find_first_not_of("0123456789") == std::string::npos &&
+                                       std::stoi(text) <= 16;
+                    return whole ? std::string() : text + " is not a shot: a whole number from 0 to 16";
+                },
+                "N"));
     atOption->excludes(shotOption);
     bool progressLines = false;
     app.add_flag("--progress", progressLines,

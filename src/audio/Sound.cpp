@@ -7,6 +7,8 @@
 // interpolation phase stays at exactly zero and samples pass through bit for bit.
 #include "audio/Sound.h"
 
+#include "core/RegularFile.h"
+
 #include <mpg123.h>
 
 #include <algorithm>
@@ -79,7 +81,8 @@ std::unique_ptr<Sound> Sound::open(const std::string& path, bool looped, bool pa
     for (std::size_t i = 0; i < rateCount; ++i)
         mpg123_format(handle, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    if (mpg123_open(handle, path.c_str()) != MPG123_OK)
+    // A pipe or a device in the song's place would hold the decoder.
+    if (whyNotARegularFile(path) || mpg123_open(handle, path.c_str()) != MPG123_OK)
         return nullptr;
     // The scan makes the length exact and the sample seeks accurate.
     if (mpg123_scan(handle) != MPG123_OK)

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include "core/RegularFile.h"
+
 #include <INIReader.h>
 #include <ini.h>
 
@@ -28,20 +30,15 @@ int saturated(long value)
     return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// The whole file, or nothing when it is not a readable regular file (a
-// folder, a device or a pipe is read as if it were missing).
-std::optional<std::string> readWholeFile(const std::string& path)
+// A settings file is a few hundred bytes; a megabyte is not one.
+constexpr std::uintmax_t largestSettingsFile = std::uintmax_t{1} << 20;
+
+// The whole file, or nothing (with the reason) when it is not a readable
+// regular file of at most a megabyte: a folder, a device or a pipe is never
+// opened to wait or read without end.
+std::optional<std::string> readWholeFile(const std::string& path, std::string& why)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        return std::nullopt;
-    }
-    return text;
+    return readRegularFile(path, largestSettingsFile, why);
 }
 
 // The INI reader cuts a line longer than its buffer into two, so a long value
@@ -49,6 +46,9 @@ std::optional<std::string> readWholeFile(const std::string& path)
 // (kept as an empty line, so line numbers stay), with a warning naming it.
 void leaveOutOverLongLines(std::string& text, const std::string& path)
 {
+    // Garbage can hold thousands of such lines: the first few are named.
+    constexpr int namedLines = 10;
+    int leftOut = 0;
     std::size_t start = 0;
     for (int line = 1; start < text.size(); ++line) {
         std::size_t end = text.find('\n', start);
@@ -56,12 +56,18 @@ void leaveOutOverLongLines(std::string& text, const std::string& path)
             end = text.size();
         }
         if (end - start > longestSettingsLine) {
-            std::cout << "WARNING: line " << line << " of " << path << " is longer than " << longestSettingsLine
-                      << " characters and is left out" << std::endl;
+            if (++leftOut <= namedLines) {
+                std::cout << "WARNING: line " << line << " of " << path << " is longer than " << longestSettingsLine
+                          << " characters and is left out" << std::endl;
+            }
             text.erase(start, end - start);
             end = start;
         }
         start = end + 1;
+    }
+    if (leftOut > namedLines) {
+        std::cout << "WARNING: " << leftOut - namedLines << " more lines of " << path << " are longer than "
+                  << longestSettingsLine << " characters and are left out" << std::endl;
     }
 }
 
@@ -131,15 +137,20 @@ bool booleanOr(const std::optional<std::string>& value, bool fallback, const cha
 
 int loadSettingsFrom(const std::string& path, Settings& out)
 {
-    std::optional<std::string> text = readWholeFile(path);
+    std::string why;
+    std::optional<std::string> text = readWholeFile(path, why);
     if (!text) {
         // The wording promises defaults, but a missing file is fatal: the caller exits.
         std::cout << "WARNING: " << path << " not found! Using defaults instead." << std::endl;
         std::cout << "Failed to load 'settings.ini'" << std::endl;
         // Where it was looked for, whatever folder the program was started in.
         std::error_code ignored;
-        std::cout << "(looked for at " << std::filesystem::absolute(path, ignored).lexically_normal().string()
-                  << ": the stage's assets/, beside the program's bin/)" << std::endl;
+        const std::string where = std::filesystem::absolute(path, ignored).lexically_normal().string();
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
+            std::cout << "(looked for at " << where << ": it is there but cannot be read, " << why << ")" << std::endl;
+        } else {
+            std::cout << "(looked for at " << where << ": the stage's assets/, beside the program's bin/)" << std::endl;
+        }
         return -1;
     }
 
@@ -163,7 +174,14 @@ int loadSettingsFrom(const std::string& path, Settings& out)
     loaded.console = boolean("window", "console", defaults.console);
     loaded.musicTheme = boolean("music", "theme", defaults.musicTheme);
     loaded.cameraMode = value("camera", "mode").value_or(defaults.cameraMode);
-    loaded.quality = parseQuality(value("render", "quality").value_or("")).value_or(defaults.quality);
+    if (const std::optional<std::string> quality = value("render", "quality")) {
+        const std::optional<QualityChoice> choice = parseQuality(*quality);
+        if (choice) {
+            loaded.quality = *choice;
+        } else {
+            unreadable("render", "quality", *quality, qualityName(defaults.quality));
+        }
+    }
     const long fps = integer("render", "targetFps", defaults.targetFps);
     loaded.targetFps = fps >= lowestTargetFps && fps <= highestTargetFps ? static_cast<int>(fps) : defaults.targetFps;
     out = loaded;

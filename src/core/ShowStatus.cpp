@@ -45,7 +45,12 @@ double seekTarget(double position, const SeekRequest& request, double songLength
         break;
     }
     }
-    return std::clamp(target, 0.0, last);
+    const double clamped = std::clamp(target, 0.0, last);
+    // Inside the last second a forward seek stays where it is: the clamp must
+    // not turn it into a step back.
+    const bool forward =
+        (request.kind == SeekRequest::Kind::By && request.seconds > 0.0) || request.kind == SeekRequest::Kind::NextCut;
+    return forward ? std::max(clamped, std::min(position, 1.0)) : clamped;
 }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "render/ImageFile.h"
 
+#include "core/RegularFile.h"
+
 #include <stb/stb_image.h>
 
 namespace velmora {
@@ -9,6 +11,10 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path, int channel
     int width = 0;
     int height = 0;
     int fileChannels = 0;
+    // A pipe or a device in the image's place would hold the decoder.
+    if (whyNotARegularFile(path)) {
+        return std::nullopt;
+    }
     if (stbi_info(path.c_str(), &width, &height, &fileChannels) == 0 || width <= 0 || height <= 0 ||
         width > largestImageSide || height > largestImageSide ||
         static_cast<long long>(width) * height > largestImagePixels) {

@@ -4,6 +4,9 @@
 
 #include "render/ShaderProgram.h"
 
+#include "core/RegularFile.h"
+
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
@@ -25,6 +28,20 @@ namespace {
 constexpr unsigned importFlags = aiProcess_Triangulate | aiProcess_FlipUVs | aiProcess_CalcTangentSpace;
 static_assert(importFlags == 0x800009);
 
+// assimp opens the model and the files it names (its materials) through
+// this: a pipe or a device in their place is never opened to wait or read.
+class RegularFilesOnly : public Assimp::DefaultIOSystem {
+public:
+    bool Exists(const char* file) const override { return !whyNotARegularFile(file); }
+    Assimp::IOStream* Open(const char* file, const char* mode) override
+    {
+        if (whyNotARegularFile(file)) {
+            return nullptr;
+        }
+        return Assimp::DefaultIOSystem::Open(file, mode);
+    }
+};
+
 glm::vec3 toGlm(const aiVector3D& v)
 {
     return {v.x, v.y, v.z};
@@ -35,6 +52,7 @@ glm::vec3 toGlm(const aiVector3D& v)
 Model::Model(const std::string& path)
 {
     Assimp::Importer importer;
+    importer.SetIOHandler(new RegularFilesOnly);  // the importer owns it
     const aiScene* scene = importer.ReadFile(path, importFlags);
     if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
         std::cout << "ERROR::ASSIMP:: " << importer.GetErrorString() << std::endl;

@@ -3,11 +3,13 @@
 #include "render/ShaderProgram.h"
 
 #include "core/FileWatch.h"
+#include "core/RegularFile.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -22,28 +24,23 @@ constexpr GLsizei infoLogSize = 1024;
 
 constexpr const char* messageSeparator = "\n -- --------------------------------------------------- -- ";
 
-// The text of a file, or nothing when it cannot be read; quiet.
-std::optional<std::string> readQuietly(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        return std::nullopt;
-    }
-    return text.str();
-}
+// A shader source is text of a few kilobytes; anything past this is not one.
+constexpr std::uintmax_t largestShaderFile = std::uintmax_t{16} << 20;
 
 // A file that cannot be read yields an empty text: the stage is still compiled
-// and attached, and the driver's own complaints about it get printed.
+// and attached, and the driver's own complaints about it get printed. What is
+// not a regular file (a pipe, a device) or is too large is never read, and
+// the line says what it is.
 std::string readShaderFile(const std::string& path)
 {
-    std::optional<std::string> text = readQuietly(path);
+    std::string why;
+    std::optional<std::string> text = readRegularFile(path, largestShaderFile, why);
     if (!text) {
-        std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ: " << path << std::endl;
+        std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ: " << path;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path))) {
+            std::cout << " (" << why << ")";
+        }
+        std::cout << std::endl;
         return {};
     }
     return *text;
@@ -155,9 +152,10 @@ bool ShaderProgram::rebuild(std::vector<std::string>& problems)
     std::vector<std::string> sources;
     bool readable = true;
     for (const StageFile& stage : stages_) {
-        std::optional<std::string> text = readQuietly(stage.path);
+        std::string why;
+        std::optional<std::string> text = readRegularFile(stage.path, largestShaderFile, why);
         if (!text) {
-            problems.push_back(stage.path + ": cannot be read");
+            problems.push_back(stage.path + ": cannot be read (" + why + ")");
             readable = false;
         }
         sources.push_back(text.value_or(std::string{}));

@@ -25,14 +25,23 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
 {
     CaptureOptions options;
     std::vector<std::string> outputs;
+    bool optionsEnded = false;  // after "--", every word is the output's name
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.rfind("--", 0) != 0) {
+            outputs.push_back(arg);
+            continue;
+        }
         if (arg == "--overwrite" || arg == "-y") {
             options.overwrite = true;
             continue;
         }
-        if (arg.rfind("--", 0) != 0 || arg == "--") {
-            outputs.push_back(arg);
+        if (arg == "--plan") {
+            options.planOnly = true;
             continue;
         }
         if (arg != "--size" && arg != "--fps" && arg != "--from" && arg != "--to" && arg != "--part") {
@@ -68,8 +77,14 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
     if (options.from >= options.to) {
         return "--from must come before --to: the range is empty";
     }
+    if (options.planOnly && outputs.empty()) {
+        return options;
+    }
     if (outputs.size() != 1) {
         return outputs.empty() ? "no output file given" : "more than one output file given";
+    }
+    if (outputs.front().empty()) {
+        return "the output file's name is empty";
     }
     options.output = outputs.front();
     return options;

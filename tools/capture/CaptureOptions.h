@@ -20,6 +20,9 @@ struct CaptureOptions {
     int parts = 0;
     std::filesystem::path output;
     bool overwrite = false;  // --overwrite or -y: an existing regular file may be replaced
+    // --plan: only say how many frames the options give, write nothing (a
+    // farm checks its options and its part count with it); no output file.
+    bool planOnly = false;
 };
 
 inline constexpr int maxCaptureFps = 240;

@@ -4,10 +4,13 @@
 #include "capture/FramePlan.h"
 #include "capture/Mp4File.h"
 #include "common/Interruption.h"
+#include "core/RegularFile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +33,11 @@ Part open(const std::filesystem::path& path)
 {
     Part part;
     part.name = path.string();
+    // A pipe or a device named as a part would hold the reader for ever.
+    if (const std::optional<std::string> why =
+            whyNotARegularFile(part.name, std::numeric_limits<std::uintmax_t>::max())) {
+        throw std::runtime_error("cannot read the part " + part.name + ": " + *why);
+    }
     AVFormatContext* format = nullptr;
     const int opened = avformat_open_input(&format, part.name.c_str(), nullptr, nullptr);
     if (opened < 0) {
@@ -93,6 +101,12 @@ void checkFits(const Part& first, const Part& before, const Part& part)
         throw std::runtime_error("frames " + std::to_string(before.label.end) + " to " +
                                  std::to_string(part.label.first - 1) + " are missing between " + before.name +
                                  " and " + part.name);
+    }
+    if (part.label.first < before.label.first) {
+        throw std::runtime_error("the parts are out of order: " + part.name + " (frames " +
+                                 std::to_string(part.label.first) + " to " + std::to_string(part.label.end - 1) +
+                                 ") comes before " + before.name + " (frames " + std::to_string(before.label.first) +
+                                 " to " + std::to_string(before.label.end - 1) + "); give them in their order");
     }
     if (part.label.first < before.label.end) {
         throw std::runtime_error("the parts " + before.name + " and " + part.name + " overlap (frames " +

@@ -114,12 +114,16 @@ constexpr const char* joinUsageLine = "usage: velmora-capture --join [--overwrit
 int join(const std::vector<std::string>& args)
 {
     bool overwrite = false;
+    bool optionsEnded = false;  // after "--", every word is a file
     std::vector<std::string> files;
     for (const std::string& arg : args) {
-        if (arg == "--join") {
+        if (optionsEnded) {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--join") {
             continue;
-        }
-        if (arg == "--overwrite" || arg == "-y") {
+        } else if (arg == "--overwrite" || arg == "-y") {
             overwrite = true;
         } else if (arg.rfind("--", 0) == 0) {
             std::cerr << "velmora-capture: " << arg << " does not go with --join (" << joinUsageLine << ")\n";
@@ -130,6 +134,11 @@ int join(const std::vector<std::string>& args)
     }
     if (files.size() < 2) {
         std::cerr << "velmora-capture: --join needs the output and at least one part (" << joinUsageLine << ")\n";
+        return 2;
+    }
+    if (std::find(files.begin(), files.end(), std::string()) != files.end()) {
+        std::cerr << "velmora-capture: " << (files.front().empty() ? "the output file's name" : "a part's name")
+                  << " is empty (" << joinUsageLine << ")\n";
         return 2;
     }
     av_log_set_level(AV_LOG_QUIET);  // every failure is said in our one line
@@ -158,7 +167,16 @@ constexpr const char* checkUsageLine = "usage: velmora-capture --check PART.mp4.
 int check(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
+    bool optionsEnded = false;  // after "--", every word is a file
     for (const std::string& arg : args) {
+        if (optionsEnded) {
+            files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == "--check") {
             continue;
         }
@@ -170,6 +188,10 @@ int check(const std::vector<std::string>& args)
     }
     if (files.empty()) {
         std::cerr << "velmora-capture: --check needs at least one part (" << checkUsageLine << ")\n";
+        return 2;
+    }
+    if (std::find(files.begin(), files.end(), std::string()) != files.end()) {
+        std::cerr << "velmora-capture: a part's name is empty (" << checkUsageLine << ")\n";
         return 2;
     }
     av_log_set_level(AV_LOG_QUIET);  // every failure is said in our one line
@@ -208,6 +230,7 @@ std::string captureHelp()
            "  --to P            where to end, a fraction of the song from 0 to 1 (default 1)\n"
            "  --part K/N        the K-th of N equal parts of the song (or of --from..--to)\n"
            "  --overwrite, -y   replace OUTPUT if it is a regular file the run does not read\n"
+           "  --plan            only say how many frames the options give (no OUTPUT needed)\n"
            "  --join            copy parts into one video, without re-encoding\n"
            "  --check           read parts whole: frames, picture and rate, or what is wrong\n"
            "  --help, -h        this text\n"
@@ -252,10 +275,25 @@ int main(int argc, char** argv)
     // The output is found from where the user started the program, and
     // named in messages as the user wrote it.
     const std::string given = options.output.string();
-    options.output = std::filesystem::absolute(options.output);
+    if (!options.output.empty()) {
+        options.output = std::filesystem::absolute(options.output);
+    }
     if (!enterStageFolder()) {
         std::cerr << "velmora-capture: cannot find the folder the program is in\n";
         return 1;
+    }
+
+    if (options.planOnly) {
+        const double songLength = readSongLength();
+        if (songLength <= 0.0) {
+            std::cerr << "velmora-capture: cannot read the song " << songPath << "\n";
+            return 1;
+        }
+        const FramePlan plan = options.parts > 0 ? FramePlan::ofPart(songLength, options.fps, options.from, options.to,
+                                                                     options.part, options.parts)
+                                                 : FramePlan(songLength, options.fps, options.from, options.to);
+        std::printf("%ld frames\n", plan.count());
+        return 0;
     }
 
     if (loadSettings() != 0) {

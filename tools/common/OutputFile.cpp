@@ -100,6 +100,25 @@ std::vector<FileIdentity> stageReadFiles()
     return identitiesUnder({"../assets", "../shader", "/proc/self/exe"});
 }
 
+std::filesystem::path linkedOutput(const std::filesystem::path& path, const std::string& shownAs)
+{
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        return path;
+    }
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    struct stat status {};
+    if (error || ::stat(target.c_str(), &status) != 0) {
+        throw OutputError("cannot write " + shownAs + ": it is a symbolic link to nothing, which is never replaced");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw OutputError("cannot write " + shownAs + ": it is a symbolic link to " + kindOf(status.st_mode) +
+                          ", which is never replaced");
+    }
+    return target;
+}
+
 void checkOutputPath(const std::filesystem::path& path, bool overwrite, const std::vector<FileIdentity>& readFiles,
                      const std::string& shownAs)
 {
@@ -111,12 +130,18 @@ void checkOutputPath(const std::filesystem::path& path, bool overwrite, const st
         }
         throw OutputError("cannot write " + name + ": " + cause(errno));
     }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        // A link to nothing: replacing it replaces only the link.
-        status = link;
+    if (S_ISLNK(link.st_mode)) {
+        // Replacing a link would lose the user's link and turn what it names
+        // (a device, a descriptor) into a plain file: the file a link names
+        // is the output, under the same rules.
+        const std::filesystem::path target = linkedOutput(path, name);
+        if (target != path) {
+            checkOutputPath(target, overwrite, readFiles, name);
+            return;
+        }
     }
-    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+    struct stat status = link;
+    if (!S_ISREG(status.st_mode)) {
         throw OutputError("cannot write " + name + ": it is " + kindOf(status.st_mode) + ", which is never replaced");
     }
     if (isRead(status, readFiles)) {
@@ -134,6 +159,10 @@ OutputFile::OutputFile(std::filesystem::path path, bool overwrite, std::vector<F
       overwrite_(overwrite),
       readFiles_(std::move(readFiles))
 {
+    if (path_.empty()) {
+        throw OutputError("cannot write " + shownAs_ + ": the name is empty");
+    }
+    followLinks();
     checkOutputPath(path_, overwrite_, readFiles_, shownAs_);
     const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
     const std::string name = path_.filename().string();
@@ -155,6 +184,11 @@ OutputFile::OutputFile(std::filesystem::path path, bool overwrite, std::vector<F
         ::unlink(temporary_.c_str());
         throw OutputError("cannot write " + shownAs_ + ": " + cause(error));
     }
+}
+
+void OutputFile::followLinks()
+{
+    path_ = linkedOutput(path_, shownAs_);
 }
 
 OutputFile::~OutputFile()

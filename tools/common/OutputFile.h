@@ -2,7 +2,9 @@
 //
 // The tools never destroy what is not theirs. An output that exists is
 // refused unless the user allows replacing it, and even then only a regular
-// file is replaced: never a device, a folder, a socket or a pipe, and never a
+// file is replaced: never a device, a folder, a socket or a pipe, never a
+// symbolic link (an output named by a link to a regular file is written to
+// that file, under the same rules), and never a
 // file the run itself reads (compared by file identity, so links and ".."
 // do not hide it). The file is written under a temporary name beside the
 // output, made with exclusive creation, and takes the output's name only when
@@ -43,6 +45,11 @@ std::vector<FileIdentity> identitiesUnder(const std::vector<std::filesystem::pat
 // ../shader, and the running program.
 std::vector<FileIdentity> stageReadFiles();
 
+// The file an output named by a symbolic link is written to: the regular
+// file the link names. `path` itself when it is no link; throws OutputError
+// for a link to anything else or to nothing (a link is never replaced).
+std::filesystem::path linkedOutput(const std::filesystem::path& path, const std::string& shownAs);
+
 // Throws OutputError unless `path` may become the output: absent, or (with
 // `overwrite`) a regular file that is none of `readFiles`.
 void checkOutputPath(const std::filesystem::path& path, bool overwrite, const std::vector<FileIdentity>& readFiles,
@@ -74,6 +81,10 @@ public:
     void publish();
 
 private:
+    // An output named by a link becomes the regular file it names; a link
+    // to anything else is refused.
+    void followLinks();
+
     std::filesystem::path path_;
     std::string shownAs_;
     bool overwrite_;

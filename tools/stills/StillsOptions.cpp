@@ -15,9 +15,14 @@ std::variant<StillsOptions, std::string> parseStillsOptions(const std::vector<st
     StillsOptions options;
     std::vector<std::string> operands;
     bool sheetGiven = false;
+    bool optionsEnded = false;  // after "--", every word is an operand
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--overwrite" || arg == "-y") {
+        if (optionsEnded) {
+            operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--overwrite" || arg == "-y") {
             options.overwrite = true;
         } else if (arg == "--size") {
             if (i + 1 == args.size()) {
@@ -40,6 +45,9 @@ std::variant<StillsOptions, std::string> parseStillsOptions(const std::vector<st
         } else {
             operands.push_back(arg);
         }
+    }
+    if (!operands.empty() && operands.front().empty()) {
+        return sheetGiven ? "the sheet file's name is empty" : "the output folder's name is empty";
     }
     if (sheetGiven) {
         if (operands.size() != 1) {
