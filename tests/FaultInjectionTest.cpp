@@ -778,8 +778,8 @@ TEST_P(BrokenInstall, SaysItsLineAndEndsAsTheRuleSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Row, BrokenInstall, ::testing::ValuesIn(faultRows()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return rowName(faultTable().at(info.param));
+                         [](const ::testing::TestParamInfo<std::size_t>& row) {
+                             return rowName(faultTable().at(row.param));
                          });
 
 }  // namespace
