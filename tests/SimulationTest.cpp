@@ -520,6 +520,8 @@ TEST(SeekTarget, LandsWhereTheKeysSay)
         {0.5, {Kind::PreviousCut}, 0.297},   // the start of the shot playing
         {0.2985, {Kind::PreviousCut}, 0.1},  // less than a second into it: the one before
         {0.05, {Kind::PreviousCut}, 0.0},
+        {0.297 + 1.5 / 180.0, {Kind::PreviousCut}, 0.297},  // a second and a half in: still its own
+        {0.297, {Kind::NextCut}, 0.745},                    // on a cut: the one after it
         // Inside the last second a seek on stays put, never steps back.
         {0.998, {Kind::By, 5.0}, 0.998},
         {0.998, {Kind::NextCut}, 0.998},

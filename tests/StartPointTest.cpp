@@ -59,6 +59,8 @@ TEST(StartPoint, SongTimesReadAsMinutesAndSeconds)
     EXPECT_EQ(minutesAndSeconds(134.9), "2:14");
     EXPECT_EQ(minutesAndSeconds(180.0), "3:00");
     EXPECT_EQ(minutesAndSeconds(-3.0), "0:00");
+    // --at 0:13 of a three-minute song, read back from its fraction.
+    EXPECT_EQ(minutesAndSeconds(*startFraction({StartPoint::Kind::Seconds, 13.0}, 180.0, {}) * 180.0), "0:13");
 }
 
 TEST(ShowStatus, TheTitleSaysTheTimeTheShotThePauseAndTheRate)
