@@ -12,11 +12,13 @@ namespace velmora {
 namespace {
 
 // A machine: how long the full frame takes at frame i (its speed may change,
-// or a frame may stall), the other rungs in proportion to their cost.
+// or a frame may stall), the other rungs in proportion to their cost; on some
+// the full rung alone takes longer than its cost says.
 struct Machine {
     const char* name;
     std::function<double(int frame)> fullFrameSeconds;
     int frames;
+    double fullRungSlowdown = 1.0;
 };
 
 struct PlayedRun {
@@ -45,7 +47,8 @@ PlayedRun play(const Machine& machine, int targetFps = 30)
     RenderQuality quality = governor.current();
     int lastDirection = 0;
     for (int i = 0; i < machine.frames; ++i) {
-        const double seconds = machine.fullFrameSeconds(i) * relativeCost(quality);
+        const double slowdown = quality == RenderQuality{} ? machine.fullRungSlowdown : 1.0;
+        const double seconds = machine.fullFrameSeconds(i) * relativeCost(quality) * slowdown;
         run.chosen.push_back(quality);
         run.seconds.push_back(seconds);
         const RenderQuality next = governor.update(seconds);
@@ -69,6 +72,7 @@ TEST(FrameRateGovernor, AFastMachineStaysAtFullAndASpikeMovesNothing)
         {"one frame of a second", [](int i) { return i == 100 ? 1.0 : 0.010; }, 600},
         {"a stall every 50 frames", [](int i) { return i % 50 == 0 ? 0.2 : 0.015; }, 600},
         {"just inside the budget", [](int) { return 0.030; }, 600},
+        {"over the budget by less than a fifth after a fast start", [](int i) { return i < 60 ? 0.010 : 0.037; }, 600},
     };
     for (const Machine& machine : machines) {
         SCOPED_TRACE(machine.name);
@@ -108,6 +112,15 @@ TEST(FrameRateGovernor, StaysWithinTheLadder)
     EXPECT_EQ(instant.chosen.back(), RenderQuality{}) << "never above full";
 }
 
+TEST(FrameRateGovernor, HoldsTheFrameRateItIsGiven)
+{
+    // 25 ms a full frame: inside the budget at 30 frames/s, not at 60.
+    const Machine machine{"25 ms", [](int) { return 0.025; }, 600};
+    EXPECT_EQ(play(machine, 30).chosen.back(), RenderQuality{});
+    const PlayedRun at60 = play(machine, 60);
+    EXPECT_LE(0.025 * relativeCost(at60.chosen.back()), 1.2 / 60.0);
+}
+
 TEST(FrameRateGovernor, StepsBackUpAfterASustainedMarginAndDoesNotFlicker)
 {
     // The machine is loaded for the first 300 frames, then four times faster.
@@ -128,6 +141,16 @@ TEST(FrameRateGovernor, StepsBackUpAfterASustainedMarginAndDoesNotFlicker)
     // once in a few seconds, not every other frame.
     const PlayedRun edge = play({"edge", [](int i) { return i % 3 == 0 ? 0.070 : 0.055; }, 1800});
     EXPECT_LE(edge.changes, 1 + 2 * (1800 / 300)) << "each rung left for being slow is barred a while";
+
+    // The rung above looks as if it fits but does not: it is tried again only
+    // once its bar is over.
+    const PlayedRun deceived = play({"full rung twice its cost", [](int) { return 0.025; }, 1800, 2.0});
+    int triesOfFull = 0;
+    for (std::size_t i = 1; i < deceived.chosen.size(); ++i) {
+        triesOfFull += deceived.chosen[i] == RenderQuality{} && !(deceived.chosen[i - 1] == RenderQuality{}) ? 1 : 0;
+    }
+    EXPECT_GE(triesOfFull, 1);
+    EXPECT_LE(triesOfFull, 1800 / 300) << "a rung left for being slow is barred a while";
 }
 
 }  // namespace
