@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,8 @@ const SettingsCase settingsCases[] = {
      })},
     // As the camera's mode: only the exact lower-case names.
     {"QualityUnknownIsFull", "[render]\nquality=High\n", Settings{}},
+    {"QualityOnlyAWholeName", "[render]\nquality=lowest\n", Settings{}},
+    {"TargetFpsOfOne", "[render]\ntargetFps=1\n", with([](Settings& s) { s.targetFps = 1; })},
     {"TargetFpsOutOfRangeIsTheDefault", "[render]\nquality=low\ntargetFps=0\n", with([](Settings& s) {
          s.quality = {false, QualityLevel::Low};
      })},
@@ -279,6 +282,10 @@ const KeptCase keptCases[] = {
      }),
      {"WARNING: width in [window] is set more than once in PATH; the last value, '1280', is used",
       "WARNING: title in [window] is set more than once in PATH; the last value, 'Two', is used"}},
+    {"AKeyThreeTimesTheLastWins",
+     "[window]\nwidth=640\nwidth=800\nwidth=1280\n",
+     with([](Settings& s) { s.width = 1280; }),
+     {"WARNING: width in [window] is set more than once in PATH; the last value, '1280', is used"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(, SettingsKept, ::testing::ValuesIn(keptCases), testing::CaseName{});
@@ -304,6 +311,16 @@ TEST(CameraChoice, OnlyExactAutoSelectsTheAutomaticCamera)
         Settings s;
         s.cameraMode = mode;
         EXPECT_EQ(wantsAutomaticCamera(s), automatic) << "mode '" << mode << "'";
+    }
+}
+
+// The name the console gives a quality reads back as that quality.
+TEST(QualityName, EachNameReadsBackAsItself)
+{
+    for (const char* name : {"auto", "low", "medium", "high", "full"}) {
+        const std::optional<QualityChoice> choice = parseQuality(name);
+        ASSERT_TRUE(choice) << name;
+        EXPECT_EQ(qualityName(*choice), name);
     }
 }
 
