@@ -66,6 +66,23 @@ TEST_F(FileWatchTest, ReportsEachChangeOnceAndNothingWhenNothingChanged)
     EXPECT_EQ(watch.changed(), Paths{a});
 }
 
+// Saves quicker than the clock's tick: the same time and a new size, or the
+// same size and a time apart by less than a second.
+TEST_F(FileWatchTest, NoticesSavesWithinOneSecond)
+{
+    const std::string a = save("a.frag", "one");
+    FileWatch watch({a});
+    const auto time = std::filesystem::last_write_time(a);
+
+    save("a.frag", "ones", false);
+    std::filesystem::last_write_time(a, time);
+    EXPECT_EQ(watch.changed(), std::vector<std::string>{a}) << "longer at the same time";
+
+    save("a.frag", "onez", false);
+    std::filesystem::last_write_time(a, time + std::chrono::milliseconds(1));
+    EXPECT_EQ(watch.changed(), std::vector<std::string>{a}) << "a millisecond later, as long";
+}
+
 TEST(ShaderLog, EachMessageNamesTheFileAndLine)
 {
     const std::string file = "../shader/phong.frag";
