@@ -2,6 +2,7 @@
 // gives is what the README promises; parts by number; the frames of N parts;
 // the progress it prints.
 #include "capture/CaptureOptions.h"
+#include "CaseName.h"
 #include "capture/FramePlan.h"
 #include "capture/ProgressLine.h"
 
@@ -15,6 +16,8 @@
 
 namespace velmora {
 namespace {
+
+using testing::PrintTo;
 
 TEST(CaptureCommandLine, ABareOutputGetsTheDefaultsTheReadmeDocuments)
 {
@@ -89,6 +92,67 @@ TEST(CaptureCommandLine, PartsByNumber)
         EXPECT_NE(std::get<std::string>(parsed).find(c.says), std::string::npos) << std::get<std::string>(parsed);
     }
 }
+
+// A size, a rate and the overwrite leave, each taken or refused by itself.
+struct CaptureArgsCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;  // the refusal's words, or null when taken
+    int width = CaptureOptions{}.width;
+    int height = CaptureOptions{}.height;
+    int fps = CaptureOptions{}.fps;
+    bool overwrite = false;
+};
+
+class CaptureArgs : public ::testing::TestWithParam<CaptureArgsCase> {};
+
+TEST_P(CaptureArgs, TakenOrRefused)
+{
+    const CaptureArgsCase& c = GetParam();
+    const auto parsed = parseCaptureOptions(c.args);
+    if (c.says != nullptr) {
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+        EXPECT_NE(std::get<std::string>(parsed).find(c.says), std::string::npos) << std::get<std::string>(parsed);
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<CaptureOptions>(parsed)) << std::get<std::string>(parsed);
+    const CaptureOptions& options = std::get<CaptureOptions>(parsed);
+    EXPECT_EQ(options.output, "v.mp4");
+    EXPECT_EQ(options.width, c.width);
+    EXPECT_EQ(options.height, c.height);
+    EXPECT_EQ(options.fps, c.fps);
+    EXPECT_EQ(options.overwrite, c.overwrite);
+}
+
+const CaptureArgsCase captureArgsCases[] = {
+    {"OverwriteLong",
+     {"--overwrite", "v.mp4"},
+     nullptr,
+     CaptureOptions{}.width,
+     CaptureOptions{}.height,
+     CaptureOptions{}.fps,
+     true},
+    {"OverwriteShort",
+     {"v.mp4", "-y"},
+     nullptr,
+     CaptureOptions{}.width,
+     CaptureOptions{}.height,
+     CaptureOptions{}.fps,
+     true},
+    {"EvenSize", {"--size", "640x480", "v.mp4"}, nullptr, 640, 480},
+    {"OddWidth", {"--size", "641x480", "v.mp4"}, "must be even"},
+    {"OddHeight", {"--size", "640x479", "v.mp4"}, "must be even"},
+    {"HighestRate",
+     {"--fps", std::to_string(maxCaptureFps), "v.mp4"},
+     nullptr,
+     CaptureOptions{}.width,
+     CaptureOptions{}.height,
+     maxCaptureFps},
+    {"RateOverTheHighest", {"--fps", std::to_string(maxCaptureFps + 1), "v.mp4"}, "must be a whole number"},
+    {"RateZero", {"--fps", "0", "v.mp4"}, "must be a whole number"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, CaptureArgs, ::testing::ValuesIn(captureArgsCases), testing::CaseName{});
 
 // The N parts of a capture, or of a range of it, tile its frames exactly:
 // each starts where the one before ends, the first where the range starts and
