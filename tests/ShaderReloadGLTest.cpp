@@ -192,5 +192,22 @@ TEST_F(ShaderReload, ASharedFileRebuildsEveryProgramAndComplainsOnce)
     EXPECT_TRUE(reloader.reloadChanged().empty()) << "what F5 rebuilt is not rebuilt again at the next look";
 }
 
+// A program broken from the start draws nothing; the fix, once saved, is
+// taken at the next look.
+TEST_F(ShaderReload, AProgramBrokenAtTheStartIsBuiltOnceFixed)
+{
+    const std::string vertexFile = write("broken.vert", wholeViewSource);
+    const std::string fragmentFile =
+        write("broken.frag", "#version 440 core\nout vec4 color;\nvoid main() { color = ; }\n");
+    std::optional<ShaderProgram> program;
+    testing::printedBy([&] { program.emplace(vertexFile.c_str(), fragmentFile.c_str()); });
+    ShaderReloader reloader({&*program});
+    EXPECT_EQ(drawnBy(*program), (std::array<int, 3>{0, 0, 0}));
+
+    write("broken.frag", colourSource("0, 1, 0"));
+    EXPECT_EQ(reloader.reloadChanged(), (std::vector<std::string>{"Reloaded " + fragmentFile + ": 1 program rebuilt"}));
+    EXPECT_EQ(drawnBy(*program), (std::array<int, 3>{0, 255, 0}));
+}
+
 }  // namespace
 }  // namespace velmora
