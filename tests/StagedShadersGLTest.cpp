@@ -539,6 +539,7 @@ TEST(ForceFieldRipples, WholeProgramForAWallExactlyWhileOneOfItsHitsRipples)
         {{{0.4f, 0.6f, 1.01f}, {0.5f, 0.5f, 0.0f}}, true},
         {{{0.4f, 0.6f, 1.0f}}, true},
         {{{0.1f, 0.1f, 2.0f}, {0.2f, 0.2f, 3.0f}, {0.3f, 0.3f, 4.0f}, {0.4f, 0.4f, 5.0f}, {0.5f, 0.5f, 0.5f}}, false},
+        {{{0.1f, 0.1f, 2.0f}, {0.2f, 0.2f, 3.0f}, {0.3f, 0.3f, 4.0f}, {0.4f, 0.4f, 0.5f}}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ForceField::ripples(c.hits), c.ripples) << c.hits.size() << " hits";
