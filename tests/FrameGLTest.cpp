@@ -113,6 +113,28 @@ TEST_F(FrameGL, TheBallGlowsWhereTheFramePutsIt)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// At night the last composition reads the scene itself: nothing of the day's
+// frame before it shows through.
+TEST_F(FrameGL, ANightFrameAfterADayFrameIsTheNightFrameAlone)
+{
+    double night = -1.0;
+    for (int i = 0; i <= 100 && night < 0.0; ++i) {
+        DirectionalLight sun;
+        animateSun(sun, i / 100.0);
+        night = sunLightsTheAir(sun) ? -1.0 : i / 100.0;
+    }
+    ASSERT_GE(night, 0.0) << "a night in the song";
+    const glm::vec3 eye{0.0f, -12.0f, 12.0f};
+    const FrameInputs day = frameAt(0.2, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    ASSERT_TRUE(sunLightsTheAir(day.sun));
+    const FrameInputs dark = frameAt(night, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    draw(day);
+    const std::vector<int> afterDay = draw(dark);
+    Renderer alone(frameWidth, frameHeight, brickPositions);
+    EXPECT_EQ(afterDay, draw(alone, dark));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // The targets follow the window's framebuffer: after the size changes, up or
 // down, the frame is the one a renderer made at that size draws (no band of
 // the old size, nothing read past a target, nothing of the old frame's glow).
