@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds (with the sanitized copies), and runs every
-# test side by side, one ctest job a core and one more (most tests wait for a
+# test side by side, two ctest jobs a core (most tests wait for a
 # song to play). Tests that open windows start an X server of their own; the
 # rest of the run goes under Xvfb when there is no display.
 #
@@ -18,7 +18,7 @@ if [ "${1:-}" = "--quick" ]; then
   shift
 fi
 ./scripts/install-deps.sh
-jobs=$(($(nproc) + 1))
+jobs=$(($(nproc) * 2))
 if $quick; then
   ./scripts/build.sh
   ctest_args=(--test-dir build --output-on-failure --timeout 600 -j "$jobs" -L '^(unit|assets|gl|smoke)$')

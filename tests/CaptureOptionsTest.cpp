@@ -150,6 +150,11 @@ const CaptureArgsCase captureArgsCases[] = {
      maxCaptureFps},
     {"RateOverTheHighest", {"--fps", std::to_string(maxCaptureFps + 1), "v.mp4"}, "must be a whole number"},
     {"RateZero", {"--fps", "0", "v.mp4"}, "must be a whole number"},
+    // After "--" every word is the output, one that looks like an option too.
+    {"OutputAfterTheOptionsEnd", {"--size", "640x480", "--", "v.mp4"}, nullptr, 640, 480},
+    {"TwoOutputsAfterTheOptionsEnd", {"--", "v.mp4", "w.mp4"}, "more than one output file given"},
+    {"AnEmptyOutput", {""}, "the output file's name is empty"},
+    {"AnEmptyOutputAfterTheOptionsEnd", {"--", ""}, "the output file's name is empty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, CaptureArgs, ::testing::ValuesIn(captureArgsCases), testing::CaseName{});

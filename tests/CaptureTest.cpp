@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -62,6 +63,46 @@ RunResult capture(Stage& stage, std::vector<std::string> arguments)
     return stage.run({}, 300s);
 }
 
+// The captures most cases read (the whole song, two parts by range, three by
+// number) are made once a run, by SharedCaptures.AreMadeOnceForEveryCase,
+// into the build folder; every other case copies them into its own stage. A
+// stamp names the capture program they were made by (its size and time), so a
+// rebuilt program's cases never read an older program's videos.
+const fs::path sharedFolder = VELMORA_SHARED_CAPTURES;
+
+std::string programStamp()
+{
+    std::error_code error;
+    const auto size = fs::file_size(captureProgram, error);
+    const auto time = fs::last_write_time(captureProgram, error).time_since_epoch().count();
+    return std::to_string(size) + " " + std::to_string(time);
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool sharedCapturesAreCurrent()
+{
+    return readText(sharedFolder / "stamp") == programStamp();
+}
+
+// The capture into ../out/NAME, copied from the shared ones when they are
+// current; made here otherwise.
+RunResult sharedCapture(Stage& stage, const std::vector<std::string>& arguments)
+{
+    const std::string name = fs::path(arguments.back()).filename().string();
+    if (sharedCapturesAreCurrent() && fs::exists(sharedFolder / name)) {
+        fs::copy_file(sharedFolder / name, stage.root() / "out" / name, fs::copy_options::overwrite_existing);
+        RunResult copied;
+        copied.out = readText(sharedFolder / (name + ".out"));
+        return copied;
+    }
+    return capture(stage, arguments);
+}
+
 bool folderIsEmpty(const fs::path& folder)
 {
     return fs::is_empty(folder);
@@ -91,7 +132,7 @@ public:
     const RunResult& wholeRun()
     {
         if (!whole_) {
-            whole_ = capture(*stage_, {"--size", "320x240", "--fps", std::to_string(fps), "../out/whole.mp4"});
+            whole_ = sharedCapture(*stage_, {"--size", "320x240", "--fps", std::to_string(fps), "../out/whole.mp4"});
         }
         return *whole_;
     }
@@ -165,7 +206,7 @@ private:
             std::vector<std::string> arguments{"--size", "320x240", "--fps", std::to_string(fps)};
             arguments.insert(arguments.end(), ranges[k].begin(), ranges[k].end());
             arguments.push_back("../out/" + part);
-            const RunResult run = capture(*stage_, arguments);
+            const RunResult run = sharedCapture(*stage_, arguments);
             EXPECT_EQ(run.exitCode, 0) << describe(run);
             list += "file 'out/" + part + "'\n";
         }
@@ -174,6 +215,29 @@ private:
         return decodeMedia(listFile, true);
     }
 };
+
+// Made first (ctest's fixture): the shared captures, from scratch, with what
+// each run printed; the stamp last, so a half-made set is never read.
+TEST(SharedCaptures, AreMadeOnceForEveryCase)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    fs::remove_all(sharedFolder);
+    ASSERT_FALSE(sharedCapturesAreCurrent());
+    Captures& captures = Captures::get();
+    ASSERT_EQ(captures.wholeRun().exitCode, 0) << describe(captures.wholeRun());
+    fs::create_directories(sharedFolder);
+    std::ofstream(sharedFolder / "whole.mp4.out") << captures.wholeRun().out;
+    captures.joinedParts();
+    captures.joinedThirds();
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    for (const auto& entry : fs::directory_iterator(captures.stage().root() / "out")) {
+        fs::copy_file(entry.path(), sharedFolder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    std::ofstream(sharedFolder / "stamp") << programStamp();
+    EXPECT_TRUE(sharedCapturesAreCurrent());
+}
 
 TEST(Capture, TheWholeSongIsOneH264StreamWithTheSong)
 {

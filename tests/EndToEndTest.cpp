@@ -507,56 +507,67 @@ TEST(StartArguments, ABadOneIsRefusedWithOneLineBeforeAnythingOpens)
 }
 
 // Started part-way, the show says where, plays the rest of the song from
-// there and ends with it, without a GL error.
-TEST(StartArguments, APointOrAShotPlaysTheRestOfTheSong)
+// there and ends with it, without a GL error: from the moment it says the song
+// starts, the run lasts what is left of the song (the start-up, which a loaded
+// machine stretches, is not counted). Last, the real song from its last shot:
+// the game replayed over two and a half minutes of song, then the credits.
+struct StartCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> lines;
+    double songLeft;  // seconds
+    bool realSong = false;
+};
+
+class StartPlays : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartPlays, TheRestOfTheSong)
 {
     if (!haveDisplay()) {
         GTEST_SKIP() << "needs an X display (run under Xvfb)";
     }
-    const struct {
-        std::vector<std::string> arguments;
-        std::vector<std::string> lines;
-        double songLeft;  // seconds
-    } cases[] = {
-        // As ./run.sh starts it: the show's length said first (the lines of
-        // where it is come on a terminal only).
-        {{"--progress"}, {"The show lasts 0:04, the song's length"}, shortSongSeconds},
-        {{"--at", "0.5"}, {"Starting at 0:02 of 0:04"}, 2.0},
-        {{"--at", "0:03"}, {"Starting at 0:03 of 0:04"}, 1.0},
-    };
-    // The first run plays the whole song: the start-up is the rest of its
-    // time, which a loaded machine stretches. The others play what is left of
-    // the song on top of it, at least two seconds less than the whole.
-    double startUp = 0.0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.back());
-        Stage stage(stageSource, shortSong);
-        std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n";
-        stage.passArguments(c.arguments);
-        const RunResult run = stage.run({{"MESA_DEBUG", "1"}}, 60s);
-        ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
-        EXPECT_EQ(run.exitCode, 0) << describe(run);
-        EXPECT_EQ(linesWithoutSoundNotice(run), c.lines) << describe(run);
-        EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
-        if (c.songLeft == shortSongSeconds) {
-            startUp = run.seconds - shortSongSeconds;
-        } else {
-            EXPECT_LT(run.seconds, startUp + c.songLeft + 1.0) << "the song's start was not played";
-        }
-    }
-    // The real song from its last shot: the game replayed over two and a half
-    // minutes of song, then the credits.
-    Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
+    const StartCase& c = GetParam();
+    Stage stage(stageSource, c.realSong ? stageSource / "assets" / "Gumdrop-Ravik.mp3" : shortSong);
     std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n";
-    stage.passArguments({"--shot", "16"});
-    const RunResult run = stage.run({}, 90s);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--progress");
+    stage.passArguments(arguments);
+    stage.timeLine("The show lasts ");
+    const RunResult run = stage.run({{"MESA_DEBUG", "1"}}, 90s);
     ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
-    const std::vector<std::string> lines = linesWithoutSoundNotice(run);
-    ASSERT_EQ(lines.size(), 1u) << describe(run);
-    EXPECT_EQ(lines.front().rfind("Starting at 2:", 0), 0u) << lines.front();
-    EXPECT_LT(run.seconds, 60.0) << "the song's start was not played";
+    std::vector<std::string> lines = linesWithoutSoundNotice(run);
+    ASSERT_FALSE(lines.empty()) << describe(run);
+    if (c.realSong) {
+        EXPECT_EQ(lines.front().rfind("Starting at 2:", 0), 0u) << lines.front();
+        lines.erase(lines.begin());
+        EXPECT_EQ(lines, std::vector<std::string>{"The show lasts 3:00, the song's length"}) << describe(run);
+    } else {
+        EXPECT_EQ(lines, c.lines) << describe(run);
+    }
+    EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
+    ASSERT_TRUE(run.lineSeconds.has_value()) << describe(run);
+    const double played = run.seconds - *run.lineSeconds;
+    if (c.realSong) {
+        EXPECT_LT(played, 60.0) << "the song's start was not played";
+        return;
+    }
+    EXPECT_GE(played, c.songLeft - 0.5) << "ended before the song did";
+    // Nearer the rest of the song than the whole of it (the end takes a
+    // moment of its own).
+    const double limit =
+        c.songLeft == shortSongSeconds ? shortSongSeconds + 2.0 : (c.songLeft + shortSongSeconds) / 2.0 + 0.5;
+    EXPECT_LT(played, limit) << "the song's start was not played, or the show did not end with the song";
 }
+
+const std::string lasts = "The show lasts 0:04, the song's length";
+INSTANTIATE_TEST_SUITE_P(
+    , StartPlays,
+    ::testing::Values(StartCase{"FromTheStart", {}, {lasts}, shortSongSeconds},
+                      StartCase{"AtAFraction", {"--at", "0.5"}, {"Starting at 0:02 of 0:04", lasts}, 2.0},
+                      StartCase{"AtATime", {"--at", "0:03"}, {"Starting at 0:03 of 0:04", lasts}, 1.0},
+                      StartCase{"AtTheLastShotOfTheRealSong", {"--shot", "16"}, {}, 0.0, true}),
+    testing::CaseName{});
 
 // The real song in a small window at the lowest quality, started at `at`:
 // the stage the key tests drive.

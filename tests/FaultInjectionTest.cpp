@@ -50,8 +50,9 @@ constexpr const char* songFile = "assets/Gumdrop-Ravik.mp3";
 constexpr const char* settingsFile = "assets/settings.ini";
 
 // A small window keeps every run's frames cheap, so the short song still gets
-// enough frames to reach the fountains and the credits.
-const std::string smallWindow = "[window]\nwidth=320\nheight=240\n[camera]\nmode=auto\n";
+// enough frames to reach the fountains and the credits; capped, a run leaves
+// the cores to the runs beside it.
+const std::string smallWindow = "[window]\nwidth=320\nheight=240\n[camera]\nmode=auto\n[render]\nmaxFps=15\n";
 
 enum class Damage { Missing, Truncated, Garbage };
 
@@ -150,7 +151,8 @@ Expectation expectationFor(const std::string& file, Damage how)
     if (file == settingsFile) {
         // A damaged settings file is read as far as it makes sense; the rest
         // takes the defaults, silently, but for lines too long to read whole
-        // (garbage has few line breaks), each left out with its number.
+        // (garbage has few line breaks), the first ten left out with their
+        // numbers, the rest counted in one line.
         if (how == Damage::Missing) {
             Expectation missing = failedStart({"WARNING: ../assets/settings.ini not found! Using defaults instead.",
                                                "Failed to load 'settings.ini'"});
@@ -158,7 +160,7 @@ Expectation expectationFor(const std::string& file, Damage how)
             missing.mustReport = true;
             return missing;
         }
-        e.prefixes = {"WARNING: line "};
+        e.prefixes = {"WARNING: line ", "WARNING: more lines of "};
         return e;
     }
     if (file == songFile) {

@@ -214,6 +214,25 @@ TEST_F(Flight, ACutRebuildsTheOrientationFromTheNewShot)
     EXPECT_GT(glm::dot(camera.up, fresh.up), 0.9995f) << "tilts otherwise than the new shot's angles";
 }
 
+// A seek to a cut (Page Down, --shot) lands exactly on the shot's start, and
+// while paused the picture stays there: it must show the new shot, from its
+// first keyframe, not the last moment of the shot before.
+TEST_F(Flight, ExactlyOnACutTheCameraIsInTheNewShot)
+{
+    const std::vector<CameraPath> prepared = prepareFlight(flightTable);
+    for (std::size_t shot = 1; shot < prepared.size(); ++shot) {
+        SCOPED_TRACE("shot " + std::to_string(shot));
+        const double cut = static_cast<double>(prepared[shot].front().time);
+        for (const double from : {0.0, cut - 0.001}) {  // a seek's fresh camera, and a flight up to the cut
+            AutomaticCamera camera;
+            flyTo(camera, from);
+            flyTo(camera, cut);
+            EXPECT_EQ(camera.flightState().pathIndex, static_cast<int>(shot));
+            EXPECT_LT(glm::length(camera.position - prepared[shot][1].position), 1e-3f);
+        }
+    }
+}
+
 // Each camera flies its own flight: a second camera started and flown
 // elsewhere (as a seek makes one) leaves the first where a lone one would be.
 TEST_F(Flight, TwoCamerasFlyAtOnceWithoutTouchingEachOther)
@@ -328,9 +347,9 @@ TEST_F(Flight, TrackPassesWhereTheCameraFlies)
     ASSERT_EQ(track.back().shot, 16);
     for (std::size_t i = 0; i < track.size(); ++i) {
         const FlightPoint& point = track[i];
-        // A shot starts at the song position where the one before ends, and
-        // there the camera still stands at that shot's end.
-        if (i > 0 && track[i - 1].shot != point.shot) {
+        // A shot ends at the song position where the next one starts, and
+        // there the camera already stands at the next shot's start.
+        if (i + 1 < track.size() && track[i + 1].shot != point.shot) {
             continue;
         }
         flyTo(camera, static_cast<double>(point.time));

@@ -72,6 +72,7 @@ TEST_P(SettingsValues, ReadsWhatInihGives)
     EXPECT_EQ(loaded.cameraMode, c.expected.cameraMode);
     EXPECT_EQ(loaded.quality, c.expected.quality);
     EXPECT_EQ(loaded.targetFps, c.expected.targetFps);
+    EXPECT_EQ(loaded.maxFps, c.expected.maxFps);
 }
 
 const SettingsCase settingsCases[] = {
@@ -100,6 +101,9 @@ const SettingsCase settingsCases[] = {
     {"TargetFpsOutOfRangeIsTheDefault", "[render]\nquality=low\ntargetFps=0\n", with([](Settings& s) {
          s.quality = {false, QualityLevel::Low};
      })},
+    {"FrameCapRead", "[render]\nmaxFps=12\n", with([](Settings& s) { s.maxFps = 12; })},
+    {"FrameCapOutOfRangeIsNone", "[render]\nmaxFps=-5\n", Settings{}},
+    {"FrameCapPastTheHighestIsNone", "[render]\nmaxFps=1001\n", Settings{}},
     {"SyntaxErrorKeepsWhatParsed", "[window]\nwidth=640\nthis line is not valid\nheight=480\n", with([](Settings& s) {
          s.width = 640;
          s.height = 480;
@@ -151,7 +155,7 @@ std::map<std::string, std::string> documentedDefaults()
 TEST_F(SettingsFile, EmptyFileGivesTheDefaultsTheReadmeDocuments)
 {
     const std::map<std::string, std::string> documented = documentedDefaults();
-    ASSERT_EQ(documented.size(), 9u) << "the README's settings table, read from " << VELMORA_README;
+    ASSERT_EQ(documented.size(), 10u) << "the README's settings table, read from " << VELMORA_README;
     Settings loaded;
     loaded.title = "untouched";
     ASSERT_EQ(loadSettingsFrom(write(""), loaded), 0);
@@ -165,6 +169,7 @@ TEST_F(SettingsFile, EmptyFileGivesTheDefaultsTheReadmeDocuments)
     EXPECT_EQ(loaded.cameraMode, documented.at("camera.mode"));
     EXPECT_EQ(qualityName(loaded.quality), documented.at("render.quality"));
     EXPECT_EQ(std::to_string(loaded.targetFps), documented.at("render.targetFps"));
+    EXPECT_EQ(std::to_string(loaded.maxFps), documented.at("render.maxFps"));
 }
 
 // A folder, a pipe or a file of megabytes named as the settings file is no
@@ -247,6 +252,26 @@ const KeptCase keptCases[] = {
      "[window]\ntitle=" + longestTitle + "\n",
      with([](Settings& s) { s.title = longestTitle; }),
      {}},
+    // Garbage has thousands of such lines: ten are named, the rest counted.
+    {"ManyOverLongLinesAreNamedTenAndCounted",
+     [] {
+         std::string text = "[camera]\nmode=auto\n";
+         for (int i = 0; i < 13; ++i) {
+             text += std::string(300, 'g') + "\n";
+         }
+         return text;
+     }(),
+     with([](Settings& s) { s.cameraMode = "auto"; }),
+     [] {
+         std::vector<std::string> warnings;
+         for (int line = 3; line <= 12; ++line) {
+             warnings.push_back("WARNING: line " + std::to_string(line) +
+                                " of PATH is longer than 198 characters and is left out");
+         }
+         warnings.push_back(
+             "WARNING: more lines of PATH are longer than 198 characters and are left out: 3 after these");
+         return warnings;
+     }()},
     {"OverLongLastLineWithoutLineBreak",
      "[camera]\nmode=auto\n; " + std::string(5000, '-'),
      with([](Settings& s) { s.cameraMode = "auto"; }),

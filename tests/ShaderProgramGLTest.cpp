@@ -3,6 +3,7 @@
 // uniform setters.
 #include "CaseName.h"
 #include "GlContext.h"
+#include "core/FileWatch.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -165,8 +166,13 @@ protected:
             case Message::CompileError:
                 for (const GLuint shader : attachedShaders(program)) {
                     if (shaderType(shader) == message.type) {
-                        text += "ERROR::SHADER_COMPILATION_ERROR of type: " + std::to_string(message.type) + "\n" +
-                                printedLog(shader, false) + separator() + "\n";
+                        // Each line of the driver's log placed in the stage's file.
+                        text += "ERROR::SHADER_COMPILATION_ERROR of type: " + std::to_string(message.type) + "\n";
+                        for (const std::string& line :
+                             locatedLogLines(stagePath(message.type), printedLog(shader, false))) {
+                            text += line + "\n";
+                        }
+                        text += separator() + "\n";
                     }
                 }
                 break;

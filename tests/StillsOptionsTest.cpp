@@ -40,6 +40,9 @@ TEST(StillsCommandLine, RefusesWhatIsNotAPositionASizeOrAnOption)
         {{"--sheet", "a.png", "0.5"}, "one file and no positions"},
         {{"--sheet"}, "no sheet file"},
         {{"--sheet", "a.png", "--flight-sheet"}, "one sheet"},
+        {{"", "0.5"}, "the output folder's name is empty"},
+        {{"--sheet", ""}, "the sheet file's name is empty"},
+        {{"--", "--size", "64x48"}, "position 64x48"},  // after "--", --size is the folder
     };
     for (const Refused& row : refused) {
         std::string shown;

@@ -14,10 +14,12 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -41,8 +43,10 @@ int RenderEngine::run()
     try {
         status = init();
         while (status == 0 && !quit.load() && !stopAsked() && progress.load() < 1.0) {
+            const double began = clock::now();
             update();
             render();
+            holdFrameRate(began);
         }
     } catch (const FrameTargetError& error) {
         std::cout << error.what() << std::endl;
@@ -95,13 +99,29 @@ void RenderEngine::startQuality()
     }
 }
 
+void RenderEngine::holdFrameRate(double began)
+{
+    const double drawn = clock::now();
+    lastFrameWork_ = drawn - began;
+    if (settings.maxFps <= 0) {
+        return;
+    }
+    const double wait = began + 1.0 / settings.maxFps - drawn;
+    if (wait > 0.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+}
+
 void RenderEngine::governQuality()
 {
     if (!governor_) {
         return;
     }
     const RenderQuality before = governor_->current();
-    const RenderQuality next = governor_->update(renderDeltaTime.load());
+    // Capped, a frame lasts at least the cap's interval: the governor judges
+    // the time the frame took to draw, not the time it was held.
+    const double frameSeconds = settings.maxFps > 0 ? lastFrameWork_ : renderDeltaTime.load();
+    const RenderQuality next = governor_->update(frameSeconds);
     show_->renderer().setQuality(next.level, next.scale);
     if (next.level != before.level) {
         std::cout << "Quality " << qualityRow(next.level).name << " (was " << qualityRow(before.level).name
@@ -149,11 +169,11 @@ void RenderEngine::startSong()
     } else {
         progress.store(0.0);
     }
-    music_->setPlaybackSpeed(1.0f);
-    music_->setPlayPosition(static_cast<std::uint32_t>(songLength_ * startFraction_ * 1000.0));
-    music_->setIsPaused(false);
-    startTime_ = clock::now() - songLength_ * startFraction_;
-    lastFrameTime_ = startTime_;
+    musicPlayer_.emplace(*music_);
+    transport_.emplace(songLength_, *musicPlayer_);
+    transport_->start(startFraction_, clock::now());
+    // The first frame's step is from now, wherever the song starts.
+    lastFrameTime_ = clock::now();
     statusAt_ = clock::now();
     progressAt_ = statusAt_;
     if (progressLines_) {
@@ -167,10 +187,8 @@ void RenderEngine::seekTo(double target)
     show_->jumpTo(target, clock::now());
     registerInputCallbacks(window_, show_->camera());  // the scripted camera may be a new one
     const double now = clock::now();
-    startTime_ = now - songLength_ * target;
-    pausedAt_ = now;  // paused, the clock goes on from here when played again
+    transport_->seekTo(target, now);
     frameTime.store(now);
-    music_->setPlayPosition(static_cast<std::uint32_t>(target * songLength_ * 1000.0));
     std::cout << "Seek to " << minutesAndSeconds(target * songLength_) << " (shot " << shotAt(target, shotStarts_)
               << ")" << std::endl;
 }
@@ -189,14 +207,14 @@ void RenderEngine::showStatus(bool now)
     statusAt_ = clock::now();
     const double position = progress.load();
     const std::string title = statusTitle(settings.title, position * songLength_, songLength_,
-                                          shotAt(position, shotStarts_), paused_, framesPerSecond_);
+                                          shotAt(position, shotStarts_), transport_->paused(), framesPerSecond_);
     glfwSetWindowTitle(window_, title.c_str());
     // Whole lines, so the program's other lines never land inside one.
     constexpr double progressInterval = 10.0;
     if (progressLines_ && statusAt_ - progressAt_ >= progressInterval && isatty(STDOUT_FILENO) != 0) {
         progressAt_ = statusAt_;
-        std::cout << statusTitle("Playing", position * songLength_, songLength_, shotAt(position, shotStarts_), paused_,
-                                 framesPerSecond_)
+        std::cout << statusTitle("Playing", position * songLength_, songLength_, shotAt(position, shotStarts_),
+                                 transport_->paused(), framesPerSecond_)
                   << std::endl;
     }
 }
@@ -206,29 +224,36 @@ void RenderEngine::advanceClock()
     currentTime_ = clock::now();
     renderDeltaTime.store(currentTime_ - lastFrameTime_);
     lastFrameTime_ = currentTime_;
-    if (paused_) {
+    if (transport_->paused()) {
         return;  // the song's time stands: the frame's clock and the song position with it
     }
     frameTime.store(currentTime_);
-    progress.store(songProgress(currentTime_, startTime_, songLength_));
+    progress.store(transport_->position(currentTime_));
+}
+
+void RenderEngine::MusicPlayer::playFrom(double seconds)
+{
+    music_.setPlaybackSpeed(1.0f);
+    music_.setPlayPosition(static_cast<std::uint32_t>(seconds * 1000.0));
+}
+
+void RenderEngine::MusicPlayer::setPaused(bool paused)
+{
+    music_.setIsPaused(paused);
 }
 
 void RenderEngine::togglePause()
 {
-    paused_ = !paused_;
     const std::string at = minutesAndSeconds(progress.load() * songLength_);
-    if (paused_) {
-        pausedAt_ = clock::now();
+    if (!transport_->paused()) {
+        transport_->pause(clock::now());
         gameHeld.store(true);
-        music_->setIsPaused(true);
         std::cout << "Paused at " << at << std::endl;
         return;
     }
-    // The clock goes on from the song position it stopped at, and the song
-    // from there too, so picture and sound stay together.
-    startTime_ += clock::now() - pausedAt_;
-    music_->setPlayPosition(static_cast<std::uint32_t>(progress.load() * songLength_ * 1000.0));
-    music_->setIsPaused(false);
+    // The clock and the song go on from the position they stopped at, so
+    // picture and sound stay together.
+    transport_->resume(clock::now());
     gameHeld.store(false);
     std::cout << "Playing from " << at << std::endl;
 }
@@ -271,7 +296,7 @@ void RenderEngine::update()
                            .clockTime = frameTime.load(),
                            .deltaTime = renderDeltaTime.load(),
                            .keys = pollMovementKeys(window_),
-                           .paused = paused_,
+                           .paused = transport_->paused(),
                            .width = settings.width,
                            .height = settings.height});
 }
@@ -290,6 +315,8 @@ void RenderEngine::shutdown()
     if (show_) {
         show_->releaseFrame();
     }
+    transport_.reset();
+    musicPlayer_.reset();
     music_ = nullptr;
     soundEngine_.reset();
     closeWindow();

@@ -7,6 +7,7 @@
 
 #include "audio/SoundEngine.h"
 #include "core/FrameRateGovernor.h"
+#include "core/SongTransport.h"
 #include "core/StartPoint.h"
 #include "frame/Show.h"
 #include "platform/StopSignals.h"
@@ -78,8 +79,22 @@ private:
     void startQuality();
     // In `auto`: the last frame's time to the governor, its choice to the frame.
     void governQuality();
+    // With a frame cap ([render] maxFps), waits out the rest of the frame
+    // begun at `began`.
+    void holdFrameRate(double began);
 
     bool stopAsked() const { return stop_ != nullptr && stop_->received() != 0; }
+
+    // The music as the transport sees it.
+    class MusicPlayer : public SongPlayer {
+    public:
+        explicit MusicPlayer(Sound& music) : music_(music) {}
+        void playFrom(double seconds) override;
+        void setPaused(bool paused) override;
+
+    private:
+        Sound& music_;
+    };
 
     std::optional<Show> show_;
     std::optional<FrameRateGovernor> governor_;
@@ -87,7 +102,9 @@ private:
     double shadersLookedAt_ = 0.0;                  // the clock's reading at the last look
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<SoundEngine> soundEngine_;
-    Sound* music_ = nullptr;  // owned by soundEngine_
+    Sound* music_ = nullptr;                  // owned by soundEngine_
+    std::optional<MusicPlayer> musicPlayer_;  // over music_
+    std::optional<SongTransport> transport_;  // from the song's start on
 
     StartPoint start_;
     std::vector<double> shotStarts_;  // each shot's cut, a song fraction
@@ -98,12 +115,10 @@ private:
     const StopSignals* stop_ = nullptr;
     double progressAt_ = 0.0;     // the clock's reading at the last progress line
     double startFraction_ = 0.0;  // of the song
-    double startTime_ = 0.0;
     double songLength_ = 0.0;
     double currentTime_ = 0.0;
     double lastFrameTime_ = 0.0;
-    bool paused_ = false;
-    double pausedAt_ = 0.0;  // the clock's reading when the pause began
+    double lastFrameWork_ = 0.0;  // the last frame's update and render, in seconds
 };
 
 }  // namespace velmora

@@ -138,7 +138,9 @@ float AutomaticCamera::update(double songPosition)
     // spline would extrapolate cubically and fling the camera away.
     const int lastPath = static_cast<int>(paths_.size()) - 1;
     const int pathBefore = flight_.pathIndex;
-    while (p > static_cast<double>(flight_.keyframeWindow[2].time)) {
+    // A window ends where the next begins; exactly on a cut the camera is in
+    // the new shot (a seek to a cut, held by a pause, shows that shot).
+    while (p >= static_cast<double>(flight_.keyframeWindow[2].time)) {
         const int entries = static_cast<int>(paths_[static_cast<std::size_t>(flight_.pathIndex)].size());
         if (flight_.keyframeIndex + 4 > entries - 1) {
             if (flight_.pathIndex == lastPath) {

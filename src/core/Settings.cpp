@@ -66,8 +66,8 @@ void leaveOutOverLongLines(std::string& text, const std::string& path)
         start = end + 1;
     }
     if (leftOut > namedLines) {
-        std::cout << "WARNING: " << leftOut - namedLines << " more lines of " << path << " are longer than "
-                  << longestSettingsLine << " characters and are left out" << std::endl;
+        std::cout << "WARNING: more lines of " << path << " are longer than " << longestSettingsLine
+                  << " characters and are left out: " << leftOut - namedLines << " after these" << std::endl;
     }
 }
 
@@ -184,6 +184,8 @@ int loadSettingsFrom(const std::string& path, Settings& out)
     }
     const long fps = integer("render", "targetFps", defaults.targetFps);
     loaded.targetFps = fps >= lowestTargetFps && fps <= highestTargetFps ? static_cast<int>(fps) : defaults.targetFps;
+    const long cap = integer("render", "maxFps", defaults.maxFps);
+    loaded.maxFps = cap >= 0 && cap <= highestMaxFps ? static_cast<int>(cap) : defaults.maxFps;
     out = loaded;
     return 0;
 }

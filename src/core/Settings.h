@@ -18,11 +18,14 @@ struct Settings {
     std::string cameraMode = "free";
     QualityChoice quality;  // [render] quality: full unless told
     int targetFps = 30;     // [render] targetFps: what `auto` holds
+    int maxFps = 0;         // [render] maxFps: the most frames a second drawn; 0: as many as the machine can
 };
 
 // The frame rates `auto` may be asked to hold.
 inline constexpr int lowestTargetFps = 1;
 inline constexpr int highestTargetFps = 1000;
+// The frame-rate caps that may be asked for (0 is none).
+inline constexpr int highestMaxFps = 1000;
 
 // Process-wide settings. Written by the main thread before the engine threads
 // start; afterwards only the render thread touches them (it rewrites width and

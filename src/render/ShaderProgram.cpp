@@ -74,13 +74,25 @@ bool linkStatus(GLuint program)
     return status != 0;
 }
 
-// Kind is the shader type as decimal text, or "PROGRAM" for the link.
-void reportBuildErrors(GLuint object, const std::string& kind)
+// The driver's log with each line placed in the file the author edits
+// ("../shader/sky.frag:35: error: ..."), as a rebuild says it.
+std::string placedLog(const std::string& path, const std::string& log)
+{
+    std::string text;
+    for (const std::string& line : locatedLogLines(path, log)) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// Kind is the shader type as decimal text, or "PROGRAM" for the link; `path`
+// is the stage's file.
+void reportBuildErrors(GLuint object, const std::string& kind, const std::string& path = {})
 {
     if (kind != "PROGRAM") {
         if (!compileStatus(object)) {
-            std::cout << "ERROR::SHADER_COMPILATION_ERROR of type: " + kind + "\n" + shaderLog(object) +
-                             messageSeparator
+            std::cout << "ERROR::SHADER_COMPILATION_ERROR of type: " + kind + "\n" +
+                             placedLog(path, shaderLog(object)) + messageSeparator
                       << std::endl;
         }
     } else if (!linkStatus(object)) {
@@ -121,7 +133,7 @@ ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, c
     std::vector<GlShader> shaders;
     for (const StageFile& stage : stages_) {
         shaders.push_back(compileStage(readShaderFile(stage.path), stage.type));
-        reportBuildErrors(shaders.back().id(), std::to_string(stage.type));
+        reportBuildErrors(shaders.back().id(), std::to_string(stage.type), stage.path);
         glAttachShader(program_.id(), shaders.back().id());
     }
 

@@ -32,12 +32,12 @@ std::variant<CaptureOptions, std::string> parseCaptureOptions(const std::vector<
             optionsEnded = true;
             continue;
         }
-        if (optionsEnded || arg.rfind("--", 0) != 0) {
-            outputs.push_back(arg);
+        if (!optionsEnded && (arg == "--overwrite" || arg == "-y")) {
+            options.overwrite = true;
             continue;
         }
-        if (arg == "--overwrite" || arg == "-y") {
-            options.overwrite = true;
+        if (optionsEnded || arg.rfind("--", 0) != 0) {
+            outputs.push_back(arg);
             continue;
         }
         if (arg == "--plan") {
