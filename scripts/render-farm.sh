@@ -77,15 +77,15 @@ hosts_file=$(realpath -- "$hosts_file")
 # an option every host would refuse is said once, with the capture's line;
 # and no more parts than the frames they share.
 if [ -x "$capture" ]; then
-  plan_error=$(mktemp)
-  if ! frames=$("$capture" ${capture_options[@]+"${capture_options[@]}"} --plan 2>"$plan_error"); then
-    problem=$(head -n 1 "$plan_error")
-    rm -f -- "$plan_error"
+  plan_status=0
+  plan=$("$capture" ${capture_options[@]+"${capture_options[@]}"} --plan 2>&1) || plan_status=$?
+  if [ "$plan_status" -ne 0 ]; then
+    problem=$(printf '%s\n' "$plan" | head -n 1)
     problem=${problem#velmora-capture: }
-    refuse "${problem% (usage:*}"
+    [ "$plan_status" -eq 2 ] && refuse "${problem% (usage:*}"
+    fail "the local velmora-capture cannot plan the video: $problem"
   fi
-  rm -f -- "$plan_error"
-  frames=${frames%% *}
+  frames=$(printf '%s\n' "$plan" | sed -n 's/^\([0-9][0-9]*\) frames$/\1/p' | head -n 1)
   if [[ "$frames" =~ ^[0-9]+$ ]] && [ "$parts" -gt "$frames" ]; then
     refuse "--parts $parts is more than the $frames frames the video has"
   fi
@@ -109,8 +109,13 @@ fi
 
 # The parts come back beside the output (one file system, nothing large in
 # /tmp); the job's own files (the ssh wrapper, the logs) go to a private folder.
-parts_folder=$(mktemp -d -- "$output_folder/.$(basename -- "$output").parts.XXXXXX")
-private=$(mktemp -d)
+# The job's private folder first: where it cannot be made (a read-only
+# TMPDIR) nothing has been made beside the output yet.
+private=$(mktemp -d) || fail "cannot make a folder for the job's own files in ${TMPDIR:-/tmp}"
+if ! parts_folder=$(mktemp -d -- "$output_folder/.$(basename -- "$output").parts.XXXXXX"); then
+  rm -rf -- "$private"
+  fail "cannot make the parts' folder beside $output"
+fi
 job="job-$(date +%Y%m%d-%H%M%S)-$$"
 parallel_pid=""
 terminal=false

@@ -51,8 +51,12 @@ constexpr const char* settingsFile = "assets/settings.ini";
 
 // A small window keeps every run's frames cheap, so the short song still gets
 // enough frames to reach the fountains and the credits; capped, a run leaves
-// the cores to the runs beside it.
-const std::string smallWindow = "[window]\nwidth=320\nheight=240\n[camera]\nmode=auto\n[render]\nmaxFps=15\n";
+// the cores to the runs beside it. At the high level (four samples, as full
+// quality) the shadow map is a quarter of full quality's 256 MiB, which each
+// run would otherwise allocate and clear; the full level's start is the
+// end-to-end tests'.
+const std::string smallWindow =
+    "[window]\nwidth=320\nheight=240\n[camera]\nmode=auto\n[render]\nquality=high\nmaxFps=15\n";
 
 enum class Damage { Missing, Truncated, Garbage };
 

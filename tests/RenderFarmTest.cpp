@@ -244,12 +244,15 @@ protected:
         fs::remove_all(stage_.root() / ".." / (stage_.root().filename().string() + "-ssh"), ignored);
     }
 
-    ShellRun farm(const std::vector<std::string>& arguments, const std::string& hosts)
+    // `environment`: assignments put before the script ("TMPDIR=/proc").
+    ShellRun farm(const std::vector<std::string>& arguments, const std::string& hosts,
+                  const std::string& environment = "")
     {
         writeFile(folder_ / "hosts", hosts);
-        std::string command = "cd " + quoted(folder_.string()) + " && " + quoted(farmScript.string()) +
-                              " --hosts hosts --ssh-config " + quoted(hosts_->config().string()) + " --stage " +
-                              quoted(hostStage_.string()) + " --work " + quoted(work().string());
+        std::string command = "cd " + quoted(folder_.string()) + " && " + environment + " " +
+                              quoted(farmScript.string()) + " --hosts hosts --ssh-config " +
+                              quoted(hosts_->config().string()) + " --stage " + quoted(hostStage_.string()) +
+                              " --work " + quoted(work().string());
         for (const std::string& argument : arguments) {
             command += " " + quoted(argument);
         }
@@ -366,6 +369,7 @@ TEST_F(RenderFarm, WhatCannotWorkEndsWithoutAVideo)
         const char* hosts;
         int exitCode;
         const char* says;  // in the last line on standard error
+        const char* environment = "";
     } cases[] = {
         {"an existing output", {"out/kept.mp4"}, "farm-a\n", 1, "exists (--overwrite replaces it)"},
         {"no host", {"out/new.mp4"}, "# none yet\n\n", 1, "names no host"},
@@ -387,6 +391,7 @@ TEST_F(RenderFarm, WhatCannotWorkEndsWithoutAVideo)
          2,
          "line 1 of the host list hosts is not a login"},
         {"a missing output folder", {"no-such-folder/new.mp4"}, "farm-a\n", 1, "does not exist"},
+        {"a read-only TMPDIR", {"out/new.mp4"}, "farm-a\n", 1, "for the job's own files", "TMPDIR=/proc"},
         {"a stage no host has",
          {"--stage", "no/such/stage", "--retries", "1", "out/new.mp4"},
          "farm-a\n",
@@ -400,7 +405,7 @@ TEST_F(RenderFarm, WhatCannotWorkEndsWithoutAVideo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ShellRun run = farm(c.arguments, c.hosts);
+        const ShellRun run = farm(c.arguments, c.hosts, c.environment);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.describe();
         std::string last = run.err;
         while (!last.empty() && last.back() == '\n') {

@@ -249,7 +249,25 @@ TEST_F(ShaderProgramGL, LongCompileLogIsCutToTheBuffer)
     ASSERT_EQ(printed.rfind(head, 0), 0u) << printed;
     const std::size_t logEnd = printed.find(separator());
     ASSERT_NE(logEnd, std::string::npos);
-    EXPECT_EQ(logEnd - head.size(), 1023u);
+    // The driver's log for the same source, cut to the buffer's 1023
+    // characters, each line placed in the file.
+    const std::string source = longLogSource();
+    const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
+    const GLchar* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    glDeleteShader(shader);
+    log = log.substr(0, log.find('\0'));
+    ASSERT_GT(log.size(), 1023u) << "the log must be longer than the buffer";
+    std::string expected;
+    for (const std::string& line : locatedLogLines(vertexFile, log.substr(0, 1023))) {
+        expected += line + "\n";
+    }
+    EXPECT_EQ(printed.substr(head.size(), logEnd - head.size()), expected);
 }
 
 TEST_F(ShaderProgramGL, UniformSettersReachTheCurrentProgram)

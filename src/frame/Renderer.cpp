@@ -41,6 +41,7 @@ Renderer::Renderer(int width, int height, const std::vector<glm::vec3>& standing
       bloom_(width, height),
       volumetricLight_(width, height),
       lightingPass_(static_cast<GLuint>(width), static_cast<GLuint>(height)),
+      shadowMap_(0),
       sceneModels_(standingBricks),
       sceneTarget_("resolved scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT,
                    false),

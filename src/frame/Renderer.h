@@ -114,7 +114,9 @@ private:
     int sceneHeight_;
     QualityLevel level_ = QualityLevel::Full;
     float scale_ = 1.0f;
-    bool qualityChanged_ = false;
+    // The first frame sizes every target at the quality chosen by then (the
+    // shadow map is made there, not at 8192 texels first and again smaller).
+    bool qualityChanged_ = true;
     GLuint screenFramebuffer_ = 0;
     // In the start-up order; destroyed in reverse.
     Skybox skybox_;
