@@ -26,6 +26,15 @@ public:
 
 constexpr double songLength = 200.0;
 
+// The music was told to play from `seconds`, and to play: nothing else.
+void expectPlayingFrom(const RecordingMusic& music, double seconds)
+{
+    ASSERT_EQ(music.told.size(), 2u);
+    EXPECT_EQ(music.told[0].what, Told::What::PlayFrom);
+    EXPECT_NEAR(music.told[0].seconds, seconds, 1e-9);
+    EXPECT_EQ(music.told[1].what, Told::What::Playing);
+}
+
 class Transport : public ::testing::Test {
 protected:
     RecordingMusic music;
@@ -35,10 +44,7 @@ protected:
 TEST_F(Transport, APartWayStartPutsTheMusicAndTheClockThere)
 {
     transport.start(0.25, 1000.0);
-    ASSERT_EQ(music.told.size(), 2u);
-    EXPECT_EQ(music.told[0].what, Told::What::PlayFrom);
-    EXPECT_NEAR(music.told[0].seconds, 50.0, 1e-9);
-    EXPECT_EQ(music.told[1].what, Told::What::Playing);
+    expectPlayingFrom(music, 50.0);
     EXPECT_DOUBLE_EQ(transport.position(1000.0), 0.25);
     EXPECT_DOUBLE_EQ(transport.position(1010.0), 0.30);
     EXPECT_FALSE(transport.paused());
@@ -52,10 +58,7 @@ TEST_F(Transport, ResumeGoesOnWhereThePauseBeganAndTheMusicWithIt)
     EXPECT_DOUBLE_EQ(transport.position(90.0), 0.2) << "paused, the position stands";
     music.told.clear();
     transport.resume(100.0);
-    ASSERT_EQ(music.told.size(), 2u);
-    EXPECT_EQ(music.told[0].what, Told::What::PlayFrom);
-    EXPECT_NEAR(music.told[0].seconds, 40.0, 1e-9);
-    EXPECT_EQ(music.told[1].what, Told::What::Playing);
+    expectPlayingFrom(music, 40.0);
     EXPECT_DOUBLE_EQ(transport.position(100.0), 0.2);
     EXPECT_DOUBLE_EQ(transport.position(120.0), 0.3);
 }

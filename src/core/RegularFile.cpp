@@ -28,23 +28,6 @@ private:
     int fd_;
 };
 
-std::string kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a pipe";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "not a regular file";
-}
-
 std::string tooLarge(std::uintmax_t maxBytes)
 {
     return "larger than " + std::to_string(maxBytes >> 20) + " MiB";
@@ -66,7 +49,7 @@ int openChecked(const std::string& path, std::uintmax_t maxBytes, std::string& w
         return -1;
     }
     if (!S_ISREG(status.st_mode)) {
-        why = kindOf(status.st_mode);
+        why = kindOfFile(status.st_mode);
         ::close(fd);
         return -1;
     }
@@ -79,6 +62,23 @@ int openChecked(const std::string& path, std::uintmax_t maxBytes, std::string& w
 }
 
 }  // namespace
+
+const char* kindOfFile(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a pipe";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
 
 std::optional<std::string> whyNotARegularFile(const std::string& path, std::uintmax_t maxBytes)
 {

@@ -5,6 +5,8 @@
 // without end; each is turned away with a reason naming what it is.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,10 @@ namespace velmora {
 // The most any one of the programs' input files may hold (a song of several
 // minutes, a sky face, the landscape's model are all far below).
 inline constexpr std::uintmax_t largestInputFile = std::uintmax_t{1} << 30;
+
+// What a file that is not a regular file is, by its mode: "a folder", "a
+// device", "a pipe", "a socket", or "not a regular file".
+const char* kindOfFile(mode_t mode);
 
 // Why `path` cannot be read as a regular file of at most `maxBytes` ("a pipe",
 // "a device", "a folder", "larger than 1024 MiB", the system's reason when it

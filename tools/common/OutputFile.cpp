@@ -1,5 +1,7 @@
 #include "common/OutputFile.h"
 
+#include "core/RegularFile.h"
+
 #include <stb/stb_image_write.h>
 
 #include <cerrno>
@@ -16,24 +18,6 @@ namespace {
 std::string cause(int error)
 {
     return std::strerror(error);
-}
-
-// What a file that is not a regular file is, for the refusal.
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a pipe";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "not a regular file";
 }
 
 bool isRead(const struct stat& status, const std::vector<FileIdentity>& readFiles)
@@ -113,7 +97,7 @@ std::filesystem::path linkedOutput(const std::filesystem::path& path, const std:
         throw OutputError("cannot write " + shownAs + ": it is a symbolic link to nothing, which is never replaced");
     }
     if (!S_ISREG(status.st_mode)) {
-        throw OutputError("cannot write " + shownAs + ": it is a symbolic link to " + kindOf(status.st_mode) +
+        throw OutputError("cannot write " + shownAs + ": it is a symbolic link to " + kindOfFile(status.st_mode) +
                           ", which is never replaced");
     }
     return target;
@@ -142,7 +126,8 @@ void checkOutputPath(const std::filesystem::path& path, bool overwrite, const st
     }
     struct stat status = link;
     if (!S_ISREG(status.st_mode)) {
-        throw OutputError("cannot write " + name + ": it is " + kindOf(status.st_mode) + ", which is never replaced");
+        throw OutputError("cannot write " + name + ": it is " + kindOfFile(status.st_mode) +
+                          ", which is never replaced");
     }
     if (isRead(status, readFiles)) {
         throw OutputError("cannot write " + name + ": it is a file this run reads, which is never replaced");
