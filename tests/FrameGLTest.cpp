@@ -135,6 +135,28 @@ TEST_F(FrameGL, ANightFrameAfterADayFrameIsTheNightFrameAlone)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A wall the ball has just struck ripples around the hit: the same frame with
+// every wall struck in its middle a fifth of a second ago is not the frame
+// with no wall struck (a wall drawn by the calm program would be).
+TEST_F(FrameGL, AStruckWallRipplesInTheFrame)
+{
+    const glm::vec3 eye{0.0f, -12.0f, 12.0f};
+    FrameInputs calm = frameAt(0.2, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    FrameInputs struck = calm;
+    for (std::vector<glm::vec3>& hits : struck.wallRipples) {
+        hits = {{0.5f, 0.5f, 0.2f}, {0.25f, 0.6f, 0.3f}};
+    }
+    const std::vector<int> still = draw(calm);
+    const std::vector<int> rippling = draw(struck);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < still.size(); ++i) {
+        changed += std::abs(still[i] - rippling[i]) > 6 ? 1 : 0;
+    }
+    EXPECT_GT(changed, still.size() / 50) << "no ripple on the struck walls";
+    EXPECT_EQ(draw(calm), still) << "the calm walls again once the ripples are spent";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // The targets follow the window's framebuffer: after the size changes, up or
 // down, the frame is the one a renderer made at that size draws (no band of
 // the old size, nothing read past a target, nothing of the old frame's glow).

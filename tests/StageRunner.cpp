@@ -262,11 +262,22 @@ VirtualScreen::VirtualScreen(int width, int height)
 
 VirtualScreen::~VirtualScreen()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+    if (pid_ <= 0) {
+        return;
     }
+    // Asked to go, an X server still starting on a busy machine may not yet
+    // listen to SIGTERM: after a few seconds it is killed outright, so a test
+    // never hangs on its screen.
+    kill(pid_, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < 300; ++waited) {
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
 }
 
 }  // namespace velmora::testing
