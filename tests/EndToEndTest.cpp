@@ -38,10 +38,14 @@ bool isSoundOffLine(const std::string& line)
 }
 
 // Every run that draws names its renderer and quality, and on a software
-// rasterizer at full quality says what plays smoothly.
+// rasterizer at full quality says what plays smoothly; a start whose programs
+// take more than a second to prepare (a busy machine) says so, and in `auto`
+// (the default) the governor says each change of quality.
 bool isRendererNotice(const std::string& line)
 {
-    return line.rfind("Rendering with ", 0) == 0 || line.rfind("The frames are drawn in software", 0) == 0;
+    return line.rfind("Rendering with ", 0) == 0 || line.rfind("The frames are drawn in software", 0) == 0 ||
+           line == "Preparing the shaders…" ||
+           (line.rfind("Quality ", 0) == 0 && line.find(" (was ") != std::string::npos);
 }
 
 std::vector<std::string> linesWithoutSoundNotice(const RunResult& run)

@@ -135,8 +135,10 @@ const std::string noDisplayHint = "There is no display (DISPLAY is not set): run
 // Said on any machine without a sound card, whatever the fault.
 const std::string soundOff = "Sound is off: no audio device (";
 // Said by every run that draws: the renderer and the quality, and on a
-// software rasterizer at full quality what plays smoothly.
-const std::vector<std::string> rendererNotices = {"Rendering with ", "The frames are drawn in software"};
+// software rasterizer at full quality what plays smoothly; on a busy machine,
+// that the programs take a while to prepare; in `auto`, each change of quality.
+const std::vector<std::string> rendererNotices = {"Rendering with ", "The frames are drawn in software",
+                                                  "Preparing the shaders…", "Quality "};
 
 Expectation failedStart(std::vector<std::string> lines)
 {

@@ -95,7 +95,7 @@ const SettingsCase settingsCases[] = {
          s.targetFps = 60;
      })},
     // As the camera's mode: only the exact lower-case names.
-    {"QualityUnknownIsFull", "[render]\nquality=High\n", Settings{}},
+    {"QualityUnknownIsTheDefault", "[render]\nquality=High\n", Settings{}},
     {"QualityOnlyAWholeName", "[render]\nquality=lowest\n", Settings{}},
     {"TargetFpsOfOne", "[render]\ntargetFps=1\n", with([](Settings& s) { s.targetFps = 1; })},
     {"TargetFpsOutOfRangeIsTheDefault", "[render]\nquality=low\ntargetFps=0\n", with([](Settings& s) {
@@ -298,7 +298,7 @@ const KeptCase keptCases[] = {
     {"AnUnknownQualityKeepsItsDefault",
      "[render]\nquality=AUTO\n",
      Settings{},
-     {"WARNING: quality in [render] is 'AUTO', which cannot be read; the default, full, is used"}},
+     {"WARNING: quality in [render] is 'AUTO', which cannot be read; the default, auto, is used"}},
     {"DuplicateKeyTheLastWins",
      "[window]\nwidth=800\ntitle=One\nwidth=1280\n[Window]\ntitle=Two\n",
      with([](Settings& s) {

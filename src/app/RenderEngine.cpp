@@ -2,6 +2,7 @@
 
 #include "camera/FlightPaths.h"
 #include "core/Clock.h"
+#include "core/DelayedNotice.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/ShowStatus.h"
@@ -166,9 +167,8 @@ void RenderEngine::startSong()
         registerInputCallbacks(window_, show_->camera());
         std::cout << "Starting at " << minutesAndSeconds(startFraction_ * songLength_) << " of "
                   << minutesAndSeconds(songLength_) << std::endl;
-    } else {
-        progress.store(0.0);
     }
+    drawFirstFrame();
     musicPlayer_.emplace(*music_);
     transport_.emplace(songLength_, *musicPlayer_);
     transport_->start(startFraction_, clock::now());
@@ -179,6 +179,30 @@ void RenderEngine::startSong()
     if (progressLines_) {
         std::cout << "The show lasts " << minutesAndSeconds(songLength_) << ", the song's length" << std::endl;
     }
+}
+
+void RenderEngine::drawFirstFrame()
+{
+    // The driver builds a program's code at its first draw: seconds for all
+    // of them on a software rasterizer. Drawn before the song starts, the
+    // first picture is the start's, and the opening is seen from its first
+    // moment. The game waits meanwhile.
+    const DelayedNotice preparing(std::chrono::seconds(1), [] { std::cout << preparingLine << std::endl; });
+    gameHeld.store(true);
+    progress.store(startFraction_);
+    const double now = clock::now();
+    frameTime.store(now);
+    renderDeltaTime.store(0.0);
+    show_->update(ShowStep{.songPosition = startFraction_,
+                           .clockTime = now,
+                           .deltaTime = 0.0,
+                           .keys = {},
+                           .paused = false,
+                           .width = settings.width,
+                           .height = settings.height});
+    render();
+    glFinish();  // drawn, not only queued
+    gameHeld.store(false);
 }
 
 void RenderEngine::seekTo(double target)

@@ -50,9 +50,12 @@ private:
     // the song cannot be played (it has no length to run on) or the start is
     // past its end, after saying so. Before the window opens.
     int openSong();
-    // The game replayed to the start, then the song and the song clock from
-    // there, from the clock's current reading.
+    // The game replayed to the start and its first frame on screen, then the
+    // song and the song clock from there, from the clock's current reading.
     void startSong();
+    // The start's frame, drawn and shown while the song and the game wait
+    // (saying so when that takes more than a second).
+    void drawFirstFrame();
     // The song clock, the window's close request (Escape closes it) and the
     // pause key, then the show.
     void update();

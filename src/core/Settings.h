@@ -16,9 +16,10 @@ struct Settings {
     bool console = true;
     bool musicTheme = true;
     std::string cameraMode = "free";
-    QualityChoice quality;  // [render] quality: full unless told
-    int targetFps = 30;     // [render] targetFps: what `auto` holds
-    int maxFps = 0;         // [render] maxFps: the most frames a second drawn; 0: as many as the machine can
+    // [render] quality: auto unless told (it stays at full where full holds the rate)
+    QualityChoice quality{.automatic = true};
+    int targetFps = 30;  // [render] targetFps: what `auto` holds
+    int maxFps = 0;      // [render] maxFps: the most frames a second drawn; 0: as many as the machine can
 };
 
 // The frame rates `auto` may be asked to hold.
