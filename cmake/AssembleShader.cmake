@@ -7,9 +7,19 @@
 #   #include "name.glsl"
 #
 # (spaces around it allowed) is replaced by the text of SNIPPETS/name.glsl,
-# without that file's last line break. Snippets may include other snippets; a
-# snippet that ends up including itself, a missing snippet and any other line
-# starting with #include stop the build with the file and line at fault.
+# without that file's last line break, between #line directives: each file
+# has a source number (the source's own is 0, each snippet the next free one),
+# so the driver's messages give the number and line of the file the author
+# edits. A text that includes anything ends with the table of those numbers:
+#
+#   // Assembled from (source number, file):
+#   // 0 shader/phong.vert
+#   // 1 shader/include/brick_arrival.glsl
+#
+# (the files relative to the folder above SOURCE's). Snippets may include
+# other snippets; a snippet that ends up including itself, a missing snippet
+# and any other line starting with #include stop the build with the file and
+# line at fault.
 # Nothing is written unless the whole file assembles, and OUTPUT is replaced
 # at once (written beside it, then renamed), so a program reading it while it
 # runs never sees half a file.
@@ -21,9 +31,11 @@ foreach(argument IN ITEMS SOURCE SNIPPETS OUTPUT)
   endif()
 endforeach()
 
-# Sets `result` in the caller to `text` (read from `where`) with its include
-# lines replaced; `chain` holds the files being expanded, outermost first.
-function(velmora_expand_includes result text where chain)
+# Sets `result` in the caller to `text` (read from `where`, source number
+# `number`) with its include lines replaced; `chain` holds the files being
+# expanded, outermost first. The snippets numbered so far are the global
+# property VELMORA_SNIPPETS_NUMBERED (number 1 first).
+function(velmora_expand_includes result text where number chain)
   set(done "")
   set(rest "${text}")
   set(line 1)
@@ -63,15 +75,43 @@ function(velmora_expand_includes result text where chain)
       message(FATAL_ERROR "${where}:${line}: \"${name}\" includes itself: ${cycle}")
     endif()
 
+    get_property(numbered GLOBAL PROPERTY VELMORA_SNIPPETS_NUMBERED)
+    list(FIND numbered "${snippet}" index)
+    if(index LESS 0)
+      list(APPEND numbered "${snippet}")
+      set_property(GLOBAL PROPERTY VELMORA_SNIPPETS_NUMBERED "${numbered}")
+      list(LENGTH numbered snippet_number)
+    else()
+      math(EXPR snippet_number "${index} + 1")
+    endif()
+
     file(READ "${snippet}" snippet_text)
     string(REGEX REPLACE "\n$" "" snippet_text "${snippet_text}")
-    velmora_expand_includes(expanded "${snippet_text}" "${snippet}" "${chain};${snippet}")
-    string(APPEND done "${before}${expanded}")
+    velmora_expand_includes(expanded "${snippet_text}" "${snippet}" ${snippet_number} "${chain};${snippet}")
+    math(EXPR next_line "${line} + 1")
+    string(APPEND done "${before}#line 1 ${snippet_number}\n${expanded}\n#line ${next_line} ${number}")
   endwhile()
   set(${result} "${done}${rest}" PARENT_SCOPE)
 endfunction()
 
 file(READ "${SOURCE}" source_text)
-velmora_expand_includes(assembled "${source_text}" "${SOURCE}" "${SOURCE}")
+set_property(GLOBAL PROPERTY VELMORA_SNIPPETS_NUMBERED "")
+velmora_expand_includes(assembled "${source_text}" "${SOURCE}" 0 "${SOURCE}")
+get_property(numbered GLOBAL PROPERTY VELMORA_SNIPPETS_NUMBERED)
+if(numbered)
+  get_filename_component(source_folder "${SOURCE}" DIRECTORY)
+  get_filename_component(root "${source_folder}" DIRECTORY)
+  if(NOT assembled MATCHES "\n$")
+    string(APPEND assembled "\n")
+  endif()
+  file(RELATIVE_PATH name "${root}" "${SOURCE}")
+  string(APPEND assembled "// Assembled from (source number, file):\n// 0 ${name}\n")
+  set(number 0)
+  foreach(snippet IN LISTS numbered)
+    math(EXPR number "${number} + 1")
+    file(RELATIVE_PATH name "${root}" "${snippet}")
+    string(APPEND assembled "// ${number} ${name}\n")
+  endforeach()
+endif()
 file(WRITE "${OUTPUT}.part" "${assembled}")
 file(RENAME "${OUTPUT}.part" "${OUTPUT}")

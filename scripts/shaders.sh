@@ -39,34 +39,26 @@ sources=$root/shader
 snippets=$sources/include
 assembler=$root/cmake/AssembleShader.cmake
 
-# The staged names of a source: its own, or those staged-names gives it.
-staged_names() {
-  local line
-  line=$(grep -E "^$1( |$)" "$sources/staged-names" 2>/dev/null | head -n 1)
-  if [ -n "$line" ]; then echo "${line#* }"; else echo "$1"; fi
-}
-
 # Stages every source; says what changed; 1 if any source did not assemble.
 stage_all() {
   local failed=0 source name part log
   for source in "$sources"/*.vert "$sources"/*.frag "$sources"/*.geom "$sources"/*.comp; do
     [ -f "$source" ] || continue
-    for name in $(staged_names "$(basename "$source")"); do
-      part="$stage/shader/.$name.assembling"
-      if ! log=$(cmake -DSOURCE="$source" -DSNIPPETS="$snippets" -DOUTPUT="$part" -P "$assembler" 2>&1); then
-        # CMake's own framing around the message is dropped: the file, the line and what is wrong stay.
-        echo "$log" | grep -v -E '^(CMake Error at |Call Stack|  .*AssembleShader\.cmake|$)' | sed 's/^  //' >&2
-        echo "shader/$name: kept as it was (shader/$(basename "$source") did not assemble)" >&2
-        rm -f "$part"
-        failed=1
-        continue
-      fi
-      if cmp -s "$part" "$stage/shader/$name"; then
-        rm -f "$part"
-      else
-        mv -f "$part" "$stage/shader/$name" && echo "Staged shader/$name"
-      fi
-    done
+    name=$(basename "$source")
+    part="$stage/shader/.$name.assembling"
+    if ! log=$(cmake -DSOURCE="$source" -DSNIPPETS="$snippets" -DOUTPUT="$part" -P "$assembler" 2>&1); then
+      # CMake's own framing around the message is dropped: the file, the line and what is wrong stay.
+      echo "$log" | grep -v -E '^(CMake Error at |Call Stack|  .*AssembleShader\.cmake|$)' | sed 's/^  //' >&2
+      echo "shader/$name: kept as it was (it did not assemble)" >&2
+      rm -f "$part"
+      failed=1
+      continue
+    fi
+    if cmp -s "$part" "$stage/shader/$name"; then
+      rm -f "$part"
+    else
+      mv -f "$part" "$stage/shader/$name" && echo "Staged shader/$name"
+    fi
   done
   return $failed
 }
@@ -74,7 +66,7 @@ stage_all() {
 # What the sources look like now: every file's name, time and size.
 fingerprint() {
   stat -c '%n %.9Y %s' "$sources"/*.vert "$sources"/*.frag "$sources"/*.geom "$sources"/*.comp \
-    "$snippets"/*.glsl "$sources/staged-names" "$assembler" 2>/dev/null
+    "$snippets"/*.glsl "$assembler" 2>/dev/null
 }
 
 if $once; then

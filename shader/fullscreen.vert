@@ -1,7 +1,7 @@
 #version 440 core
 // Full-screen pass: the screen quad's clip-space corners and their texture
-// coordinates. One vertex stage for every screen-space pass: the build stages it
-// as bloom.vert, blur.vert, combine.vert and volumetriclight.vert.
+// coordinates. One vertex stage for every screen-space pass (the glow, the
+// blur, the light shafts and the last composition).
 
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;

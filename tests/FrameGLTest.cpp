@@ -157,6 +157,26 @@ TEST_F(FrameGL, AStruckWallRipplesInTheFrame)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// At the end the credits come up over the picture: the frame once they are
+// fully there is not the frame just before they begin (the same scene, sun
+// and camera; only the song position differs). A composition that drew the
+// last frames with the program left without the credits' code would show none.
+TEST_F(FrameGL, TheCreditsComeUpOverTheLastFrames)
+{
+    const glm::vec3 eye{0.0f, -12.0f, 12.0f};
+    const FrameInputs before = frameAt(moments::creditsFrom - 0.002, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    FrameInputs credits = before;
+    credits.songPosition = moments::creditsFull + 0.005;
+    const std::vector<int> plain = draw(before);
+    const std::vector<int> titled = draw(credits);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        changed += std::abs(plain[i] - titled[i]) > 30 ? 1 : 0;
+    }
+    EXPECT_GT(changed, plain.size() / 20) << "no credits over the last frames";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // The targets follow the window's framebuffer: after the size changes, up or
 // down, the frame is the one a renderer made at that size draws (no band of
 // the old size, nothing read past a target, nothing of the old frame's glow).
@@ -343,10 +363,11 @@ TEST_F(FrameGL, EveryProgramRebuiltFromTheSameFilesDrawsTheSamePicture)
 }
 
 // A person at work: the stage's shaders kept assembled from the sources by
-// scripts/shaders.sh, a snippet edited, and the running frame's next look at
-// its files rebuilds exactly the programs that include the snippet, which
-// then draw the edit.
-TEST_F(FrameGL, AnEditedSnippetRebuildsEveryProgramThatIncludesIt)
+// scripts/shaders.sh, a source edited, and the running frame's next look at
+// its files rebuilds exactly the programs built from it (each variant of
+// it), which then draw the edit; then a snippet edited, and every program
+// whose files include it is rebuilt.
+TEST_F(FrameGL, AnEditedSourceOrSnippetRebuildsEveryProgramBuiltFromIt)
 {
     namespace fs = std::filesystem;
     const fs::path sources = dir / "sources";
@@ -372,21 +393,20 @@ TEST_F(FrameGL, AnEditedSnippetRebuildsEveryProgramThatIncludesIt)
     const FrameInputs frame = frameAt(0.2, {0.0f, 0.0f, 100.0f}, {0.0f, 0.0f, 200.0f}, {0.0f, 1.0f, 0.0f});
     const std::vector<int> before = draw(frame);
 
-    const fs::path snippet = sources / "shader" / "include" / "sky.glsl";
-    std::ifstream in(snippet);
+    const fs::path sky = sources / "shader" / "skybox.frag";
+    std::ifstream in(sky);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t main = text.find("void main()");
     ASSERT_NE(main, std::string::npos);
     text.replace(main, 11, "void skyMain()");
     text += "\nvoid main()\n{\n    skyMain();\n    fragColor.rgb = vec3(4.0, 0.0, 4.0);\n}\n";
-    std::ofstream(snippet) << text;
+    std::ofstream(sky) << text;
     const std::string command = "bash '" + (sources / "scripts" / "shaders.sh").string() + "' --once '" +
                                 ownStage.string() + "' > '" + (dir / "staged.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const std::vector<std::string> said = reloader.reloadChanged();
-    EXPECT_EQ(said, (std::vector<std::string>{"Reloaded ../shader/skybox.frag, ../shader/skybox_day.frag, "
-                                              "../shader/skybox_night.frag: 3 programs rebuilt"}));
+    EXPECT_EQ(said, (std::vector<std::string>{"Reloaded ../shader/skybox.frag: 3 programs rebuilt"}));
     std::vector<GLuint> rebuilt;
     const std::vector<ShaderProgram*> programs = renderer->programs();
     for (std::size_t i = 0; i < programs.size(); ++i) {
@@ -399,6 +419,13 @@ TEST_F(FrameGL, AnEditedSnippetRebuildsEveryProgramThatIncludesIt)
     const auto magenta = std::count_if(after.begin(), after.end(), [](int value) { return value >= 500; });
     EXPECT_GT(magenta, static_cast<long>(after.size() / 2)) << "the sky is not the edit's";
     EXPECT_LT(std::count_if(before.begin(), before.end(), [](int value) { return value >= 500; }), magenta);
+
+    // The bricks' arrival, shared by the lit pass's four programs and the
+    // shadow pass's: a comment added is enough to restage both files.
+    std::ofstream(sources / "shader" / "include" / "brick_arrival.glsl", std::ios::app) << "// edited\n";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(reloader.reloadChanged(),
+              (std::vector<std::string>{"Reloaded ../shader/depth.vert, ../shader/phong.vert: 5 programs rebuilt"}));
 }
 
 // Paused, the show's frames are one picture: the particles in the air hang

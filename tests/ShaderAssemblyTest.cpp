@@ -1,5 +1,8 @@
 // The build's shader assembly (cmake/AssembleShader.cmake), run as the build
-// runs it: include lines become their snippets' text and nothing else changes;
+// runs it: include lines become their snippets' text between #line
+// directives (so the driver's messages number the lines of the file the
+// author edits), a table of the files closes the text, and nothing else
+// changes;
 // a missing snippet, a snippet that includes itself and a malformed include
 // stop the build, name the file and line, and leave no staged file behind.
 #include "CaseName.h"
@@ -24,25 +27,35 @@ using testing::PrintTo;
 struct AssemblyCase {
     const char* name;
     std::map<std::string, std::string> files;  // shader.vert and include/*.glsl
-    const char* assembled;                     // the staged text, or null when the build must stop
-    const char* error;                         // what the build says when it stops
+    // The staged text, or null when the build must stop; @@ stands for the
+    // folder of shader.vert (its table names the files from the folder above).
+    const char* assembled;
+    const char* error;  // what the build says when it stops
 };
 
 const AssemblyCase assemblyCases[] = {
     {"IncludeLineBecomesTheSnippet",
      {{"shader.vert", "#version 440 core\n  #include \"a.glsl\"  \nvoid main() {}\n"},
       {"include/a.glsl", "float a;\nfloat b;\n"}},
-     "#version 440 core\nfloat a;\nfloat b;\nvoid main() {}\n",
+     "#version 440 core\n#line 1 1\nfloat a;\nfloat b;\n#line 3 0\nvoid main() {}\n"
+     "// Assembled from (source number, file):\n// 0 @@/shader.vert\n// 1 @@/include/a.glsl\n",
+     nullptr},
+    {"NoIncludeNoChange",
+     {{"shader.vert", "#version 440 core\nvoid main() {}"}},
+     "#version 440 core\nvoid main() {}",
      nullptr},
     {"SnippetWithoutFinalLineBreak",
      {{"shader.vert", "#include \"a.glsl\"\nvoid main() {}"}, {"include/a.glsl", "float a;"}},
-     "float a;\nvoid main() {}",
+     "#line 1 1\nfloat a;\n#line 2 0\nvoid main() {}\n"
+     "// Assembled from (source number, file):\n// 0 @@/shader.vert\n// 1 @@/include/a.glsl\n",
      nullptr},
     {"NestedSnippetsAndOneSnippetTwice",
      {{"shader.vert", "#include \"a.glsl\"\nx\n#include \"b.glsl\"\n"},
       {"include/a.glsl", "#include \"b.glsl\"\nfloat a;\n"},
       {"include/b.glsl", "float b;\n"}},
-     "float b;\nfloat a;\nx\nfloat b;\n",
+     "#line 1 1\n#line 1 2\nfloat b;\n#line 2 1\nfloat a;\n#line 2 0\nx\n#line 1 2\nfloat b;\n#line 4 0\n"
+     "// Assembled from (source number, file):\n// 0 @@/shader.vert\n// 1 @@/include/a.glsl\n"
+     "// 2 @@/include/b.glsl\n",
      nullptr},
     // Text CMake could mistake for its own: list separators, brackets,
     // variable references, escapes; and includes that are only mentioned.
@@ -60,9 +73,12 @@ const AssemblyCase assemblyCases[] = {
      "// ${SOURCE} @OUTPUT@ \\; \\n \"quoted\"\n"
      "// #include \"missing.glsl\" is only a comment\n"
      "#define TWICE(v) \\\n    ((v) * 2.0)\n"
+     "#line 1 1\n"
      "uniform int b; // ; ${b}\n"
      "\n"
-     "\n",
+     "#line 8 0\n"
+     "\n"
+     "// Assembled from (source number, file):\n// 0 @@/shader.vert\n// 1 @@/include/a.glsl\n",
      nullptr},
     {"MissingSnippet",
      {{"shader.vert", "#version 440 core\n\n#include \"nope.glsl\"\n"}},
@@ -144,7 +160,11 @@ TEST_P(ShaderAssembly, StagesTheWholeFileOrStopsTheBuild)
 
     if (c.assembled != nullptr) {
         EXPECT_EQ(status, 0) << readFile(log);
-        EXPECT_EQ(readFile(output), c.assembled);
+        std::string expected = c.assembled;
+        for (std::size_t at = expected.find("@@"); at != std::string::npos; at = expected.find("@@", at)) {
+            expected.replace(at, 2, dir.filename().string());
+        }
+        EXPECT_EQ(readFile(output), expected);
     } else {
         EXPECT_NE(status, 0);
         EXPECT_FALSE(fs::exists(output));

@@ -270,6 +270,72 @@ TEST_F(ShaderProgramGL, LongCompileLogIsCutToTheBuffer)
     EXPECT_EQ(printed.substr(head.size(), logEnd - head.size()), expected);
 }
 
+// An error in a snippet of an assembled file is said at the snippet's own
+// line, in the file the author edits, by the start-up build and by a rebuild
+// alike; an error in the file's own text after the snippet keeps its line
+// (the defines added under the #version line move nothing).
+TEST_F(ShaderProgramGL, AnAssembledFilesErrorsNameTheFileAndLineTheAuthorEdits)
+{
+    // As the staging writes phong.frag from a source whose line 3 includes a
+    // snippet of three lines, the third of them wrong.
+    const std::string assembled = "#version 440 core\n"
+                                  "out vec4 color;\n"
+                                  "#line 1 1\n"
+                                  "float a = 1.0;\n"
+                                  "float b = 2.0;\n"
+                                  "float c = undeclaredInSnippet;\n"
+                                  "#line 4 0\n"
+                                  "void main() { color = vec4(a + b + undeclaredInFile); }\n"
+                                  "// Assembled from (source number, file):\n"
+                                  "// 0 shader/phong.frag\n"
+                                  "// 1 shader/include/shading.glsl\n";
+    const std::string vertexFile = writeFile("plain.vert", vertexSource);
+    const std::string fragmentFile = writeFile("phong.frag", assembled);
+    std::optional<ShaderProgram> program;
+    const std::string printed = printedBy([&] {
+        program.emplace(
+            ProgramFiles{.vertex = vertexFile.c_str(), .fragment = fragmentFile.c_str(), .defines = {"A", "B"}});
+    });
+    const auto placed = [](const std::string& text, const std::string& place) {
+        return text.find("\n" + place) != std::string::npos;
+    };
+    EXPECT_TRUE(placed(printed, "shader/include/shading.glsl:3:")) << printed;
+    EXPECT_TRUE(placed(printed, "shader/phong.frag:4:")) << printed;
+
+    std::vector<std::string> problems;
+    EXPECT_FALSE(program->rebuild(problems));
+    std::string said;
+    for (const std::string& problem : problems) {
+        said += "\n" + problem;
+    }
+    EXPECT_TRUE(placed(said, "shader/include/shading.glsl:3:")) << said;
+    EXPECT_TRUE(placed(said, "shader/phong.frag:4:")) << said;
+}
+
+// A variant's defines reach every stage: the same file draws what each
+// variant's #ifdef asks for.
+TEST_F(ShaderProgramGL, AVariantsDefinesReachItsStages)
+{
+    const std::string vertexFile = writeFile("plain.vert", vertexSource);
+    const std::string fragmentFile = writeFile("variant.frag", "#version 440 core\n"
+                                                               "out vec4 color;\n"
+                                                               "uniform float probe;\n"
+                                                               "void main() {\n"
+                                                               "#ifdef WITH_PROBE\n"
+                                                               "    color = vec4(probe);\n"
+                                                               "#else\n"
+                                                               "    color = vec4(1.0);\n"
+                                                               "#endif\n"
+                                                               "}\n");
+    const ShaderProgram plain(vertexFile.c_str(), fragmentFile.c_str());
+    const ShaderProgram probing(
+        ProgramFiles{.vertex = vertexFile.c_str(), .fragment = fragmentFile.c_str(), .defines = {"WITH_PROBE"}});
+    ASSERT_TRUE(plain.linked() && probing.linked());
+    EXPECT_EQ(glGetUniformLocation(plain.id(), "probe"), -1);
+    EXPECT_NE(glGetUniformLocation(probing.id(), "probe"), -1);
+    EXPECT_EQ(probing.defines(), std::vector<std::string>{"WITH_PROBE"});
+}
+
 TEST_F(ShaderProgramGL, UniformSettersReachTheCurrentProgram)
 {
     const std::string vertexFile = writeFile("uniforms.vert", vertexSource);

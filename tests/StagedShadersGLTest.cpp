@@ -32,10 +32,7 @@ using testing::PrintTo;
 
 struct StagedProgram {
     const char* name;
-    const char* vertex;
-    const char* fragment;
-    const char* geometry;
-    const char* compute;
+    ProgramFiles files;
     // The staged moments the program reads: a name it lacked would be set
     // into nothing, without a word.
     std::vector<const char*> moments;
@@ -44,47 +41,44 @@ struct StagedProgram {
     bool readsSpotLights = false;
 };
 
+// Each program as its pass makes it: the files and the variant's defines.
 const StagedProgram stagedPrograms[] = {
-    {"Lit", "../shader/phong.vert", "../shader/phong.frag", nullptr, nullptr, {"bricksAppear"}, true},
-    {"LitInDaylight", "../shader/phong.vert", "../shader/phong_daylight.frag", nullptr, nullptr, {"bricksAppear"}},
+    {"Lit", {"../shader/phong.vert", "../shader/phong.frag"}, {"bricksAppear"}, true},
+    {"LitInDaylight",
+     {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"SPOT_LIGHTS_OFF"}},
+     {"bricksAppear"}},
     {"LitUntextured",
-     "../shader/phong.vert",
-     "../shader/phong_untextured.frag",
-     nullptr,
-     nullptr,
+     {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"UNTEXTURED"}},
      {"bricksAppear"},
      true},
     {"LitInDaylightUntextured",
-     "../shader/phong.vert",
-     "../shader/phong_daylight_untextured.frag",
-     nullptr,
-     nullptr,
+     {.vertex = "../shader/phong.vert",
+      .fragment = "../shader/phong.frag",
+      .defines = {"SPOT_LIGHTS_OFF", "UNTEXTURED"}},
      {"bricksAppear"}},
-    {"Shadow", "../shader/depth.vert", "../shader/depth.frag", nullptr, nullptr, {"bricksAppear"}},
-    {"Sky", "../shader/skybox.vert", "../shader/skybox.frag", nullptr, nullptr, {"nightFalls", "bigDrop"}},
-    {"DaySky", "../shader/skybox.vert", "../shader/skybox_day.frag", nullptr, nullptr, {}},
-    {"NightSky", "../shader/skybox.vert", "../shader/skybox_night.frag", nullptr, nullptr, {}},
-    {"ForceField", "../shader/forcefield.vert", "../shader/forcefield.frag", nullptr, nullptr, {}},
-    {"ForceFieldCalm", "../shader/forcefield.vert", "../shader/forcefield_calm.frag", nullptr, nullptr, {}},
-    {"Void", "../shader/void.vert", "../shader/void.frag", nullptr, nullptr, {}},
-    {"BrightPass", "../shader/bloom.vert", "../shader/bloom.frag", nullptr, nullptr, {}},
-    {"Blur", "../shader/blur.vert", "../shader/blur.frag", nullptr, nullptr, {}},
-    {"Compositor",
-     "../shader/combine.vert",
-     "../shader/combine.frag",
-     nullptr,
-     nullptr,
-     {"creditsFrom", "creditsFull"}},
-    {"CompositorBeforeCredits",
-     "../shader/combine.vert",
-     "../shader/combine_before_credits.frag",
-     nullptr,
-     nullptr,
+    {"Shadow", {"../shader/depth.vert", "../shader/depth.frag"}, {"bricksAppear"}},
+    {"Sky", {"../shader/skybox.vert", "../shader/skybox.frag"}, {"nightFalls", "bigDrop"}},
+    {"DaySky",
+     {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {"SKY_DAY_ONLY"}},
      {}},
-    {"CompositorShafts", "../shader/combine.vert", "../shader/combine_shafts.frag", nullptr, nullptr, {}},
-    {"LightShafts", "../shader/volumetriclight.vert", "../shader/volumetriclight.frag", nullptr, nullptr, {}},
-    {"ParticleSprites", "../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom", nullptr, {}},
-    {"ParticleSimulation", nullptr, nullptr, nullptr, "../shader/particle.comp", {}},
+    {"NightSky",
+     {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {"SKY_NIGHT_ONLY"}},
+     {}},
+    {"ForceField",
+     {.vertex = "../shader/forcefield.vert", .fragment = "../shader/forcefield.frag", .defines = {"WITH_RIPPLES"}},
+     {}},
+    {"ForceFieldCalm", {"../shader/forcefield.vert", "../shader/forcefield.frag"}, {}},
+    {"Void", {"../shader/void.vert", "../shader/void.frag"}, {}},
+    {"BrightPass", {"../shader/fullscreen.vert", "../shader/bloom.frag"}, {}},
+    {"Blur", {"../shader/fullscreen.vert", "../shader/blur.frag"}, {}},
+    {"Compositor",
+     {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {"WITH_CREDITS"}},
+     {"creditsFrom", "creditsFull"}},
+    {"CompositorBeforeCredits", {"../shader/fullscreen.vert", "../shader/combine.frag"}, {}},
+    {"CompositorShafts", {"../shader/fullscreen.vert", "../shader/combine_shafts.frag"}, {}},
+    {"LightShafts", {"../shader/fullscreen.vert", "../shader/volumetriclight.frag"}, {}},
+    {"ParticleSprites", {"../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom"}, {}},
+    {"ParticleSimulation", {.compute = "../shader/particle.comp"}, {}},
 };
 
 class StagedShaders : public GlTest, public ::testing::WithParamInterface<StagedProgram> {
@@ -109,7 +103,7 @@ TEST_P(StagedShaders, BuildWithoutAWordAndReadTheirMoments)
 {
     const StagedProgram& p = GetParam();
     std::optional<ShaderProgram> program;
-    const std::string printed = printedBy([&] { program.emplace(p.vertex, p.fragment, p.geometry, p.compute); });
+    const std::string printed = printedBy([&] { program.emplace(p.files); });
     EXPECT_EQ(printed, "");
     GLint linked = 0;
     glGetProgramiv(program->id(), GL_LINK_STATUS, &linked);
@@ -282,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(, BrickFall, ::testing::ValuesIn(fallMoments), testing:
 // must draw something else once the part shows.
 struct LeanVariant {
     const char* name;
-    const char* whole;  // fragment stages, as staged
-    const char* lean;
+    ProgramFiles whole;  // as the pass makes them
+    ProgramFiles lean;
     // The frame's uniforms while the part shows nothing, and once it shows.
     void (*quiet)(ShaderProgram&);
     void (*showing)(ShaderProgram&);
@@ -306,8 +300,13 @@ void compositorImages(ShaderProgram& p)
     p.uniformFloat("creditsFull", static_cast<float>(moments::creditsFull));
 }
 
+// The force field's wall (drawn by the screen quad's corners here).
+const ProgramFiles rippling{
+    .vertex = "../shader/fullscreen.vert", .fragment = "../shader/forcefield.frag", .defines = {"WITH_RIPPLES"}};
+const ProgramFiles calm{.vertex = "../shader/fullscreen.vert", .fragment = "../shader/forcefield.frag"};
+
 const LeanVariant leanVariants[] = {
-    {"ForceFieldWithoutHits", "../shader/forcefield.frag", "../shader/forcefield_calm.frag",
+    {"ForceFieldWithoutHits", rippling, calm,
      [](ShaderProgram& p) {
          wallMaterial(p);
          p.uniformInt("hitCount", 0);
@@ -318,7 +317,7 @@ const LeanVariant leanVariants[] = {
          p.uniformInt("hitCount", 1);
      }},
     // Hits older than a second, or not yet begun, are drawn as no hit.
-    {"ForceFieldWithSpentHits", "../shader/forcefield.frag", "../shader/forcefield_calm.frag",
+    {"ForceFieldWithSpentHits", rippling, calm,
      [](ShaderProgram& p) {
          wallMaterial(p);
          p.uniformVec3("hitCoords[0]", glm::vec3(0.4f, 0.6f, 1.01f));
@@ -331,7 +330,9 @@ const LeanVariant leanVariants[] = {
          p.uniformVec3("hitCoords[1]", glm::vec3(0.5f, 0.5f, 0.0f));
          p.uniformInt("hitCount", 2);
      }},
-    {"CompositorUntilTheCreditsBegin", "../shader/combine.frag", "../shader/combine_before_credits.frag",
+    {"CompositorUntilTheCreditsBegin",
+     {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {"WITH_CREDITS"}},
+     {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag"},
      [](ShaderProgram& p) {
          compositorImages(p);
          p.uniformFloat("t", static_cast<float>(moments::creditsFrom));
@@ -439,8 +440,8 @@ protected:
         {
             const testing::InStageFolder stage;
             const std::string printed = printedBy([&] {
-                whole.emplace("../shader/combine.vert", GetParam().whole);
-                lean.emplace("../shader/combine.vert", GetParam().lean);
+                whole.emplace(GetParam().whole);
+                lean.emplace(GetParam().lean);
             });
             ASSERT_EQ(printed, "");
         }
@@ -480,8 +481,8 @@ TEST_F(GlTest, LightShaftsAreBlackEverywhereWhileTheSunLightsNoAir)
     std::optional<ShaderProgram> shafts;
     {
         const testing::InStageFolder stage;
-        ASSERT_EQ(
-            printedBy([&] { shafts.emplace("../shader/volumetriclight.vert", "../shader/volumetriclight.frag"); }), "");
+        ASSERT_EQ(printedBy([&] { shafts.emplace("../shader/fullscreen.vert", "../shader/volumetriclight.frag"); }),
+                  "");
     }
     ScreenDraw screen;
     ASSERT_TRUE(screen.complete);

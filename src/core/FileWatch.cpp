@@ -76,7 +76,7 @@ void skipSpaces(const std::string& text, std::size_t& at)
 
 // "file:line[:column]: message" from one log line, or empty when the line
 // names no place in one of the known forms.
-std::string located(const std::string& path, const std::string& line)
+std::string located(const std::vector<std::string>& sources, const std::string& line)
 {
     std::size_t at = 0;
     std::string severity;
@@ -85,9 +85,12 @@ std::string located(const std::string& path, const std::string& line)
     } else if (skip(line, at, "WARNING: ")) {
         severity = "warning: ";
     }
-    if (digitsAt(line, at) < 0) {
+    const long source = digitsAt(line, at);
+    if (source < 0) {
         return {};
     }
+    const std::string& path =
+        static_cast<std::size_t>(source) < sources.size() ? sources[static_cast<std::size_t>(source)] : sources.front();
     long number = -1;
     long column = -1;
     if (skip(line, at, ":")) {
@@ -123,6 +126,14 @@ std::string located(const std::string& path, const std::string& line)
 
 std::vector<std::string> locatedLogLines(const std::string& path, const std::string& log)
 {
+    return locatedLogLines(std::vector<std::string>{path}, log);
+}
+
+std::vector<std::string> locatedLogLines(const std::vector<std::string>& sources, const std::string& log)
+{
+    if (sources.empty()) {
+        return locatedLogLines(std::string("(no file)"), log);
+    }
     std::vector<std::string> lines;
     std::istringstream text(log);
     std::string line;
@@ -133,8 +144,8 @@ std::vector<std::string> locatedLogLines(const std::string& path, const std::str
         if (line.empty()) {
             continue;
         }
-        std::string placed = located(path, line);
-        lines.push_back(placed.empty() ? path + ": " + line : placed);
+        std::string placed = located(sources, line);
+        lines.push_back(placed.empty() ? sources.front() + ": " + line : placed);
     }
     return lines;
 }

@@ -5,7 +5,7 @@
 namespace velmora {
 
 Bloom::Bloom(int windowWidth, int windowHeight)
-    : program_("../shader/bloom.vert", "../shader/bloom.frag"),
+    : program_("../shader/fullscreen.vert", "../shader/bloom.frag"),
       pass_("glow", windowWidth, windowHeight, 1.0f)
 {}
 

@@ -8,9 +8,10 @@ namespace velmora {
 
 Compositor::Compositor()
     : credits_(loadTextureFile("credit_.png", "../assets/textures")),
-      shaftsProgram_("../shader/combine.vert", "../shader/combine_shafts.frag"),
-      beforeCreditsProgram_("../shader/combine.vert", "../shader/combine_before_credits.frag"),
-      program_("../shader/combine.vert", "../shader/combine.frag")
+      shaftsProgram_("../shader/fullscreen.vert", "../shader/combine_shafts.frag"),
+      beforeCreditsProgram_("../shader/fullscreen.vert", "../shader/combine.frag"),
+      program_(
+          {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {"WITH_CREDITS"}})
 {}
 
 PassState Compositor::passState(const FrameInputs& frame, GLuint target)

@@ -16,8 +16,10 @@ constexpr std::array<glm::vec3, 5> wallAxes{{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0
 }  // namespace
 
 ForceField::ForceField()
-    : calmProgram_("../shader/forcefield.vert", "../shader/forcefield_calm.frag"),
-      program_("../shader/forcefield.vert", "../shader/forcefield.frag"),
+    : calmProgram_("../shader/forcefield.vert", "../shader/forcefield.frag"),
+      program_({.vertex = "../shader/forcefield.vert",
+                .fragment = "../shader/forcefield.frag",
+                .defines = {"WITH_RIPPLES"}}),
       model_("../assets/Forcefield/forcefield.obj"),
       wallPositions_{{{0, 0, arenaHalfSide},
                       {-arenaHalfSide, 0, 0},

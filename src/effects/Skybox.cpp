@@ -75,8 +75,10 @@ glm::mat4 skyView(const glm::mat4& view, double songPosition)
 
 Skybox::Skybox()
     : program_("../shader/skybox.vert", "../shader/skybox.frag"),
-      dayProgram_("../shader/skybox.vert", "../shader/skybox_day.frag"),
-      nightProgram_("../shader/skybox.vert", "../shader/skybox_night.frag")
+      dayProgram_(
+          {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {"SKY_DAY_ONLY"}}),
+      nightProgram_(
+          {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {"SKY_NIGHT_ONLY"}})
 {
     vertexArray_ = makeVertexArray();
     vertexBuffer_ = makeBuffer();

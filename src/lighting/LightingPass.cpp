@@ -25,9 +25,13 @@ glm::mat3 normalMatrix(const glm::mat4& model)
 
 LightingPass::LightingPass(GLuint width, GLuint height)
     : program_("../shader/phong.vert", "../shader/phong.frag"),
-      daylightProgram_("../shader/phong.vert", "../shader/phong_daylight.frag"),
-      untexturedProgram_("../shader/phong.vert", "../shader/phong_untextured.frag"),
-      untexturedDaylightProgram_("../shader/phong.vert", "../shader/phong_daylight_untextured.frag"),
+      daylightProgram_(
+          {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"SPOT_LIGHTS_OFF"}}),
+      untexturedProgram_(
+          {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"UNTEXTURED"}}),
+      untexturedDaylightProgram_({.vertex = "../shader/phong.vert",
+                                  .fragment = "../shader/phong.frag",
+                                  .defines = {"SPOT_LIGHTS_OFF", "UNTEXTURED"}}),
       target_("lit scene", width, height, GL_RGBA16F, GL_FLOAT, true)
 {}
 

@@ -7,7 +7,7 @@
 
 namespace velmora {
 VolumetricLight::VolumetricLight(int windowWidth, int windowHeight)
-    : program_("../shader/volumetriclight.vert", "../shader/volumetriclight.frag"),
+    : program_("../shader/fullscreen.vert", "../shader/volumetriclight.frag"),
       pass_("light shafts", windowWidth, windowHeight, 2.0f)
 {}
 

@@ -7,7 +7,7 @@
 namespace velmora {
 
 PingPongBlur::PingPongBlur(std::string name, int width, int height)
-    : program_("../shader/blur.vert", "../shader/blur.frag"),
+    : program_("../shader/fullscreen.vert", "../shader/blur.frag"),
       name_(std::move(name))
 {
     resize(width, height);

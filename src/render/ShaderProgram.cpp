@@ -4,6 +4,7 @@
 
 #include "core/FileWatch.h"
 #include "core/RegularFile.h"
+#include "core/ShaderSource.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -75,24 +76,25 @@ bool linkStatus(GLuint program)
 }
 
 // The driver's log with each line placed in the file the author edits
-// ("../shader/sky.frag:35: error: ..."), as a rebuild says it.
-std::string placedLog(const std::string& path, const std::string& log)
+// ("shader/include/brick_arrival.glsl:35: error: ..."), as a rebuild says it;
+// `sources` are the files of the stage's text, by source number.
+std::string placedLog(const std::vector<std::string>& sources, const std::string& log)
 {
     std::string text;
-    for (const std::string& line : locatedLogLines(path, log)) {
+    for (const std::string& line : locatedLogLines(sources, log)) {
         text += line + "\n";
     }
     return text;
 }
 
-// Kind is the shader type as decimal text, or "PROGRAM" for the link; `path`
-// is the stage's file.
-void reportBuildErrors(GLuint object, const std::string& kind, const std::string& path = {})
+// Kind is the shader type as decimal text, or "PROGRAM" for the link;
+// `sources` are the stage's files, by source number.
+void reportBuildErrors(GLuint object, const std::string& kind, const std::vector<std::string>& sources = {})
 {
     if (kind != "PROGRAM") {
         if (!compileStatus(object)) {
             std::cout << "ERROR::SHADER_COMPILATION_ERROR of type: " + kind + "\n" +
-                             placedLog(path, shaderLog(object)) + messageSeparator
+                             placedLog(sources, shaderLog(object)) + messageSeparator
                       << std::endl;
         }
     } else if (!linkStatus(object)) {
@@ -114,13 +116,16 @@ GlShader compileStage(const std::string& source, GLenum type)
 
 ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, const char* geometryPath,
                              const char* computePath)
-    : program_(glCreateProgram())
+    : ShaderProgram(ProgramFiles{vertexPath, fragmentPath, geometryPath, computePath, {}})
+{}
+
+ShaderProgram::ShaderProgram(const ProgramFiles& files) : defines_(files.defines), program_(glCreateProgram())
 {
     const std::array<std::pair<const char*, GLenum>, 4> given{{
-        {vertexPath, GL_VERTEX_SHADER},
-        {fragmentPath, GL_FRAGMENT_SHADER},
-        {geometryPath, GL_GEOMETRY_SHADER},
-        {computePath, GL_COMPUTE_SHADER},
+        {files.vertex, GL_VERTEX_SHADER},
+        {files.fragment, GL_FRAGMENT_SHADER},
+        {files.geometry, GL_GEOMETRY_SHADER},
+        {files.compute, GL_COMPUTE_SHADER},
     }};
     for (const auto& [path, type] : given) {
         if (path != nullptr) {
@@ -132,8 +137,9 @@ ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, c
     // end: they stay attached and go with the program.
     std::vector<GlShader> shaders;
     for (const StageFile& stage : stages_) {
-        shaders.push_back(compileStage(readShaderFile(stage.path), stage.type));
-        reportBuildErrors(shaders.back().id(), std::to_string(stage.type), stage.path);
+        const std::string text = readShaderFile(stage.path);
+        shaders.push_back(compileStage(withDefines(text, defines_), stage.type));
+        reportBuildErrors(shaders.back().id(), std::to_string(stage.type), assembledSources(text, stage.path));
         glAttachShader(program_.id(), shaders.back().id());
     }
 
@@ -180,9 +186,10 @@ bool ShaderProgram::rebuild(std::vector<std::string>& problems)
     std::vector<GlShader> shaders;
     bool compiled = true;
     for (std::size_t i = 0; i < stages_.size(); ++i) {
-        shaders.push_back(compileStage(sources[i], stages_[i].type));
+        shaders.push_back(compileStage(withDefines(sources[i], defines_), stages_[i].type));
         if (!compileStatus(shaders.back().id())) {
-            const std::vector<std::string> lines = locatedLogLines(stages_[i].path, shaderLog(shaders.back().id()));
+            const std::vector<std::string> lines =
+                locatedLogLines(assembledSources(sources[i], stages_[i].path), shaderLog(shaders.back().id()));
             problems.insert(problems.end(), lines.begin(), lines.end());
             compiled = false;
         }

@@ -1,5 +1,6 @@
 // One linked GPU program built from up to four GLSL files (vertex, fragment,
-// geometry, compute), with typed setters for its uniforms.
+// geometry, compute) and the defines of its variant, with typed setters for
+// its uniforms.
 //
 // Building never fails from the caller's side: a missing file, a stage that
 // does not compile or a program that does not link prints its message and the
@@ -23,10 +24,24 @@
 
 namespace velmora {
 
+// What a program is built from: a file per stage (null: no such stage) and
+// the variant's defines, each a "#define NAME" line under every stage's
+// #version line ({"SPOT_LIGHTS_OFF", "UNTEXTURED"}).
+struct ProgramFiles {
+    const char* vertex = nullptr;
+    const char* fragment = nullptr;
+    const char* geometry = nullptr;
+    const char* compute = nullptr;
+    std::vector<std::string> defines;
+};
+
 class ShaderProgram {
 public:
-    // Null paths are absent stages. The files are read and compiled on every
-    // construction; there is no cache of built programs.
+    // The files are read and compiled on every construction; there is no
+    // cache of built programs. A driver's message names the file and line
+    // the author edits (a snippet's own, in an assembled file).
+    explicit ShaderProgram(const ProgramFiles& files);
+    // Null paths are absent stages; no defines.
     ShaderProgram(const char* vertexPath, const char* fragmentPath, const char* geometryPath = nullptr,
                   const char* computePath = nullptr);
 
@@ -39,6 +54,7 @@ public:
     // compute).
     std::vector<std::string> files() const;
     bool uses(const std::string& path) const;
+    const std::vector<std::string>& defines() const { return defines_; }
 
     // Builds the program again from its files. When every file reads and the
     // new program links, it replaces the current one (id() changes) and true
@@ -70,6 +86,7 @@ private:
     static std::unordered_map<std::string, GLint> activeUniforms(GLuint program);
 
     std::vector<StageFile> stages_;
+    std::vector<std::string> defines_;
     GlProgram program_;
     bool linked_ = false;
     std::unordered_map<std::string, GLint> locations_;
