@@ -1,6 +1,6 @@
 // velmora-capture's command line without a capture: what a bare output name
-// gives is what the README promises; parts by number; the frames of N parts;
-// the progress it prints.
+// gives is what the video page's example promises; parts by number; the
+// frames of N parts; the progress it prints.
 #include "capture/CaptureOptions.h"
 #include "CaseName.h"
 #include "capture/FramePlan.h"
@@ -19,22 +19,22 @@ namespace {
 
 using testing::PrintTo;
 
-TEST(CaptureCommandLine, ABareOutputGetsTheDefaultsTheReadmeDocuments)
+TEST(CaptureCommandLine, ABareOutputGetsTheDefaultsTheVideoPageDocuments)
 {
     // "./velmora-capture /tmp/velmora.mp4   # 1920x1080, 60 frames/s, the whole song"
-    std::ifstream readme(VELMORA_README);
+    std::ifstream page(VELMORA_VIDEO_DOC);
     const std::string command = "./velmora-capture ";
     char output[256] = {};
     int width = 0;
     int height = 0;
     int fps = 0;
     bool found = false;
-    for (std::string line; !found && std::getline(readme, line);) {
+    for (std::string line; !found && std::getline(page, line);) {
         found = line.rfind(command, 0) == 0 && line.find("the whole song") != std::string::npos &&
                 std::sscanf(line.c_str() + command.size(), "%255s # %dx%d, %d frames/s", output, &width, &height,
                             &fps) == 4;
     }
-    ASSERT_TRUE(found) << "the README's example of a bare capture, in " << VELMORA_README;
+    ASSERT_TRUE(found) << "the video page's example of a bare capture, in " << VELMORA_VIDEO_DOC;
 
     const auto parsed = parseCaptureOptions({output});
     ASSERT_TRUE(std::holds_alternative<CaptureOptions>(parsed)) << std::get<std::string>(parsed);
