@@ -8,9 +8,11 @@
 #
 # (spaces around it allowed) is replaced by the text of SNIPPETS/name.glsl,
 # without that file's last line break, between #line directives: each file
-# has a source number (the source's own is 0, each snippet the next free one),
-# so the driver's messages give the number and line of the file the author
-# edits. A text that includes anything ends with the table of those numbers:
+# has a source number n (the source's own is 0, each snippet the next free
+# one), and its line L is numbered n * 100000 + L, so the line number a
+# driver's message gives says the file and the line the author edits (drivers
+# such as Mesa's print the source number as 0 whatever the directive says).
+# A text that includes anything ends with the table of those numbers:
 #
 #   // Assembled from (source number, file):
 #   // 0 shader/phong.vert
@@ -88,8 +90,9 @@ function(velmora_expand_includes result text where number chain)
     file(READ "${snippet}" snippet_text)
     string(REGEX REPLACE "\n$" "" snippet_text "${snippet_text}")
     velmora_expand_includes(expanded "${snippet_text}" "${snippet}" ${snippet_number} "${chain};${snippet}")
-    math(EXPR next_line "${line} + 1")
-    string(APPEND done "${before}#line 1 ${snippet_number}\n${expanded}\n#line ${next_line} ${number}")
+    math(EXPR first_line "${snippet_number} * 100000 + 1")
+    math(EXPR next_line "${number} * 100000 + ${line} + 1")
+    string(APPEND done "${before}#line ${first_line} ${snippet_number}\n${expanded}\n#line ${next_line} ${number}")
   endwhile()
   set(${result} "${done}${rest}" PARENT_SCOPE)
 endfunction()

@@ -425,7 +425,7 @@ TEST_F(FrameGL, AnEditedSourceOrSnippetRebuildsEveryProgramBuiltFromIt)
     std::ofstream(sources / "shader" / "include" / "brick_arrival.glsl", std::ios::app) << "// edited\n";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(reloader.reloadChanged(),
-              (std::vector<std::string>{"Reloaded ../shader/depth.vert, ../shader/phong.vert: 5 programs rebuilt"}));
+              (std::vector<std::string>{"Reloaded ../shader/phong.vert, ../shader/depth.vert: 5 programs rebuilt"}));
 }
 
 // Paused, the show's frames are one picture: the particles in the air hang

@@ -1,7 +1,7 @@
 // The build's shader assembly (cmake/AssembleShader.cmake), run as the build
 // runs it: include lines become their snippets' text between #line
-// directives (so the driver's messages number the lines of the file the
-// author edits), a table of the files closes the text, and nothing else
+// directives (a snippet numbered n has its lines from n * 100000 + 1, so the
+// driver's line numbers say the file and line the author edits), a table of the files closes the text, and nothing else
 // changes;
 // a missing snippet, a snippet that includes itself and a malformed include
 // stop the build, name the file and line, and leave no staged file behind.
@@ -37,7 +37,7 @@ const AssemblyCase assemblyCases[] = {
     {"IncludeLineBecomesTheSnippet",
      {{"shader.vert", "#version 440 core\n  #include \"a.glsl\"  \nvoid main() {}\n"},
       {"include/a.glsl", "float a;\nfloat b;\n"}},
-     "#version 440 core\n#line 1 1\nfloat a;\nfloat b;\n#line 3 0\nvoid main() {}\n"
+     "#version 440 core\n#line 100001 1\nfloat a;\nfloat b;\n#line 3 0\nvoid main() {}\n"
      "// Assembled from (source number, file):\n// 0 @@/shader.vert\n// 1 @@/include/a.glsl\n",
      nullptr},
     {"NoIncludeNoChange",
@@ -46,14 +46,15 @@ const AssemblyCase assemblyCases[] = {
      nullptr},
     {"SnippetWithoutFinalLineBreak",
      {{"shader.vert", "#include \"a.glsl\"\nvoid main() {}"}, {"include/a.glsl", "float a;"}},
-     "#line 1 1\nfloat a;\n#line 2 0\nvoid main() {}\n"
+     "#line 100001 1\nfloat a;\n#line 2 0\nvoid main() {}\n"
      "// Assembled from (source number, file):\n// 0 @@/shader.vert\n// 1 @@/include/a.glsl\n",
      nullptr},
     {"NestedSnippetsAndOneSnippetTwice",
      {{"shader.vert", "#include \"a.glsl\"\nx\n#include \"b.glsl\"\n"},
       {"include/a.glsl", "#include \"b.glsl\"\nfloat a;\n"},
       {"include/b.glsl", "float b;\n"}},
-     "#line 1 1\n#line 1 2\nfloat b;\n#line 2 1\nfloat a;\n#line 2 0\nx\n#line 1 2\nfloat b;\n#line 4 0\n"
+     "#line 100001 1\n#line 200001 2\nfloat b;\n#line 100002 1\nfloat a;\n#line 2 0\nx\n#line 200001 2\nfloat "
+     "b;\n#line 4 0\n"
      "// Assembled from (source number, file):\n// 0 @@/shader.vert\n// 1 @@/include/a.glsl\n"
      "// 2 @@/include/b.glsl\n",
      nullptr},
@@ -73,7 +74,7 @@ const AssemblyCase assemblyCases[] = {
      "// ${SOURCE} @OUTPUT@ \\; \\n \"quoted\"\n"
      "// #include \"missing.glsl\" is only a comment\n"
      "#define TWICE(v) \\\n    ((v) * 2.0)\n"
-     "#line 1 1\n"
+     "#line 100001 1\n"
      "uniform int b; // ; ${b}\n"
      "\n"
      "#line 8 0\n"

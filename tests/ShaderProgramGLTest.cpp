@@ -280,7 +280,7 @@ TEST_F(ShaderProgramGL, AnAssembledFilesErrorsNameTheFileAndLineTheAuthorEdits)
     // snippet of three lines, the third of them wrong.
     const std::string assembled = "#version 440 core\n"
                                   "out vec4 color;\n"
-                                  "#line 1 1\n"
+                                  "#line 100001 1\n"
                                   "float a = 1.0;\n"
                                   "float b = 2.0;\n"
                                   "float c = undeclaredInSnippet;\n"

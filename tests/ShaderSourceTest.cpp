@@ -33,7 +33,7 @@ TEST(ShaderSource, DefinesGoUnderTheVersionLineAndTheLinesKeepTheirNumbers)
 
 TEST(ShaderSource, AnAssembledTextNamesItsFilesByNumber)
 {
-    const std::string assembled = "#version 440 core\n#line 1 1\nfloat a;\n#line 3 0\nvoid main() {}\n"
+    const std::string assembled = "#version 440 core\n#line 100001 1\nfloat a;\n#line 3 0\nvoid main() {}\n"
                                   "// Assembled from (source number, file):\n"
                                   "// 0 shader/phong.vert\n"
                                   "// 1 shader/include/brick_arrival.glsl\n";
@@ -47,18 +47,25 @@ TEST(ShaderSource, AnAssembledTextNamesItsFilesByNumber)
               (std::vector<std::string>{"s.frag", "s.frag", "b.glsl"}));
 }
 
-TEST(ShaderSource, ADriversMessageIsPlacedInTheFileOfItsSourceNumber)
+// The line numbers of an assembled text say the file (Mesa gives every
+// message the source number 0).
+TEST(ShaderSource, ADriversMessageIsPlacedInTheFileItsLineNumberNames)
 {
     const std::vector<std::string> sources{"shader/phong.frag", "shader/include/brick_arrival.glsl"};
     const std::string log = "0:12(3): error: syntax error\n"
-                            "1:38(5): error: `x' undeclared\n"
-                            "7:2(1): warning: a number no file has\n"
+                            "0:100038(5): error: `x' undeclared\n"
+                            "1:100038(5): error: `y' undeclared\n"
+                            "0:700002(1): warning: a number no file has\n"
                             "no place at all\n";
     EXPECT_EQ(locatedLogLines(sources, log),
               (std::vector<std::string>{"shader/phong.frag:12:3: error: syntax error",
                                         "shader/include/brick_arrival.glsl:38:5: error: `x' undeclared",
-                                        "shader/phong.frag:2:1: warning: a number no file has",
+                                        "shader/include/brick_arrival.glsl:38:5: error: `y' undeclared",
+                                        "shader/phong.frag:700002:1: warning: a number no file has",
                                         "shader/phong.frag: no place at all"}));
+    // A file of its own (no table) keeps the driver's numbers.
+    EXPECT_EQ(locatedLogLines(std::vector<std::string>{"mine.frag"}, "0:100038(5): error: z\n"),
+              std::vector<std::string>{"mine.frag:100038:5: error: z"});
 }
 
 }  // namespace

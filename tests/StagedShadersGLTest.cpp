@@ -43,7 +43,10 @@ struct StagedProgram {
 
 // Each program as its pass makes it: the files and the variant's defines.
 const StagedProgram stagedPrograms[] = {
-    {"Lit", {"../shader/phong.vert", "../shader/phong.frag"}, {"bricksAppear"}, true},
+    {"Lit",
+     {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {}},
+     {"bricksAppear"},
+     true},
     {"LitInDaylight",
      {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"SPOT_LIGHTS_OFF"}},
      {"bricksAppear"}},
@@ -56,8 +59,10 @@ const StagedProgram stagedPrograms[] = {
       .fragment = "../shader/phong.frag",
       .defines = {"SPOT_LIGHTS_OFF", "UNTEXTURED"}},
      {"bricksAppear"}},
-    {"Shadow", {"../shader/depth.vert", "../shader/depth.frag"}, {"bricksAppear"}},
-    {"Sky", {"../shader/skybox.vert", "../shader/skybox.frag"}, {"nightFalls", "bigDrop"}},
+    {"Shadow", {.vertex = "../shader/depth.vert", .fragment = "../shader/depth.frag", .defines = {}}, {"bricksAppear"}},
+    {"Sky",
+     {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {}},
+     {"nightFalls", "bigDrop"}},
     {"DaySky",
      {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {"SKY_DAY_ONLY"}},
      {}},
@@ -67,18 +72,31 @@ const StagedProgram stagedPrograms[] = {
     {"ForceField",
      {.vertex = "../shader/forcefield.vert", .fragment = "../shader/forcefield.frag", .defines = {"WITH_RIPPLES"}},
      {}},
-    {"ForceFieldCalm", {"../shader/forcefield.vert", "../shader/forcefield.frag"}, {}},
-    {"Void", {"../shader/void.vert", "../shader/void.frag"}, {}},
-    {"BrightPass", {"../shader/fullscreen.vert", "../shader/bloom.frag"}, {}},
-    {"Blur", {"../shader/fullscreen.vert", "../shader/blur.frag"}, {}},
+    {"ForceFieldCalm",
+     {.vertex = "../shader/forcefield.vert", .fragment = "../shader/forcefield.frag", .defines = {}},
+     {}},
+    {"Void", {.vertex = "../shader/void.vert", .fragment = "../shader/void.frag", .defines = {}}, {}},
+    {"BrightPass", {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/bloom.frag", .defines = {}}, {}},
+    {"Blur", {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/blur.frag", .defines = {}}, {}},
     {"Compositor",
      {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {"WITH_CREDITS"}},
      {"creditsFrom", "creditsFull"}},
-    {"CompositorBeforeCredits", {"../shader/fullscreen.vert", "../shader/combine.frag"}, {}},
-    {"CompositorShafts", {"../shader/fullscreen.vert", "../shader/combine_shafts.frag"}, {}},
-    {"LightShafts", {"../shader/fullscreen.vert", "../shader/volumetriclight.frag"}, {}},
-    {"ParticleSprites", {"../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom"}, {}},
-    {"ParticleSimulation", {.compute = "../shader/particle.comp"}, {}},
+    {"CompositorBeforeCredits",
+     {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {}},
+     {}},
+    {"CompositorShafts",
+     {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine_shafts.frag", .defines = {}},
+     {}},
+    {"LightShafts",
+     {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/volumetriclight.frag", .defines = {}},
+     {}},
+    {"ParticleSprites",
+     {.vertex = "../shader/particle.vert",
+      .fragment = "../shader/particle.frag",
+      .geometry = "../shader/particle.geom",
+      .defines = {}},
+     {}},
+    {"ParticleSimulation", {.compute = "../shader/particle.comp", .defines = {}}, {}},
 };
 
 class StagedShaders : public GlTest, public ::testing::WithParamInterface<StagedProgram> {
@@ -303,7 +321,7 @@ void compositorImages(ShaderProgram& p)
 // The force field's wall (drawn by the screen quad's corners here).
 const ProgramFiles rippling{
     .vertex = "../shader/fullscreen.vert", .fragment = "../shader/forcefield.frag", .defines = {"WITH_RIPPLES"}};
-const ProgramFiles calm{.vertex = "../shader/fullscreen.vert", .fragment = "../shader/forcefield.frag"};
+const ProgramFiles calm{.vertex = "../shader/fullscreen.vert", .fragment = "../shader/forcefield.frag", .defines = {}};
 
 const LeanVariant leanVariants[] = {
     {"ForceFieldWithoutHits", rippling, calm,
@@ -332,7 +350,7 @@ const LeanVariant leanVariants[] = {
      }},
     {"CompositorUntilTheCreditsBegin",
      {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {"WITH_CREDITS"}},
-     {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag"},
+     {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {}},
      [](ShaderProgram& p) {
          compositorImages(p);
          p.uniformFloat("t", static_cast<float>(moments::creditsFrom));

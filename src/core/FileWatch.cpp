@@ -1,5 +1,7 @@
 #include "core/FileWatch.h"
 
+#include "core/ShaderSource.h"
+
 #include <sys/stat.h>
 
 #include <cctype>
@@ -85,12 +87,9 @@ std::string located(const std::vector<std::string>& sources, const std::string& 
     } else if (skip(line, at, "WARNING: ")) {
         severity = "warning: ";
     }
-    const long source = digitsAt(line, at);
-    if (source < 0) {
+    if (digitsAt(line, at) < 0) {  // the source string's number: Mesa says 0 for every one
         return {};
     }
-    const std::string& path =
-        static_cast<std::size_t>(source) < sources.size() ? sources[static_cast<std::size_t>(source)] : sources.front();
     long number = -1;
     long column = -1;
     if (skip(line, at, ":")) {
@@ -115,6 +114,12 @@ std::string located(const std::vector<std::string>& sources, const std::string& 
         return {};
     }
     skipSpaces(line, at);
+    // The file's number is in the line's (an assembled text's numbering).
+    std::string path = sources.front();
+    if (sources.size() > 1 && static_cast<std::size_t>(number / linesPerSource) < sources.size()) {
+        path = sources[static_cast<std::size_t>(number / linesPerSource)];
+        number %= linesPerSource;
+    }
     std::string place = path + ":" + std::to_string(number);
     if (column >= 0) {
         place += ":" + std::to_string(column);

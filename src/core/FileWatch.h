@@ -43,9 +43,10 @@ private:
 // NVIDIA ("0(12) : ") and others ("ERROR: 0:12: ") are read; a line in none
 // of them keeps its text after the file's name. Empty lines go.
 std::vector<std::string> locatedLogLines(const std::string& path, const std::string& log);
-// The same for a text assembled from several files: the log's source number
-// picks the file (`sources[0]` for a number it does not hold, and for a line
-// that names no place).
+// The same for a text assembled from several files, whose line L of the
+// source numbered n is numbered n * 100000 + L: the line number picks the
+// file and the line in it (`sources[0]`, the line as given, for a number
+// past the files, and `sources[0]` for a line that names no place).
 std::vector<std::string> locatedLogLines(const std::vector<std::string>& sources, const std::string& log);
 
 }  // namespace velmora

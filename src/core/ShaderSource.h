@@ -14,6 +14,10 @@ namespace velmora {
 // text as it is.
 std::string withDefines(const std::string& source, const std::vector<std::string>& defines);
 
+// In an assembled text, the line L of source number n is numbered
+// n * 100000 + L (the source's own lines keep their numbers).
+inline constexpr long linesPerSource = 100000;
+
 // The files an assembled shader was made from, by the source numbers of its
 // #line directives: the staging writes them at the text's end, after the line
 // "// Assembled from (source number, file):", one "// N file" line each, the
