@@ -98,7 +98,9 @@ try {
         const auto frameStart = Clock::now();
         std::vector<double> times;
         for (const FramePass& pass : Renderer::passes()) {
-            times.push_back(timed([&] { (renderer.*pass.run)(pass.atWindowSize ? frame : scene); }));
+            const FrameInputs& inputs = pass.atWindowSize ? frame : scene;
+            // A pass whose rule leaves it out of this frame costs nothing.
+            times.push_back(pass.runs(inputs) ? timed([&] { (renderer.*pass.run)(inputs); }) : 0.0);
         }
         session.surface().present();
         glFinish();

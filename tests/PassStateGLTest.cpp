@@ -141,8 +141,10 @@ TEST_F(PassStateTest, AFrameComesOutTheSameWhateverStateWasLeftBeforeIt)
     glFinish();
     EXPECT_EQ(windowPixels(), clean);
     for (const FramePass& pass : Renderer::passes()) {
-        scrambleState();
-        (renderer.*pass.run)(frame);
+        if (pass.runs(frame)) {
+            scrambleState();
+            (renderer.*pass.run)(frame);
+        }
     }
     glFinish();
     EXPECT_EQ(windowPixels(), clean) << "a pass relied on state it did not set";

@@ -1,5 +1,6 @@
 #include "effects/Compositor.h"
 
+#include "core/PassRules.h"
 #include "core/StagedMoments.h"
 #include "render/ScreenQuad.h"
 #include "render/Texture.h"
@@ -27,8 +28,9 @@ void Compositor::apply(const FrameInputs& frame, GLuint firstImage, GLuint secon
     // (compared as the shader compares them, in floats) mode 2 pays for none
     // of their code either.
     const float t = static_cast<float>(frame.songPosition);
-    const bool creditsBegun = t > static_cast<float>(moments::creditsFrom);
-    ShaderProgram& program = mode == 1 ? shaftsProgram_ : creditsBegun ? program_ : beforeCreditsProgram_;
+    ShaderProgram& program = mode == 1                            ? shaftsProgram_
+                             : creditsShowing(frame.songPosition) ? program_
+                                                                  : beforeCreditsProgram_;
     program.use();
     if (mode != 1) {
         program.uniformFloat("currentTransitionGrayness", frame.grayness);

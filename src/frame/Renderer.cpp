@@ -20,10 +20,10 @@ constexpr std::array framePasses{
     FramePass{"force field", &Renderer::forceFieldPass},
     FramePass{"particles", &Renderer::particlePass},
     FramePass{"resolve", &Renderer::resolvePass},
-    FramePass{"volumetric", &Renderer::volumetricPass},
-    FramePass{"compositor 1", &Renderer::shaftsCompositePass},
+    FramePass{"volumetric", &Renderer::volumetricPass, lightShaftsRun},
+    FramePass{"compositor 1", &Renderer::shaftsCompositePass, lightShaftsRun},
     FramePass{"bloom", &Renderer::bloomPass},
-    FramePass{"compositor 2", &Renderer::screenCompositePass, true},
+    FramePass{"compositor 2", &Renderer::screenCompositePass, runsAlways, true},
 };
 
 glm::mat4 placedAt(const glm::vec3& position)
@@ -155,7 +155,12 @@ void Renderer::render(const FrameInputs& frame)
     scene_.width = sceneWidth_;
     scene_.height = sceneHeight_;
     for (const FramePass& pass : framePasses) {
-        (this->*pass.run)(pass.atWindowSize ? frame : scene_);
+        const FrameInputs& inputs = pass.atWindowSize ? frame : scene_;
+        if (pass.runs(inputs)) {
+            glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, -1, pass.name);
+            (this->*pass.run)(inputs);
+            glPopDebugGroup();
+        }
     }
 }
 
@@ -231,28 +236,23 @@ void Renderer::resolvePass(const FrameInputs& frame)
     // culling and blending; it copies the window's rectangle whole.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.framebuffer());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, lightingPass_.target().framebuffer());
-    const GLbitfield resolved =
-        sunLightsTheAir(frame.sun) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+    const GLbitfield resolved = lightShaftsRun(frame) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
     glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, resolved, GL_NEAREST);
 }
 
 // While the sun lights no air (about half the show), the shafts would be
 // black everywhere and their sum with the scene the scene itself: the march,
-// its blur and the sum are left out, and the last composition reads the
-// resolved scene.
+// its blur and the sum do not run (their rule in the table), and the last
+// composition reads the resolved scene.
 void Renderer::volumetricPass(const FrameInputs& frame)
 {
-    if (sunLightsTheAir(frame.sun)) {
-        volumetricLight_.apply(frame, shadowMap_.depthTexture(), sceneTarget_.depthTexture());
-    }
+    volumetricLight_.apply(frame, shadowMap_.depthTexture(), sceneTarget_.depthTexture());
 }
 
 void Renderer::shaftsCompositePass(const FrameInputs& frame)
 {
-    if (sunLightsTheAir(frame.sun)) {
-        compositor_.apply(frame, volumetricLight_.resultTexture(), sceneTarget_.colorTexture(),
-                          compositeTarget_.framebuffer(), 1);
-    }
+    compositor_.apply(frame, volumetricLight_.resultTexture(), sceneTarget_.colorTexture(),
+                      compositeTarget_.framebuffer(), 1);
 }
 
 void Renderer::bloomPass(const FrameInputs& /*frame*/)
@@ -262,7 +262,7 @@ void Renderer::bloomPass(const FrameInputs& /*frame*/)
 
 void Renderer::screenCompositePass(const FrameInputs& frame)
 {
-    const GLuint scene = sunLightsTheAir(frame.sun) ? compositeTarget_.colorTexture() : sceneTarget_.colorTexture();
+    const GLuint scene = lightShaftsRun(frame) ? compositeTarget_.colorTexture() : sceneTarget_.colorTexture();
     compositor_.apply(frame, scene, bloom_.resultTexture(), screenFramebuffer_, 2);
 }
 

@@ -23,6 +23,8 @@
 #include "render/RenderTarget.h"
 #include "render/SceneModels.h"
 
+#include "core/PassRules.h"
+
 #include <array>
 #include <memory>
 #include <span>
@@ -32,11 +34,15 @@ namespace velmora {
 
 class Renderer;
 
-// One pass of the frame, by name, for the table below. All but the last run
-// at the scene's size; the last writes the window at its own.
+// One pass of the frame, by name, for the table below: what it does, and
+// when it runs (a rule on the frame's inputs alone, core/PassRules.h). All
+// but the last run at the scene's size; the last writes the window at its
+// own. Each runs inside a debug group of its name, so a frame capture
+// (apitrace, RenderDoc) shows the passes.
 struct FramePass {
     const char* name;
     void (Renderer::*run)(const FrameInputs&);
+    bool (*runs)(const FrameInputs&) = runsAlways;
     bool atWindowSize = false;
 };
 

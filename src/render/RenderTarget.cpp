@@ -73,6 +73,10 @@ RenderTarget::RenderTarget(std::string name, GLuint targetWidth, GLuint targetHe
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, textureTarget, colorTexture_.id(), 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, textureTarget, depthTexture_.id(), 0);
+    // Named for a frame capture (apitrace, RenderDoc) as in the messages.
+    glObjectLabel(GL_FRAMEBUFFER, framebuffer_.id(), -1, name_.c_str());
+    glObjectLabel(GL_TEXTURE, colorTexture_.id(), -1, (name_ + " colour").c_str());
+    glObjectLabel(GL_TEXTURE, depthTexture_.id(), -1, (name_ + " depth").c_str());
     checkFrameTarget(name_, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

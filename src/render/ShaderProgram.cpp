@@ -144,6 +144,7 @@ ShaderProgram::ShaderProgram(const ProgramFiles& files) : defines_(files.defines
     }
 
     glLinkProgram(program_.id());
+    label(program_.id());
     reportBuildErrors(program_.id(), "PROGRAM");
     linked_ = linkStatus(program_.id());
     if (linked_) {
@@ -199,6 +200,7 @@ bool ShaderProgram::rebuild(std::vector<std::string>& problems)
         return false;
     }
     glLinkProgram(program.id());
+    label(program.id());
     if (!linkStatus(program.id())) {
         std::string names;
         for (const StageFile& stage : stages_) {
@@ -222,6 +224,22 @@ bool ShaderProgram::rebuild(std::vector<std::string>& problems)
     linked_ = true;
     locations_ = activeUniforms(program_.id());
     return true;
+}
+
+void ShaderProgram::label(GLuint program) const
+{
+    // Its files and its variant's defines, for a frame capture (apitrace,
+    // RenderDoc): "../shader/phong.vert + ../shader/phong.frag (UNTEXTURED)".
+    std::string name;
+    for (const StageFile& stage : stages_) {
+        name += (name.empty() ? "" : " + ") + stage.path;
+    }
+    std::string defines;
+    for (const std::string& define : defines_) {
+        defines += (defines.empty() ? " (" : " ") + define;
+    }
+    name += defines.empty() ? "" : defines + ")";
+    glObjectLabel(GL_PROGRAM, program, -1, name.c_str());
 }
 
 std::unordered_map<std::string, GLint> ShaderProgram::activeUniforms(GLuint program)

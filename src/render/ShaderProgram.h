@@ -81,6 +81,8 @@ private:
         GLenum type;
     };
     GLint location(const std::string& name) const;
+    // Names `program` after the files and defines it is built from.
+    void label(GLuint program) const;
     // Every active uniform's location by name; an array's elements by
     // "name[i]" and its first also by "name".
     static std::unordered_map<std::string, GLint> activeUniforms(GLuint program);
