@@ -4,6 +4,7 @@
 #include "SimulationFixture.h"
 #include "core/ShowStatus.h"
 
+#include "frame/BrickRemoval.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/WallPlanes.h"
 
@@ -501,6 +502,46 @@ TEST_F(SharedStateTest, AReplayLandsWhereAFreshSteppingDoes)
             EXPECT_TRUE(hits.empty());
         }
     }
+}
+
+// Two games in one process, each in an exchange of its own and stepped in
+// turn: one played straight along the song, the other played further and then
+// replayed back to where the first stands. Played on side by side, they stay
+// one game: the ball, the paddle and the standing bricks.
+TEST(TwoGames, AReplayedGameStaysTheFreshGameSteppedBesideIt)
+{
+    constexpr double songLength = 60.0;
+    GameExchange fresh;
+    GameExchange replayed;
+    fresh.simulation = std::make_shared<Simulation>(fresh);
+    replayed.simulation = std::make_shared<Simulation>(replayed);
+    double freshAt = 0.0;
+    double replayedAt = 0.0;
+    while (replayedAt < 0.7) {
+        stepAlongSong(replayed, replayedAt, songLength);
+        if (freshAt < 0.4) {
+            stepAlongSong(fresh, freshAt, songLength);
+        }
+    }
+    ASSERT_NE(replayed.simulation->ball, fresh.simulation->ball) << "the games stand apart before the replay";
+
+    replayGameTo(replayed, freshAt, songLength);
+    replayedAt = freshAt;
+    const glm::vec3 ballAtReplay = fresh.simulation->ball;
+    while (freshAt < 0.5) {
+        stepAlongSong(fresh, freshAt, songLength);
+        stepAlongSong(replayed, replayedAt, songLength);
+    }
+    removeBrokenBricks(fresh);
+    removeBrokenBricks(replayed);
+
+    EXPECT_NE(fresh.simulation->ball, ballAtReplay) << "both games played on";
+    EXPECT_EQ(replayed.simulation->ball, fresh.simulation->ball);
+    EXPECT_EQ(replayed.simulation->paddle, fresh.simulation->paddle);
+    EXPECT_EQ(replayed.ballPosition.load(), fresh.ballPosition.load());
+    EXPECT_EQ(replayed.brickLayout, fresh.brickLayout);
+    EXPECT_LT(fresh.brickPositions.size(), 576u) << "the game broke bricks by then";
+    EXPECT_EQ(replayed.brickPositions, fresh.brickPositions);
 }
 
 TEST(SeekTarget, LandsWhereTheKeysSay)
