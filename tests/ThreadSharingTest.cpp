@@ -1,6 +1,6 @@
 // The two engine threads' meeting points, exercised for real: the simulation
 // loop on its own thread against a render-side consumer that does, frame after
-// frame, what the render thread does with the shared state. Under
+// frame, what the render thread does with the game exchange. Under
 // ThreadSanitizer this is the proof that the hand-over is free of data races
 // and lock-order inversions; without it, it checks that nothing is lost.
 #include "SimulationFixture.h"
