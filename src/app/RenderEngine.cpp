@@ -71,7 +71,8 @@ int RenderEngine::init()
         return -1;
     }
     show_.emplace(settings, exchange_);
-    window_ = openWindow(settings, show_->camera());
+    input_.steer(show_->camera());
+    window_ = openWindow(settings, input_);
     if (window_ == nullptr) {
         return -1;
     }
@@ -164,7 +165,7 @@ void RenderEngine::startSong()
     if (startFraction_ > 0.0) {
         replayGameTo(exchange_, startFraction_, songLength_);
         show_->jumpTo(startFraction_, clock::now());
-        registerInputCallbacks(window_, show_->camera());
+        input_.steer(show_->camera());
         std::cout << "Starting at " << minutesAndSeconds(startFraction_ * songLength_) << " of "
                   << minutesAndSeconds(songLength_) << std::endl;
     }
@@ -209,7 +210,7 @@ void RenderEngine::seekTo(double target)
 {
     replayGameTo(exchange_, target, songLength_);
     show_->jumpTo(target, clock::now());
-    registerInputCallbacks(window_, show_->camera());  // the scripted camera may be a new one
+    input_.steer(show_->camera());  // the scripted camera may be a new one
     const double now = clock::now();
     transport_->seekTo(target, now);
     exchange_.frameTime.store(now);
@@ -288,7 +289,7 @@ void RenderEngine::reloadShaders()
     // is one stat per file.
     constexpr double lookInterval = 0.25;
     std::vector<std::string> said;
-    if (takeReloadRequests() > 0) {
+    if (input_.takeReloadRequests() > 0) {
         said = shaderReloader_->reloadAll();
         shadersLookedAt_ = clock::now();
     } else if (clock::now() - shadersLookedAt_ >= lookInterval) {
@@ -306,11 +307,11 @@ void RenderEngine::update()
     advanceClock();
     reloadShaders();
     bool seeked = false;
-    for (const SeekRequest& request : takeSeekRequests()) {
+    for (const SeekRequest& request : input_.takeSeekRequests()) {
         seekTo(seekTarget(exchange_.progress.load(), request, songLength_, shotStarts_));
         seeked = true;
     }
-    const int toggles = takePauseToggles();
+    const int toggles = input_.takePauseToggles();
     for (int k = 0; k < toggles; ++k) {
         togglePause();
     }

@@ -11,6 +11,7 @@
 #include "core/SongTransport.h"
 #include "core/StartPoint.h"
 #include "frame/Show.h"
+#include "platform/InputCallbacks.h"
 #include "platform/StopSignals.h"
 #include "render/ShaderReloader.h"
 
@@ -108,6 +109,7 @@ private:
     std::optional<FrameRateGovernor> governor_;
     std::optional<ShaderReloader> shaderReloader_;  // over the frame's programs
     double shadersLookedAt_ = 0.0;                  // the clock's reading at the last look
+    WindowInput input_;                             // the window's callbacks work on it
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<SoundEngine> soundEngine_;
     Sound* music_ = nullptr;                  // owned by soundEngine_
