@@ -1,20 +1,22 @@
 // The frame the GL benchmarks draw: a moment of the song seen from a fixed
 // place beside the arena, the sun and the spot lights as the song has them
-// then (on at 0.32, off in the daylight of 0.2), ripples on four walls. The
-// show must have its frame made.
+// then (on at 0.32, off in the daylight of 0.2), ripples on four walls, and
+// the game as `exchange` has it. The show must have its frame made.
 #pragma once
 
 #include "camera/Projection.h"
 #include "core/FrameInputs.h"
+#include "core/GameExchange.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "core/Timeline.h"
 #include "frame/SceneAnimation.h"
 #include "frame/Show.h"
 
+#include <mutex>
+
 namespace velmora::bench {
 
-inline FrameInputs busyFrame(Show& show, double songPosition)
+inline FrameInputs busyFrame(Show& show, GameExchange& exchange, double songPosition)
 {
     show.camera().position = {30.0f, 10.0f, 90.0f};
     FrameInputs frame;
@@ -32,9 +34,12 @@ inline FrameInputs busyFrame(Show& show, double songPosition)
     frame.spotLightsOn = scene.spotLightsOn();
     frame.bricksVisible = bricksVisible(songPosition);
     frame.ballAndPaddleVisible = ballAndPaddleVisible(songPosition);
-    frame.brickCount = static_cast<int>(brickPositions.size());
-    frame.ballPosition = ballPosition.load();
-    frame.paddlePosition = paddlePosition.load();
+    {
+        const std::lock_guard lock(exchange.brickPositionsMutex);
+        frame.brickCount = static_cast<int>(exchange.brickPositions.size());
+    }
+    frame.ballPosition = exchange.ballPosition.load();
+    frame.paddlePosition = exchange.paddlePosition.load();
     for (std::size_t i = 0; i < 4; ++i) {
         frame.wallRipples[i].push_back({0.3f + 0.1f * static_cast<float>(i), 0.5f, 0.2f});
     }

@@ -95,7 +95,8 @@ try {
         std::fprintf(stderr, "cannot read the song %s\n", songPath);
         return 1;
     }
-    ShowSession session(songLength);
+    GameExchange exchange;
+    ShowSession session(exchange, songLength);
     Show& show = session.show();
     SongDriver& driver = session.driver();
     const FramePlan whole(songLength, fps, 0.0, 1.0);

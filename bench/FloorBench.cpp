@@ -24,9 +24,9 @@
 // The sun stands where it does at the song position (0.32 by default, as in
 // the pass benchmark): it sets how much of the depth map the scene covers.
 #include "GpuTiming.h"
+#include "core/GameExchange.h"
 #include "core/Lights.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "frame/Show.h"
 #include "lighting/ShadowMap.h"
 #include "platform/DrawingSurface.h"
@@ -204,15 +204,16 @@ int main(int argc, char** argv)
     const int width = settings.width;
     const int height = settings.height;
 
-    simulation = std::make_unique<Simulation>();  // lays the brick field out
-    Show show(settings);
+    GameExchange exchange;
+    exchange.simulation = std::make_shared<Simulation>(exchange);  // lays the brick field out
+    Show show(settings, exchange);
     std::unique_ptr<DrawingSurface> surface = DrawingSurface::open(settings, show.camera());
     if (!surface) {
         return 1;
     }
     {
         // Everything GL lives in this scope, gone before the window.
-        SceneModels scene(brickPositions);
+        SceneModels scene(exchange.brickPositions);
         ShadowMap shadowMap;
         RenderTarget multisampled("lit scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,
                                   GL_FLOAT, true);
@@ -230,7 +231,7 @@ int main(int argc, char** argv)
         animateSun(sun, songPosition);
         const glm::mat4 lightSpace = sun.lightProjection * sun.lightView;
         const auto spots = makeSpotLights();
-        const auto brickCount = static_cast<GLsizei>(brickPositions.size());
+        const auto brickCount = static_cast<GLsizei>(exchange.brickPositions.size());
 
         // The frame resolves the depth only for the light shafts.
         const GLbitfield resolvedBuffers =

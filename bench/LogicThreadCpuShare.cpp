@@ -3,7 +3,7 @@
 // for a few seconds of a song in play and prints the thread's CPU time over the
 // wall-clock time.
 #include "core/Clock.h"
-#include "core/SharedState.h"
+#include "core/GameExchange.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
@@ -36,12 +36,13 @@ int main()
 {
     using namespace velmora;
     clock::setSource(steadySeconds);
-    simulation = std::make_unique<Simulation>();
-    progress = 0.5;
+    GameExchange exchange;
+    exchange.simulation = std::make_shared<Simulation>(exchange);
+    exchange.progress = 0.5;
 
     constexpr double seconds = 5.0;
-    std::thread logic([] {
-        LogicEngine engine;
+    std::thread logic([&exchange] {
+        LogicEngine engine(exchange);
         engine.run();
     });
     const double cpuBefore = threadCpuSeconds(logic.native_handle());
@@ -49,10 +50,10 @@ int main()
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double cpu = threadCpuSeconds(logic.native_handle()) - cpuBefore;
     const double wall = steadySeconds() - wallBefore;
-    quit = true;
+    exchange.quit = true;
     logic.join();
 
     std::printf("simulation thread: %.1f %% of one core over %.1f s (%.3f s CPU), last iteration %.3f ms\n",
-                100.0 * cpu / wall, wall, cpu, logicDeltaTime.load() * 1000.0);
+                100.0 * cpu / wall, wall, cpu, exchange.logicDeltaTime.load() * 1000.0);
     return 0;
 }

@@ -42,14 +42,15 @@ std::unique_ptr<ParticleSystem> brickBurst(ParticlePrograms& programs)
 
 int main()
 {
-    simulation = std::make_unique<Simulation>();
-    Show show(settings);
+    GameExchange exchange;
+    exchange.simulation = std::make_shared<Simulation>(exchange);
+    Show show(settings, exchange);
     std::unique_ptr<DrawingSurface> surface = DrawingSurface::open(settings, show.camera());
     if (!surface) {
         return 1;
     }
     show.createFrame(settings.width, settings.height);
-    const FrameInputs frame = bench::busyFrame(show, 0.32);
+    const FrameInputs frame = bench::busyFrame(show, exchange, 0.32);
     const PassState scene = show.renderer().lightingPass().passState();
     applyPassState(scene);
     show.renderer().lightingPass().target().bindAndClear();

@@ -12,9 +12,9 @@
 #include "GpuTiming.h"
 #include "camera/Projection.h"
 #include "common/ShowSession.h"
+#include "core/GameExchange.h"
 #include "core/Quality.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "core/Timeline.h"
 #include "frame/SceneAnimation.h"
 #include "frame/Show.h"
@@ -73,12 +73,13 @@ try {
     }
 
     // The frame's inputs are set by hand below: no song drives this show.
-    ShowSession session(0.0);
+    GameExchange exchange;
+    ShowSession session(exchange, 0.0);
     Show& show = session.show();
     Renderer& renderer = show.renderer();
 
     // The frame's inputs at that moment, with live particles besides.
-    const FrameInputs frame = bench::busyFrame(show, songPosition);
+    const FrameInputs frame = bench::busyFrame(show, exchange, songPosition);
     renderer.setQuality(quality->level, 1.0f);
     renderer.resize(frame.width, frame.height);
     // All passes but the last draw at the scene's size.

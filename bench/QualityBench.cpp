@@ -93,7 +93,8 @@ try {
         std::fprintf(stderr, "cannot read the song %s\n", songPath);
         return 1;
     }
-    ShowSession session(songLength);
+    GameExchange exchange;
+    ShowSession session(exchange, songLength);
     Renderer& renderer = session.show().renderer();
 
     std::vector<LevelResult> results;

@@ -6,8 +6,8 @@
 // thousandth of the song; the worst is the end of the song, and of a long shot.
 #include "core/BrickField.h"
 #include "core/Clock.h"
+#include "core/GameExchange.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "frame/Show.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
@@ -31,11 +31,12 @@ void BM_SeekTheShow(benchmark::State& state)
     clock::setSource(fixedClock);
     Settings chosen;
     chosen.cameraMode = "auto";
-    Show show(chosen);
+    GameExchange exchange;
+    Show show(chosen, exchange);
     for (auto _ : state) {
-        replayGameTo(target, songLength);
+        replayGameTo(exchange, target, songLength);
         show.jumpTo(target, fixedClock());
-        progress = target;
+        exchange.progress = target;
         show.update(ShowStep{.songPosition = target,
                              .clockTime = fixedClock(),
                              .deltaTime = 0.0,
@@ -45,7 +46,6 @@ void BM_SeekTheShow(benchmark::State& state)
                              .height = 768});
         benchmark::DoNotOptimize(show.frame().view);
     }
-    simulation.reset();
     clock::setSource(nullptr);
 }
 // Into the first shot, the first drop's, the big drop's (0.745), the last

@@ -3,7 +3,7 @@
 // a start at the song's end, the whole game replayed in its fixed steps.
 #include "core/BrickField.h"
 #include "core/Clock.h"
-#include "core/SharedState.h"
+#include "core/GameExchange.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
 
@@ -21,12 +21,12 @@ double fixedClock()
     return 42.0;
 }
 
-void resetGame(Simulation& game, const glm::vec3& start)
+void resetGame(GameExchange& exchange, Simulation& game, const glm::vec3& start)
 {
-    brickLayout = initialBrickLayout;
-    brokenBricks.clear();
-    particleSpawns.clear();
-    for (auto& queue : wallHits) {
+    exchange.brickLayout = initialBrickLayout;
+    exchange.brokenBricks.clear();
+    exchange.particleSpawns.clear();
+    for (auto& queue : exchange.wallHits) {
         queue.clear();
     }
     game.ball = start;
@@ -38,11 +38,11 @@ void resetGame(Simulation& game, const glm::vec3& start)
 void stepFrom(benchmark::State& state, const glm::vec3& start, float ceiling, float floor)
 {
     clock::setSource(fixedClock);
-    progress = 0.5;
-    logicDeltaTime = 1.0 / 512.0;
-    brickPositions.clear();
-    Simulation game;
-    resetGame(game, start);
+    GameExchange exchange;
+    exchange.progress = 0.5;
+    exchange.logicDeltaTime = 1.0 / 512.0;
+    Simulation game(exchange);
+    resetGame(exchange, game, start);
     constexpr int batch = 256;
     int inBatch = 0;
     for (auto _ : state) {
@@ -50,7 +50,7 @@ void stepFrom(benchmark::State& state, const glm::vec3& start, float ceiling, fl
         benchmark::DoNotOptimize(game.ball);
         if (++inBatch == batch || game.ball.y > ceiling || game.ball.y < floor) {
             state.PauseTiming();
-            resetGame(game, start);
+            resetGame(exchange, game, start);
             inBatch = 0;
             state.ResumeTiming();
         }
@@ -77,17 +77,11 @@ BENCHMARK(BM_StepInTheBrickField)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_ReplayTheWholeSong(benchmark::State& state)
 {
     clock::setSource(fixedClock);
+    GameExchange exchange;
     for (auto _ : state) {
-        state.PauseTiming();
-        brickLayout = initialBrickLayout;
-        brickPositions.clear();
-        brokenBricks.clear();
-        simulation = std::make_unique<Simulation>();
-        state.ResumeTiming();
-        replayGameTo(1.0, 180.0);
-        benchmark::DoNotOptimize(simulation->ball);
+        replayGameTo(exchange, 1.0, 180.0);
+        benchmark::DoNotOptimize(exchange.simulation->ball);
     }
-    simulation.reset();
     clock::setSource(nullptr);
 }
 BENCHMARK(BM_ReplayTheWholeSong)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);

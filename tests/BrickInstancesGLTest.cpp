@@ -1,7 +1,7 @@
 // The brick instance buffer follows the standing bricks: one upload per frame
 // in which bricks broke, none otherwise, down to zero bytes for an empty field.
 #include "GlContext.h"
-#include "SimulationFixture.h"
+#include "core/GameExchange.h"
 #include "frame/SimulationExchange.h"
 #include "render/GlHandle.h"
 #include "render/SceneModels.h"
@@ -16,13 +16,11 @@ protected:
     void SetUp() override
     {
         testing::GlTest::SetUp();
-        testing::resetSharedState();
         buffer = makeBuffer();
     }
     void TearDown() override
     {
         buffer.reset();
-        testing::resetSharedState();
         testing::GlTest::TearDown();
     }
 
@@ -43,22 +41,23 @@ protected:
     // upload when it brought new standing bricks.
     void frameUpdate()
     {
-        const SimulationTake take = takeFromSimulation(0.0);
+        const SimulationTake take = takeFromSimulation(exchange, 0.0);
         if (take.standingBricks) {
             uploadBrickInstances(buffer, *take.standingBricks);
         }
-        EXPECT_EQ(take.brickCount, static_cast<int>(brickPositions.size()));
+        EXPECT_EQ(take.brickCount, static_cast<int>(exchange.brickPositions.size()));
     }
 
+    GameExchange exchange;
     GlBuffer buffer;
 };
 
 TEST_F(BrickInstances, UploadOnlyAfterBreaksAndDownToNothing)
 {
-    brickPositions = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}};
-    bricksChanged = true;
+    exchange.brickPositions = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}};
+    exchange.bricksChanged = true;
     frameUpdate();
-    EXPECT_EQ(contents(), brickPositions);
+    EXPECT_EQ(contents(), exchange.brickPositions);
 
     // A frame without breaks touches nothing: a marker written into the
     // buffer survives.
@@ -70,14 +69,14 @@ TEST_F(BrickInstances, UploadOnlyAfterBreaksAndDownToNothing)
     EXPECT_EQ(contents().front(), marker);
 
     // Three at once: one pass, the survivors in their order.
-    brokenBricks = {{2, 2, 2}, {5, 5, 5}, {1, 1, 1}};
-    bricksChanged = true;
+    exchange.brokenBricks = {{2, 2, 2}, {5, 5, 5}, {1, 1, 1}};
+    exchange.bricksChanged = true;
     frameUpdate();
     EXPECT_EQ(contents(), (std::vector<glm::vec3>{{3, 3, 3}, {4, 4, 4}}));
 
     // The last bricks: the buffer holds zero bytes.
-    brokenBricks = {{3, 3, 3}, {4, 4, 4}};
-    bricksChanged = true;
+    exchange.brokenBricks = {{3, 3, 3}, {4, 4, 4}};
+    exchange.bricksChanged = true;
     frameUpdate();
     EXPECT_TRUE(contents().empty());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -32,15 +32,16 @@ TEST(LogicPeriod, SleepsTheRestOfOnePeriodAndNeverMore)
     }
 }
 
-// Runs the loop on its own thread for a while at a fixed song position.
-void runLoopFor(std::chrono::milliseconds duration)
+// Runs the loop over `exchange` on its own thread for a while at a fixed song
+// position.
+void runLoopFor(GameExchange& exchange, std::chrono::milliseconds duration)
 {
-    std::thread thread([] {
-        LogicEngine engine;
+    std::thread thread([&exchange] {
+        LogicEngine engine(exchange);
         engine.run();
     });
     std::this_thread::sleep_for(duration);
-    quit = true;
+    exchange.quit = true;
     thread.join();
 }
 
@@ -52,31 +53,31 @@ double steadySeconds()
 TEST_F(SharedStateTest, BeforeTheGameStartsTheLoopRunsButNeverSteps)
 {
     clock::setSource(steadySeconds);
-    simulation = std::make_unique<Simulation>();
-    progress = 0.135;  // at the threshold, not above it
-    runLoopFor(std::chrono::milliseconds(60));
-    EXPECT_EQ(simulation->ball, ballStart);
-    EXPECT_GT(logicDeltaTime.load(), 0.0) << "the loop still measures its iterations";
+    exchange.simulation = std::make_shared<Simulation>(exchange);
+    exchange.progress = 0.135;  // at the threshold, not above it
+    runLoopFor(exchange, std::chrono::milliseconds(60));
+    EXPECT_EQ(exchange.simulation->ball, ballStart);
+    EXPECT_GT(exchange.logicDeltaTime.load(), 0.0) << "the loop still measures its iterations";
 }
 
 TEST_F(SharedStateTest, DuringTheSongTheLoopStepsAtMost512TimesASecond)
 {
     clock::setSource(steadySeconds);
-    simulation = std::make_unique<Simulation>();
-    progress = 0.2;
-    runLoopFor(std::chrono::milliseconds(100));
-    EXPECT_NE(simulation->ball, ballStart);
+    exchange.simulation = std::make_shared<Simulation>(exchange);
+    exchange.progress = 0.2;
+    runLoopFor(exchange, std::chrono::milliseconds(100));
+    EXPECT_NE(exchange.simulation->ball, ballStart);
     // Each iteration including its sleep lasts about one period (never much less).
-    EXPECT_GE(logicDeltaTime.load(), 0.9 / 512.0);
+    EXPECT_GE(exchange.logicDeltaTime.load(), 0.9 / 512.0);
 }
 
 TEST_F(SharedStateTest, LoopEndsByItselfWhenTheSongIsOver)
 {
-    simulation = std::make_unique<Simulation>();
-    progress = 1.0;
-    LogicEngine engine;
+    exchange.simulation = std::make_shared<Simulation>(exchange);
+    exchange.progress = 1.0;
+    LogicEngine engine(exchange);
     engine.run();  // returns at once
-    EXPECT_EQ(simulation->ball, ballStart);
+    EXPECT_EQ(exchange.simulation->ball, ballStart);
 }
 
 TEST(SongClock, ProgressIsElapsedOverLengthClampedToOne)

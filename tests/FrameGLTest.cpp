@@ -39,8 +39,8 @@ protected:
         if (!stage) {
             return;
         }
-        simulation = std::make_unique<Simulation>();  // lays the brick field out
-        renderer.emplace(frameWidth, frameHeight, brickPositions);
+        exchange.simulation = std::make_shared<Simulation>(exchange);  // lays the brick field out
+        renderer.emplace(frameWidth, frameHeight, exchange.brickPositions);
     }
     void TearDown() override
     {
@@ -50,7 +50,7 @@ protected:
 
     // A frame at song position p from `eye` towards `target`, the bricks all
     // arrived, the spot lights off, nothing in the air.
-    static FrameInputs frameAt(double p, const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up)
+    FrameInputs frameAt(double p, const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up)
     {
         FrameInputs frame;
         frame.width = frameWidth;
@@ -64,7 +64,7 @@ protected:
         frame.spotLights = makeSpotLights();
         frame.bricksVisible = true;
         frame.ballAndPaddleVisible = true;
-        frame.brickCount = static_cast<int>(brickPositions.size());
+        frame.brickCount = static_cast<int>(exchange.brickPositions.size());
         frame.paddlePosition = {0.0f, -25.0f, 0.0f};
         return frame;
     }
@@ -130,7 +130,7 @@ TEST_F(FrameGL, ANightFrameAfterADayFrameIsTheNightFrameAlone)
     const FrameInputs dark = frameAt(night, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
     draw(day);
     const std::vector<int> afterDay = draw(dark);
-    Renderer alone(frameWidth, frameHeight, brickPositions);
+    Renderer alone(frameWidth, frameHeight, exchange.brickPositions);
     EXPECT_EQ(afterDay, draw(alone, dark));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -203,7 +203,7 @@ TEST_F(FrameGL, AfterTheSizeChangesTheFrameIsTheOneMadeAtThatSize)
         EXPECT_EQ(renderer->width(), size.width);
         EXPECT_EQ(renderer->height(), size.height);
         madeAtTheSize.reset();
-        madeAtTheSize.emplace(size.width, size.height, brickPositions);
+        madeAtTheSize.emplace(size.width, size.height, exchange.brickPositions);
         const std::vector<int> fresh = draw(*madeAtTheSize, frame);
         ASSERT_EQ(resized.size(), fresh.size());
         int largest = 0;
@@ -241,7 +241,7 @@ TEST_F(FrameGL, EveryQualityDrawsTheWholePictureAndAChangeEqualsAStartThere)
         EXPECT_EQ(renderer->sceneWidth(), std::lround(frameWidth * sceneScale));
         EXPECT_EQ(renderer->sceneHeight(), std::lround(frameHeight * sceneScale));
         madeThere.reset();
-        madeThere.emplace(frameWidth, frameHeight, brickPositions);
+        madeThere.emplace(frameWidth, frameHeight, exchange.brickPositions);
         madeThere->setQuality(quality.level, quality.scale);
         const std::vector<int> fresh = draw(*madeThere, frame);
         int largest = 0;
@@ -330,7 +330,7 @@ TEST_F(FrameGL, TheBrickFieldWithoutItsInnerFacesLooksAsItDoesWhole)
         EXPECT_GT(mean(landed), 30.0) << "a dark picture";
     }
     // A field with a hole in it opens the sides around the hole.
-    std::vector<glm::vec3> holed = brickPositions;
+    std::vector<glm::vec3> holed = exchange.brickPositions;
     holed.erase(holed.begin() + static_cast<std::ptrdiff_t>(holed.size() / 2), holed.end());
     renderer->uploadBricks(holed);
     FrameInputs frame = frameAt(songPositionAt(bricksArrivedLevel, 0.95), eye, target, {0.0f, 1.0f, 0.0f});
@@ -383,7 +383,7 @@ TEST_F(FrameGL, AnEditedSourceOrSnippetRebuildsEveryProgramBuiltFromIt)
 
     renderer.reset();
     fs::current_path(ownStage / "bin");  // the fixture goes back to where it was
-    renderer.emplace(frameWidth, frameHeight, brickPositions);
+    renderer.emplace(frameWidth, frameHeight, exchange.brickPositions);
     std::vector<GLuint> names;
     for (const ShaderProgram* program : renderer->programs()) {
         names.push_back(program->id());
@@ -435,12 +435,12 @@ TEST_F(FrameGL, PausedUpdatesDrawOnePictureWithTheParticlesHeld)
     renderer.reset();  // the show's frame is the one drawn
     Settings chosen;
     chosen.cameraMode = "free";
-    Show show(chosen);
+    Show show(chosen, exchange);
     constexpr int width = 160;
     constexpr int height = 120;
     show.createFrame(width, height);
     const auto picture = [&](double p, double deltaTime, bool paused) {
-        progress = p;
+        exchange.progress = p;
         show.update(ShowStep{.songPosition = p,
                              .clockTime = 60.0,
                              .deltaTime = deltaTime,

@@ -1,6 +1,5 @@
 #include "GlContext.h"
 
-#include "SimulationFixture.h"
 #include "render/PassState.h"
 
 #include "platform/DrawingSurface.h"
@@ -105,7 +104,6 @@ void StageGlTest::SetUp()
         return;
     }
     stage.emplace();
-    resetSharedState();
 }
 
 void StageGlTest::TearDown()
@@ -114,7 +112,6 @@ void StageGlTest::TearDown()
         applyPassState(fullScreenPass(0, {0, 0, 1, 1}));
         glBlendFunc(GL_ONE, GL_ZERO);
         glActiveTexture(GL_TEXTURE0);
-        resetSharedState();
         stage.reset();
     }
     GlTest::TearDown();

@@ -4,6 +4,7 @@
 // test derives from.
 #pragma once
 
+#include "core/GameExchange.h"
 #include "render/GlHandle.h"
 
 #include <glad/gl.h>
@@ -58,8 +59,8 @@ private:
 };
 
 // GL tests that draw with the stage's real shaders and assets: while each
-// runs, the working directory is the stage's bin/ and the shared state is
-// fresh; afterwards the context's state goes back to its defaults, since the
+// runs, the working directory is the stage's bin/ and the test has a game
+// exchange of its own; afterwards the context's state goes back to its defaults, since the
 // context is shared with the other GL tests.
 class StageGlTest : public GlTest {
 protected:
@@ -67,6 +68,7 @@ protected:
     void TearDown() override;
 
     std::optional<InStageFolder> stage;
+    GameExchange exchange;
 };
 
 // A size x size RGBA8 colour target with its framebuffer, and an empty vertex

@@ -97,8 +97,8 @@ TEST_F(PassStateTest, AFrameComesOutTheSameWhateverStateWasLeftBeforeIt)
 {
     // A busy moment: bricks, ball and paddle, the spot lights on, ripples,
     // a fountain in the air, the sun up for the light shafts.
-    simulation = std::make_unique<Simulation>();  // lays the brick field out
-    std::vector<glm::vec3> standing = brickPositions;
+    exchange.simulation = std::make_shared<Simulation>(exchange);  // lays the brick field out
+    std::vector<glm::vec3> standing = exchange.brickPositions;
     Renderer renderer(frameWidth, frameHeight, standing);
     renderer.setScreenFramebuffer(testing::screenFramebuffer());
     FrameInputs frame;
@@ -195,7 +195,7 @@ glm::vec3 centrePixel(GLuint texture, int width, int height)
 
 TEST_F(PassStateTest, BlurReadsItsInputOnlyInTheFirstPassAndEndsInTextureZero)
 {
-    SceneModels scene(brickPositions);  // provides the screen quad
+    SceneModels scene(exchange.brickPositions);  // provides the screen quad
     PingPongBlur blur("blur", 32, 16);
     const GlTexture red = solidTexture(32, 16, {1, 0, 0});
     const GlTexture green = solidTexture(32, 16, {0, 1, 0});
@@ -267,7 +267,7 @@ GlTexture sceneWithALight(int width, int height)
 // scene) and spread over as much of the picture as the full frame's.
 TEST_F(PassStateTest, TheGlowSitsOnItsLightAndSpreadsAsFarAtEveryQuality)
 {
-    SceneModels scene(brickPositions);  // provides the screen quad
+    SceneModels scene(exchange.brickPositions);  // provides the screen quad
     constexpr int windowWidth = 256;
     constexpr int windowHeight = 192;
     const QualityRow& full = qualityRow(QualityLevel::Full);
@@ -297,7 +297,7 @@ TEST_F(PassStateTest, TheGlowSitsOnItsLightAndSpreadsAsFarAtEveryQuality)
 
 TEST_F(PassStateTest, CreditsSitOnUnitTwoInBothCompositorCalls)
 {
-    SceneModels scene(brickPositions);  // provides the screen quad
+    SceneModels scene(exchange.brickPositions);  // provides the screen quad
     Compositor compositor;
     const GlTexture first = solidTexture(8, 8, {1, 1, 1});
     RenderTarget target("probe", frameWidth, frameHeight, GL_RGBA16F, GL_FLOAT, false);

@@ -21,7 +21,7 @@ using testing::SharedStateTest;
 
 class ShowFrame : public SharedStateTest {
 protected:
-    ShowFrame() : show(automaticCamera()) {}
+    ShowFrame() : show(automaticCamera(), exchange) {}
 
     static Settings automaticCamera()
     {
@@ -31,9 +31,9 @@ protected:
     }
 
     // One render update at song position p, as the render thread makes it.
-    static const FrameInputs& update(Show& show, double p, const MovementKeys& keys = {}, bool paused = false)
+    const FrameInputs& update(Show& show, double p, const MovementKeys& keys = {}, bool paused = false)
     {
-        progress = p;
+        exchange.progress = p;
         show.update(ShowStep{.songPosition = p,
                              .clockTime = p * 180.0,
                              .deltaTime = 0.02,
@@ -50,12 +50,12 @@ protected:
 
 TEST_F(ShowFrame, CarriesTheCameraTheFadeTheLightsAndTheGameOfItsUpdate)
 {
-    brickPositions = {{-22.5f, 1.25f, -22.5f}, {-17.5f, 1.25f, -22.5f}, {-12.5f, 1.25f, -22.5f}};
-    brokenBricks = {{-17.5f, 1.25f, -22.5f}};
-    bricksChanged = true;
-    ballPosition.store({3.0f, -4.0f, 5.0f});
-    paddlePosition.store({-6.0f, -25.0f, 7.0f});
-    wallHits[2].push_back({0.25f, 0.75f, 1.6f});  // a hit 0.2 s before the update's clock
+    exchange.brickPositions = {{-22.5f, 1.25f, -22.5f}, {-17.5f, 1.25f, -22.5f}, {-12.5f, 1.25f, -22.5f}};
+    exchange.brokenBricks = {{-17.5f, 1.25f, -22.5f}};
+    exchange.bricksChanged = true;
+    exchange.ballPosition.store({3.0f, -4.0f, 5.0f});
+    exchange.paddlePosition.store({-6.0f, -25.0f, 7.0f});
+    exchange.wallHits[2].push_back({0.25f, 0.75f, 1.6f});  // a hit 0.2 s before the update's clock
 
     const FrameInputs early = update(0.01);
     EXPECT_NEAR(early.grayness, 0.5f, 1e-3f) << "halfway out of the opening gray";
@@ -88,7 +88,7 @@ TEST_F(ShowFrame, CarriesTheCameraTheFadeTheLightsAndTheGameOfItsUpdate)
 
 TEST_F(ShowFrame, TheFreeCameraFliesByTheKeysOfEachUpdate)
 {
-    Show free{Settings{}};  // the free camera, the default
+    Show free{Settings{}, exchange};  // the free camera, the default
     const glm::vec3 start = free.camera().position;
     update(free, 0.2, {.forward = true});
     EXPECT_NEAR(glm::length(free.frame().cameraPosition - start), 1.0f, 1e-4f) << "50 units a second for 0.02 s";
@@ -99,7 +99,7 @@ TEST_F(ShowFrame, TheFreeCameraFliesByTheKeysOfEachUpdate)
 
 TEST_F(ShowFrame, StartsEveryBurstOnceOnTheUpdateThatBringsIt)
 {
-    particleSpawns.push_back({{1.0f, 2.0f, 3.0f}, brickHitParticleCount, brickHitParticleColour});
+    exchange.particleSpawns.push_back({{1.0f, 2.0f, 3.0f}, brickHitParticleCount, brickHitParticleColour});
     update(0.29);
     ASSERT_EQ(show.newParticles().size(), 1u) << "the brick's burst";
     EXPECT_EQ(show.newParticles()[0].mode, burstMode);
@@ -131,7 +131,7 @@ TEST_F(ShowFrame, PausedUpdatesHoldThePictureAndTheFreeCameraFlies)
         EXPECT_EQ(held.sun.position, before.sun.position);
         EXPECT_TRUE(show.newParticles().empty()) << "nothing starts twice";
     }
-    Show free{Settings{}};
+    Show free{Settings{}, exchange};
     const glm::vec3 start = free.camera().position;
     update(free, 0.2, {.forward = true}, true);
     EXPECT_NEAR(glm::length(free.frame().cameraPosition - start), 1.0f, 1e-4f) << "flying while paused";
@@ -159,13 +159,13 @@ TEST_F(ShowFrame, ASeekLandsTheCameraWhereTheUninterruptedFlightIs)
     for (const auto& seek : seeks) {
         SCOPED_TRACE(std::to_string(seek.from) + " to " + std::to_string(seek.to));
         // The uninterrupted flight, one update each 1/64 s of a 180 s song.
-        Show flown{automaticCamera()};
+        Show flown{automaticCamera(), exchange};
         for (double p = 0.0; p < seek.to; p += 1.0 / (64.0 * 180.0)) {
             update(flown, p);
         }
         const FrameInputs there = update(flown, seek.to);
 
-        Show jumped{automaticCamera()};
+        Show jumped{automaticCamera(), exchange};
         update(jumped, seek.from);
         jumped.jumpTo(seek.to, seek.to * 180.0);
         const FrameInputs landed = update(jumped, seek.to);

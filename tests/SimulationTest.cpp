@@ -4,6 +4,7 @@
 #include "SimulationFixture.h"
 #include "core/ShowStatus.h"
 
+#include "frame/BrickRemoval.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/WallPlanes.h"
 
@@ -39,18 +40,18 @@ constexpr float tolerance = 1e-5f;
 
 TEST_F(SharedStateTest, ConstructionPublishesStartAndLaysOut576Bricks)
 {
-    const Simulation game;
-    EXPECT_EQ(ballPosition.load(), glm::vec3(0.0f, -24.0f, 0.0f));
-    EXPECT_EQ(paddlePosition.load(), glm::vec3(0.0f, -25.0f, 0.0f));
+    const Simulation game(exchange);
+    EXPECT_EQ(exchange.ballPosition.load(), glm::vec3(0.0f, -24.0f, 0.0f));
+    EXPECT_EQ(exchange.paddlePosition.load(), glm::vec3(0.0f, -25.0f, 0.0f));
     EXPECT_VEC3_NEAR(game.direction, glm::vec3(0.40161f, 0.72290f, 0.56225f), 1e-5f);
     EXPECT_NEAR(glm::length(game.direction), 1.0f, tolerance);
 
-    ASSERT_EQ(brickPositions.size(), 576u);
+    ASSERT_EQ(exchange.brickPositions.size(), 576u);
     // x outermost, then y, then z: the first bricks are column x = 0, layer y = 0.
-    EXPECT_EQ(brickPositions[0], glm::vec3(-22.5f, 1.25f, -22.5f));
-    EXPECT_EQ(brickPositions[1], glm::vec3(-22.5f, 1.25f, -17.5f));
-    EXPECT_EQ(brickPositions.back(), glm::vec3(22.5f, 23.75f, 22.5f));
-    EXPECT_TRUE(std::is_sorted(brickPositions.begin(), brickPositions.end(),
+    EXPECT_EQ(exchange.brickPositions[0], glm::vec3(-22.5f, 1.25f, -22.5f));
+    EXPECT_EQ(exchange.brickPositions[1], glm::vec3(-22.5f, 1.25f, -17.5f));
+    EXPECT_EQ(exchange.brickPositions.back(), glm::vec3(22.5f, 23.75f, 22.5f));
+    EXPECT_TRUE(std::is_sorted(exchange.brickPositions.begin(), exchange.brickPositions.end(),
                                [](auto a, auto b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }));
 }
 
@@ -89,7 +90,7 @@ class Walls : public SharedStateTest, public ::testing::WithParamInterface<WallC
 TEST_P(Walls, ReflectAndRecord)
 {
     const WallCase& c = GetParam();
-    Simulation game;
+    Simulation game(exchange);
     game.ball = c.ball;
     game.direction = c.direction;
     game.collideWalls();
@@ -98,7 +99,7 @@ TEST_P(Walls, ReflectAndRecord)
     EXPECT_EQ(game.ball, c.ball) << "walls never move the ball";
     std::size_t recorded = 0;
     for (int wall = 0; wall < recordedWallCount; ++wall) {
-        const auto& queue = wallHits[static_cast<std::size_t>(wall)];
+        const auto& queue = exchange.wallHits[static_cast<std::size_t>(wall)];
         const bool expected = std::find(c.recordedWalls.begin(), c.recordedWalls.end(), wall) != c.recordedWalls.end();
         ASSERT_EQ(queue.size(), expected ? 1u : 0u) << "wall " << wall;
         if (expected) {
@@ -109,8 +110,8 @@ TEST_P(Walls, ReflectAndRecord)
             ++recorded;
         }
     }
-    ASSERT_EQ(particleSpawns.size(), recorded);
-    for (const ParticleSpawn& spawn : particleSpawns) {
+    ASSERT_EQ(exchange.particleSpawns.size(), recorded);
+    for (const ParticleSpawn& spawn : exchange.particleSpawns) {
         EXPECT_EQ(spawn.position, c.ball);
         EXPECT_EQ(spawn.count, 32);
         EXPECT_EQ(spawn.colour, glm::vec3(3.0f));
@@ -179,11 +180,11 @@ glm::vec3 centreOf(Cell cell)
 TEST_P(BrickCollisions, BreakTheFirstReachedBrickAndBounceOffIt)
 {
     const BrickCase& c = GetParam();
-    brickLayout.fill(0);
+    exchange.brickLayout.fill(0);
     for (const Cell cell : c.bricks) {
-        brickLayout[layoutIndex(cell)] = 1;
+        exchange.brickLayout[layoutIndex(cell)] = 1;
     }
-    Simulation game;  // lays out exactly the case's bricks
+    Simulation game(exchange);  // lays out exactly the case's bricks
     game.ball = c.ball;
     game.direction = c.direction;
     game.collideBricks();
@@ -198,36 +199,37 @@ TEST_P(BrickCollisions, BreakTheFirstReachedBrickAndBounceOffIt)
 
     for (const Cell cell : c.bricks) {
         const bool broken = c.breaks && cell == *c.breaks;
-        EXPECT_EQ(static_cast<int>(brickLayout[layoutIndex(cell)]), broken ? 0 : 1)
+        EXPECT_EQ(static_cast<int>(exchange.brickLayout[layoutIndex(cell)]), broken ? 0 : 1)
             << "cell " << cell.x << ", " << cell.y << ", " << cell.z;
     }
     if (!c.breaks) {
-        EXPECT_TRUE(brokenBricks.empty());
-        EXPECT_FALSE(bricksChanged);
-        EXPECT_TRUE(particleSpawns.empty());
+        EXPECT_TRUE(exchange.brokenBricks.empty());
+        EXPECT_FALSE(exchange.bricksChanged);
+        EXPECT_TRUE(exchange.particleSpawns.empty());
     } else {
-        ASSERT_EQ(brokenBricks.size(), 1u);
-        EXPECT_EQ(brokenBricks[0], centreOf(*c.breaks));
-        EXPECT_NE(std::find(brickPositions.begin(), brickPositions.end(), brokenBricks[0]), brickPositions.end())
+        ASSERT_EQ(exchange.brokenBricks.size(), 1u);
+        EXPECT_EQ(exchange.brokenBricks[0], centreOf(*c.breaks));
+        EXPECT_NE(std::find(exchange.brickPositions.begin(), exchange.brickPositions.end(), exchange.brokenBricks[0]),
+                  exchange.brickPositions.end())
             << "the broken centre must be bit-identical to the laid-out one";
-        EXPECT_TRUE(bricksChanged);
-        ASSERT_EQ(particleSpawns.size(), 1u);
-        EXPECT_EQ(particleSpawns[0].position, game.ball);
-        EXPECT_EQ(particleSpawns[0].count, 256);
-        EXPECT_EQ(particleSpawns[0].colour, glm::vec3(10.0f));
+        EXPECT_TRUE(exchange.bricksChanged);
+        ASSERT_EQ(exchange.particleSpawns.size(), 1u);
+        EXPECT_EQ(exchange.particleSpawns[0].position, game.ball);
+        EXPECT_EQ(exchange.particleSpawns[0].count, 256);
+        EXPECT_EQ(exchange.particleSpawns[0].colour, glm::vec3(10.0f));
     }
 
     const glm::vec3 ball = game.ball;
     const glm::vec3 direction = game.direction;
-    const std::size_t broken = brokenBricks.size();
+    const std::size_t broken = exchange.brokenBricks.size();
     game.collideBricks();
     if (!c.thenBreaks) {
         EXPECT_EQ(game.ball, ball) << "no second bounce";
         EXPECT_EQ(game.direction, direction) << "no second bounce";
-        EXPECT_EQ(brokenBricks.size(), broken);
+        EXPECT_EQ(exchange.brokenBricks.size(), broken);
     } else {
-        ASSERT_EQ(brokenBricks.size(), broken + 1);
-        EXPECT_EQ(brokenBricks.back(), centreOf(*c.thenBreaks));
+        ASSERT_EQ(exchange.brokenBricks.size(), broken + 1);
+        EXPECT_EQ(exchange.brokenBricks.back(), centreOf(*c.thenBreaks));
     }
 }
 
@@ -314,27 +316,27 @@ INSTANTIATE_TEST_SUITE_P(, BrickCollisions, ::testing::ValuesIn(brickCases), tes
 
 TEST_F(SharedStateTest, SpeedsFollowTheSong)
 {
-    Simulation game;
+    Simulation game(exchange);
     for (const auto& [song, ball, paddle] :
          {std::tuple{0.135, 17.28f, 34.56f}, std::tuple{0.5, 64.0f, 128.0f}, std::tuple{1.0, 128.0f, 256.0f}}) {
-        progress = song;
+        exchange.progress = song;
         game.step();
-        EXPECT_NEAR(ballSpeed, ball, 1e-4f);
-        EXPECT_NEAR(paddleSpeed, paddle, 1e-4f);
+        EXPECT_NEAR(game.ballSpeed, ball, 1e-4f);
+        EXPECT_NEAR(game.paddleSpeed, paddle, 1e-4f);
     }
 }
 
 TEST_F(SharedStateTest, FirstStepLaunchesTheBallUpAndLeavesThePaddle)
 {
-    Simulation game;
-    progress = 0.5;
-    logicDeltaTime = 1.0 / 512.0;
+    Simulation game(exchange);
+    exchange.progress = 0.5;
+    exchange.logicDeltaTime = 1.0 / 512.0;
     const glm::vec3 dir = game.direction;
     game.step();
     EXPECT_VEC3_NEAR(game.ball, ballStart + dir * (64.0f / 512.0f), tolerance);
-    EXPECT_EQ(ballPosition.load(), game.ball);
+    EXPECT_EQ(exchange.ballPosition.load(), game.ball);
     EXPECT_EQ(game.paddle, paddleStart);
-    EXPECT_EQ(paddlePosition.load(), paddleStart);
+    EXPECT_EQ(exchange.paddlePosition.load(), paddleStart);
 }
 
 struct PaddleCase {
@@ -350,16 +352,16 @@ class PaddleChase : public SharedStateTest, public ::testing::WithParamInterface
 TEST_P(PaddleChase, FollowsTheFallingBall)
 {
     const PaddleCase& c = GetParam();
-    Simulation game;
-    progress = 0.5;
-    logicDeltaTime = c.delta;
+    Simulation game(exchange);
+    exchange.progress = 0.5;
+    exchange.logicDeltaTime = c.delta;
     // Falling straight down with no time to move the ball sideways.
     game.direction = {0, -1, 0};
     game.ball = c.ball + glm::vec3{0, static_cast<float>(c.delta) * 64.0f, 0};
     game.paddle = c.paddle;
     game.step();
     EXPECT_VEC3_NEAR(game.paddle, c.expected, 1e-4f);
-    EXPECT_VEC3_NEAR(paddlePosition.load(), c.expected, 1e-4f);
+    EXPECT_VEC3_NEAR(exchange.paddlePosition.load(), c.expected, 1e-4f);
 }
 
 const PaddleCase paddleCases[] = {
@@ -378,9 +380,9 @@ INSTANTIATE_TEST_SUITE_P(, PaddleChase, ::testing::ValuesIn(paddleCases), testin
 
 TEST_F(SharedStateTest, RisingBallLeavesThePaddleWhereItWas)
 {
-    Simulation game;
-    progress = 0.5;
-    logicDeltaTime = 1.0 / 512.0;
+    Simulation game(exchange);
+    exchange.progress = 0.5;
+    exchange.logicDeltaTime = 1.0 / 512.0;
     game.direction = glm::normalize(glm::vec3{1, 0.0f, 0});  // y exactly 0 counts as not falling
     game.ball = {5, -10, 0};
     game.paddle = {-3, -25, 0};
@@ -390,31 +392,31 @@ TEST_F(SharedStateTest, RisingBallLeavesThePaddleWhereItWas)
 
 TEST_F(SharedStateTest, BounceOffTheFloorMovesButDoesNotPublishThePaddle)
 {
-    Simulation game;
-    progress = 0.5;
-    logicDeltaTime = 1.0 / 512.0;
+    Simulation game(exchange);
+    exchange.progress = 0.5;
+    exchange.logicDeltaTime = 1.0 / 512.0;
     game.direction = glm::normalize(glm::vec3{1, -1, 0});
     game.ball = {5, -24.0f, 0};  // the move takes it below the touching distance
     game.paddle = {0, -25, 0};
     game.step();
     EXPECT_GT(game.direction.y, 0.0f);
     EXPECT_GT(game.paddle.x, 0.0f) << "the paddle chased while the ball fell";
-    EXPECT_EQ(paddlePosition.load(), paddleStart) << "but a rising ball does not publish it";
+    EXPECT_EQ(exchange.paddlePosition.load(), paddleStart) << "but a rising ball does not publish it";
 }
 
 TEST_F(SharedStateTest, WallThenBrickInOneStepQueueTwoSpawnsWallFirst)
 {
-    Simulation game;
-    progress = 0.5;
-    logicDeltaTime = 0.0;  // no motion: the collisions alone act
+    Simulation game(exchange);
+    exchange.progress = 0.5;
+    exchange.logicDeltaTime = 0.0;  // no motion: the collisions alone act
     // Against wall x = -25 and inside cell (0, 0, 0)'s reach.
     game.ball = {-24.5f, -0.5f, -22.5f};
     game.direction = glm::normalize(glm::vec3{-1, 1, 0});
     game.step();
-    ASSERT_EQ(particleSpawns.size(), 2u);
-    EXPECT_EQ(particleSpawns[0].count, 32);
-    EXPECT_EQ(particleSpawns[1].count, 256);
-    EXPECT_EQ(wallHits[1].size(), 1u);
+    ASSERT_EQ(exchange.particleSpawns.size(), 2u);
+    EXPECT_EQ(exchange.particleSpawns[0].count, 32);
+    EXPECT_EQ(exchange.particleSpawns[1].count, 256);
+    EXPECT_EQ(exchange.wallHits[1].size(), 1u);
 }
 
 TEST_F(SharedStateTest, WholeSongKeepsTheBallInTheArenaAndTheBookkeepingExact)
@@ -422,20 +424,20 @@ TEST_F(SharedStateTest, WholeSongKeepsTheBallInTheArenaAndTheBookkeepingExact)
     // A full three-minute game at 512 steps a second, with the occasional long
     // iteration: the ball stays in (or within one step of) the arena, nothing
     // turns into NaN, and every broken brick appears exactly once.
-    Simulation game;
+    Simulation game(exchange);
     const double songLength = 180.0;
     const int steps = static_cast<int>(songLength * 512);
     int broken = 0;
     for (int i = 0; i < steps; ++i) {
-        progress = static_cast<double>(i) / steps;
-        if (progress <= 0.135) {
+        exchange.progress = static_cast<double>(i) / steps;
+        if (exchange.progress <= 0.135) {
             continue;
         }
-        logicDeltaTime = (i % 997 == 0) ? 0.02 : 1.0 / 512.0;
+        exchange.logicDeltaTime = (i % 997 == 0) ? 0.02 : 1.0 / 512.0;
         game.step();
         // Walls do not move the ball back: it may overshoot by one step's flight,
         // and a brick may push it by up to its radius.
-        const float reach = 25.0f + static_cast<float>(logicDeltaTime.load()) * ballSpeed + ballRadius;
+        const float reach = 25.0f + static_cast<float>(exchange.logicDeltaTime.load()) * game.ballSpeed + ballRadius;
         ASSERT_TRUE(std::isfinite(game.ball.x) && std::isfinite(game.ball.y) && std::isfinite(game.ball.z));
         ASSERT_LE(std::fabs(game.ball.x), reach) << "step " << i;
         ASSERT_LE(std::fabs(game.ball.y), reach) << "step " << i;
@@ -443,20 +445,21 @@ TEST_F(SharedStateTest, WholeSongKeepsTheBallInTheArenaAndTheBookkeepingExact)
         ASSERT_LE(std::fabs(game.paddle.x), paddleReach);
         ASSERT_LE(std::fabs(game.paddle.z), paddleReach);
         ASSERT_NEAR(glm::length(game.direction), 1.0f, 1e-4f);
-        broken = static_cast<int>(brokenBricks.size());
+        broken = static_cast<int>(exchange.brokenBricks.size());
     }
     int standing = 0;
-    for (const std::uint8_t cell : brickLayout) {
+    for (const std::uint8_t cell : exchange.brickLayout) {
         standing += cell;
     }
     EXPECT_GT(broken, 0);
     EXPECT_EQ(standing + broken, 576);
-    std::vector<glm::vec3> unique = brokenBricks;
+    std::vector<glm::vec3> unique = exchange.brokenBricks;
     std::sort(unique.begin(), unique.end(),
               [](auto a, auto b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
     EXPECT_EQ(std::adjacent_find(unique.begin(), unique.end()), unique.end());
-    for (const glm::vec3& centre : brokenBricks) {
-        EXPECT_NE(std::find(brickPositions.begin(), brickPositions.end(), centre), brickPositions.end());
+    for (const glm::vec3& centre : exchange.brokenBricks) {
+        EXPECT_NE(std::find(exchange.brickPositions.begin(), exchange.brickPositions.end(), centre),
+                  exchange.brickPositions.end());
     }
 }
 
@@ -472,31 +475,73 @@ TEST_F(SharedStateTest, AReplayLandsWhereAFreshSteppingDoes)
         std::vector<glm::vec3> broken;
         glm::vec3 ball;
         glm::vec3 paddle;
-    } fresh = [] {
-        simulation = std::make_unique<Simulation>();
+    } fresh = [this] {
+        exchange.simulation = std::make_shared<Simulation>(exchange);
         double position = 0.0;
         while (position < 0.4) {
-            stepAlongSong(position, songLength);
+            stepAlongSong(exchange, position, songLength);
         }
-        return Game{brickLayout, brokenBricks, simulation->ball, simulation->paddle};
+        return Game{exchange.brickLayout, exchange.brokenBricks, exchange.simulation->ball,
+                    exchange.simulation->paddle};
     }();
     ASSERT_FALSE(fresh.broken.empty()) << "the game broke bricks by then";
 
     for (const double before : {0.7, 0.2}) {  // a seek back and a seek on
         SCOPED_TRACE(before);
-        replayGameTo(before, songLength);
-        replayGameTo(0.4, songLength);
-        EXPECT_EQ(brickLayout, fresh.layout);
-        EXPECT_EQ(brokenBricks, fresh.broken);
-        EXPECT_EQ(simulation->ball, fresh.ball);
-        EXPECT_EQ(simulation->paddle, fresh.paddle);
-        EXPECT_EQ(progress.load(), 0.4);
-        EXPECT_EQ(brickPositions.size(), 576u) << "every brick stands again, until the frame takes the broken ones";
-        EXPECT_TRUE(particleSpawns.empty());
-        for (const auto& hits : wallHits) {
+        replayGameTo(exchange, before, songLength);
+        replayGameTo(exchange, 0.4, songLength);
+        EXPECT_EQ(exchange.brickLayout, fresh.layout);
+        EXPECT_EQ(exchange.brokenBricks, fresh.broken);
+        EXPECT_EQ(exchange.simulation->ball, fresh.ball);
+        EXPECT_EQ(exchange.simulation->paddle, fresh.paddle);
+        EXPECT_EQ(exchange.progress.load(), 0.4);
+        EXPECT_EQ(exchange.brickPositions.size(), 576u)
+            << "every brick stands again, until the frame takes the broken ones";
+        EXPECT_TRUE(exchange.particleSpawns.empty());
+        for (const auto& hits : exchange.wallHits) {
             EXPECT_TRUE(hits.empty());
         }
     }
+}
+
+// Two games in one process, each in an exchange of its own and stepped in
+// turn: one played straight along the song, the other played further and then
+// replayed back to where the first stands. Played on side by side, they stay
+// one game: the ball, the paddle and the standing bricks.
+TEST(TwoGames, AReplayedGameStaysTheFreshGameSteppedBesideIt)
+{
+    constexpr double songLength = 60.0;
+    GameExchange fresh;
+    GameExchange replayed;
+    fresh.simulation = std::make_shared<Simulation>(fresh);
+    replayed.simulation = std::make_shared<Simulation>(replayed);
+    double freshAt = 0.0;
+    double replayedAt = 0.0;
+    while (replayedAt < 0.7) {
+        stepAlongSong(replayed, replayedAt, songLength);
+        if (freshAt < 0.4) {
+            stepAlongSong(fresh, freshAt, songLength);
+        }
+    }
+    ASSERT_NE(replayed.simulation->ball, fresh.simulation->ball) << "the games stand apart before the replay";
+
+    replayGameTo(replayed, freshAt, songLength);
+    replayedAt = freshAt;
+    const glm::vec3 ballAtReplay = fresh.simulation->ball;
+    while (freshAt < 0.5) {
+        stepAlongSong(fresh, freshAt, songLength);
+        stepAlongSong(replayed, replayedAt, songLength);
+    }
+    removeBrokenBricks(fresh);
+    removeBrokenBricks(replayed);
+
+    EXPECT_NE(fresh.simulation->ball, ballAtReplay) << "both games played on";
+    EXPECT_EQ(replayed.simulation->ball, fresh.simulation->ball);
+    EXPECT_EQ(replayed.simulation->paddle, fresh.simulation->paddle);
+    EXPECT_EQ(replayed.ballPosition.load(), fresh.ballPosition.load());
+    EXPECT_EQ(replayed.brickLayout, fresh.brickLayout);
+    EXPECT_LT(fresh.brickPositions.size(), 576u) << "the game broke bricks by then";
+    EXPECT_EQ(replayed.brickPositions, fresh.brickPositions);
 }
 
 TEST(SeekTarget, LandsWhereTheKeysSay)

@@ -24,16 +24,17 @@ constexpr double stillsGrid = 1.0 / 64.0;  // seconds of song between two stills
 
 // The game as a plain loop plays it: from the song's start, a step every
 // 1/512 s of song, the game moving only from the ball's moment (13.5 % of the
-// song) to the song's end. Returns the ball after `steps` steps.
+// song) to the song's end, in a game of its own. Returns the ball after
+// `steps` steps.
 glm::vec3 replayBall(long steps)
 {
-    testing::resetSharedState();
-    Simulation game;
-    logicDeltaTime = gameStep;
+    GameExchange exchange;
+    Simulation game(exchange);
+    exchange.logicDeltaTime = gameStep;
     double position = 0.0;
     for (long i = 0; i < steps; ++i) {
         position += gameStep / songLength;
-        progress = position;
+        exchange.progress = position;
         if (position > 0.135 && position < 1.0) {
             game.step();
         }
@@ -54,11 +55,11 @@ protected:
     {
         SharedStateTest::SetUp();
         installSongClock();
-        simulation = std::make_unique<Simulation>();
+        exchange.simulation = std::make_shared<Simulation>(exchange);
         Settings chosen;
         chosen.cameraMode = "auto";
-        show.emplace(chosen);
-        driver.emplace(*show, songLength, 320, 180);
+        show.emplace(chosen, exchange);
+        driver.emplace(exchange, *show, songLength, 320, 180);
     }
 
     // What one frame showed: the song position, the game's steps and the ball.

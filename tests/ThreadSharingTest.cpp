@@ -1,6 +1,6 @@
 // The two engine threads' meeting points, exercised for real: the simulation
 // loop on its own thread against a render-side consumer that does, frame after
-// frame, what the render thread does with the shared state. Under
+// frame, what the render thread does with the game exchange. Under
 // ThreadSanitizer this is the proof that the hand-over is free of data races
 // and lock-order inversions; without it, it checks that nothing is lost.
 #include "SimulationFixture.h"
@@ -29,12 +29,12 @@ struct ConsumerTally {
     std::size_t ballMoves = 0;
 };
 
-// One render-side frame: the render thread's own take from the shared state
+// One render-side frame: the render thread's own take from the exchange
 // (positions, brick removal and the standing bricks, the particle requests,
 // the walls' ripples).
-void consumeOneFrame(ConsumerTally& tally, glm::vec3& lastBall)
+void consumeOneFrame(GameExchange& exchange, ConsumerTally& tally, glm::vec3& lastBall)
 {
-    const SimulationTake take = takeFromSimulation(clock::now());
+    const SimulationTake take = takeFromSimulation(exchange, clock::now());
     if (take.ballPosition != lastBall) {
         ++tally.ballMoves;
         lastBall = take.ballPosition;
@@ -52,24 +52,24 @@ void consumeOneFrame(ConsumerTally& tally, glm::vec3& lastBall)
 TEST_F(SharedStateTest, SimulationThreadAgainstARenderSideConsumerLosesNothing)
 {
     clock::setSource(steadySeconds);
-    simulation = std::make_unique<Simulation>();
-    const std::size_t bricksAtStart = brickPositions.size();
-    progress = 0.9;  // late in the song: the ball flies fast, hitting walls and bricks
+    exchange.simulation = std::make_shared<Simulation>(exchange);
+    const std::size_t bricksAtStart = exchange.brickPositions.size();
+    exchange.progress = 0.9;  // late in the song: the ball flies fast, hitting walls and bricks
 
-    std::thread logic([] {
-        LogicEngine engine;
+    std::thread logic([this] {
+        LogicEngine engine(exchange);
         engine.run();
     });
     ConsumerTally tally;
-    glm::vec3 lastBall = ballPosition.load();
+    glm::vec3 lastBall = exchange.ballPosition.load();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < end) {
-        consumeOneFrame(tally, lastBall);
+        consumeOneFrame(exchange, tally, lastBall);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a (very fast) frame
     }
-    quit = true;
+    exchange.quit = true;
     logic.join();
-    consumeOneFrame(tally, lastBall);  // what the last steps left behind
+    consumeOneFrame(exchange, tally, lastBall);  // what the last steps left behind
 
     EXPECT_GT(tally.ballMoves, 10u);
     EXPECT_GT(tally.hitsShown, 0u) << "the ball never reached a wall: nothing was shared";
@@ -77,12 +77,12 @@ TEST_F(SharedStateTest, SimulationThreadAgainstARenderSideConsumerLosesNothing)
     // Every broken brick left both the layout and the drawn positions, exactly once;
     // every wall and brick hit asked for one particle system.
     const auto clearedCells =
-        static_cast<std::size_t>(std::count(brickLayout.begin(), brickLayout.end(), 0) -
+        static_cast<std::size_t>(std::count(exchange.brickLayout.begin(), exchange.brickLayout.end(), 0) -
                                  std::count(initialBrickLayout.begin(), initialBrickLayout.end(), 0));
     EXPECT_GT(clearedCells, 0u);
-    EXPECT_EQ(brickPositions.size(), bricksAtStart - clearedCells);
-    EXPECT_TRUE(brokenBricks.empty());
-    EXPECT_FALSE(bricksChanged.load());
+    EXPECT_EQ(exchange.brickPositions.size(), bricksAtStart - clearedCells);
+    EXPECT_TRUE(exchange.brokenBricks.empty());
+    EXPECT_FALSE(exchange.bricksChanged.load());
     EXPECT_GE(tally.spawnsTaken, clearedCells);
 }
 

@@ -128,49 +128,49 @@ TEST(SpotLightAnimation, BeamsSwaySidewaysKeepingTheirDrop)
 
 TEST_F(SharedStateTest, BrickRemovalTakesEveryBrokenBrickInOnePass)
 {
-    brickPositions = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}};
-    EXPECT_FALSE(removeBrokenBricks()) << "nothing broken: nothing to do";
-    EXPECT_EQ(brickPositions.size(), 5u);
+    exchange.brickPositions = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}};
+    EXPECT_FALSE(removeBrokenBricks(exchange)) << "nothing broken: nothing to do";
+    EXPECT_EQ(exchange.brickPositions.size(), 5u);
 
-    brokenBricks = {{4, 4, 4}, {1, 1, 1}, {5, 5, 5}};
-    bricksChanged = true;
-    EXPECT_TRUE(removeBrokenBricks());
-    EXPECT_EQ(brickPositions, (std::vector<glm::vec3>{{2, 2, 2}, {3, 3, 3}}));
-    EXPECT_TRUE(brokenBricks.empty());
-    EXPECT_FALSE(bricksChanged);
-    EXPECT_FALSE(removeBrokenBricks()) << "one pass per break";
+    exchange.brokenBricks = {{4, 4, 4}, {1, 1, 1}, {5, 5, 5}};
+    exchange.bricksChanged = true;
+    EXPECT_TRUE(removeBrokenBricks(exchange));
+    EXPECT_EQ(exchange.brickPositions, (std::vector<glm::vec3>{{2, 2, 2}, {3, 3, 3}}));
+    EXPECT_TRUE(exchange.brokenBricks.empty());
+    EXPECT_FALSE(exchange.bricksChanged);
+    EXPECT_FALSE(removeBrokenBricks(exchange)) << "one pass per break";
 
     // Flag set but the entries already taken: a harmless pass that removes nothing.
-    bricksChanged = true;
-    EXPECT_TRUE(removeBrokenBricks());
-    EXPECT_EQ(brickPositions.size(), 2u);
+    exchange.bricksChanged = true;
+    EXPECT_TRUE(removeBrokenBricks(exchange));
+    EXPECT_EQ(exchange.brickPositions.size(), 2u);
 
-    brokenBricks = {{2, 2, 2}, {3, 3, 3}};
-    bricksChanged = true;
-    EXPECT_TRUE(removeBrokenBricks());
-    EXPECT_TRUE(brickPositions.empty()) << "the last bricks leave an empty field";
+    exchange.brokenBricks = {{2, 2, 2}, {3, 3, 3}};
+    exchange.bricksChanged = true;
+    EXPECT_TRUE(removeBrokenBricks(exchange));
+    EXPECT_TRUE(exchange.brickPositions.empty()) << "the last bricks leave an empty field";
 }
 
 TEST_F(SharedStateTest, EveryBrickTheGameBreaksLeavesTheField)
 {
     // The simulation's broken centres match the laid-out ones bit for bit.
-    Simulation game;
-    progress = 0.6;
-    logicDeltaTime = 1.0 / 512.0;
+    Simulation game(exchange);
+    exchange.progress = 0.6;
+    exchange.logicDeltaTime = 1.0 / 512.0;
     game.ball = {-12.0f, 6.0f, -12.0f};
     for (int i = 0; i < 20000; ++i) {
         game.step();
         if (i % 64 == 0) {
-            removeBrokenBricks();
+            removeBrokenBricks(exchange);
         }
     }
-    removeBrokenBricks();
+    removeBrokenBricks(exchange);
     int standing = 0;
-    for (const std::uint8_t cell : brickLayout) {
+    for (const std::uint8_t cell : exchange.brickLayout) {
         standing += cell;
     }
     EXPECT_LT(standing, 576);
-    EXPECT_EQ(static_cast<int>(brickPositions.size()), standing);
+    EXPECT_EQ(static_cast<int>(exchange.brickPositions.size()), standing);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "core/Clock.h"
 #include "core/DelayedNotice.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "core/ShowStatus.h"
 #include "core/SongClock.h"
 #include "platform/InputCallbacks.h"
@@ -27,8 +26,9 @@
 
 namespace velmora {
 
-RenderEngine::RenderEngine(StartPoint start, bool progressLines, const StopSignals* stop)
-    : start_(start),
+RenderEngine::RenderEngine(GameExchange& exchange, StartPoint start, bool progressLines, const StopSignals* stop)
+    : exchange_(exchange),
+      start_(start),
       progressLines_(progressLines),
       stop_(stop)
 {}
@@ -43,7 +43,7 @@ int RenderEngine::run()
     int status = -1;
     try {
         status = init();
-        while (status == 0 && !quit.load() && !stopAsked() && progress.load() < 1.0) {
+        while (status == 0 && !exchange_.quit.load() && !stopAsked() && exchange_.progress.load() < 1.0) {
             const double began = clock::now();
             update();
             render();
@@ -59,7 +59,7 @@ int RenderEngine::run()
     if (status != 0) {
         // Nothing else would end the simulation loop: the song may never
         // have started, so the song position may stay below 1.
-        quit.store(true);
+        exchange_.quit.store(true);
     }
     shutdown();
     return status;
@@ -70,8 +70,9 @@ int RenderEngine::init()
     if (openSong() != 0) {
         return -1;
     }
-    show_.emplace(settings);
-    window_ = openWindow(settings, show_->camera());
+    show_.emplace(settings, exchange_);
+    input_.steer(show_->camera());
+    window_ = openWindow(settings, input_);
     if (window_ == nullptr) {
         return -1;
     }
@@ -121,7 +122,7 @@ void RenderEngine::governQuality()
     const RenderQuality before = governor_->current();
     // Capped, a frame lasts at least the cap's interval: the governor judges
     // the time the frame took to draw, not the time it was held.
-    const double frameSeconds = settings.maxFps > 0 ? lastFrameWork_ : renderDeltaTime.load();
+    const double frameSeconds = settings.maxFps > 0 ? lastFrameWork_ : exchange_.renderDeltaTime.load();
     const RenderQuality next = governor_->update(frameSeconds);
     show_->renderer().setQuality(next.level, next.scale);
     if (next.level != before.level) {
@@ -162,9 +163,9 @@ int RenderEngine::openSong()
 void RenderEngine::startSong()
 {
     if (startFraction_ > 0.0) {
-        replayGameTo(startFraction_, songLength_);
+        replayGameTo(exchange_, startFraction_, songLength_);
         show_->jumpTo(startFraction_, clock::now());
-        registerInputCallbacks(window_, show_->camera());
+        input_.steer(show_->camera());
         std::cout << "Starting at " << minutesAndSeconds(startFraction_ * songLength_) << " of "
                   << minutesAndSeconds(songLength_) << std::endl;
     }
@@ -188,11 +189,11 @@ void RenderEngine::drawFirstFrame()
     // first picture is the start's, and the opening is seen from its first
     // moment. The game waits meanwhile.
     const DelayedNotice preparing(std::chrono::seconds(1), [] { std::cout << preparingLine << std::endl; });
-    gameHeld.store(true);
-    progress.store(startFraction_);
+    exchange_.gameHeld.store(true);
+    exchange_.progress.store(startFraction_);
     const double now = clock::now();
-    frameTime.store(now);
-    renderDeltaTime.store(0.0);
+    exchange_.frameTime.store(now);
+    exchange_.renderDeltaTime.store(0.0);
     show_->update(ShowStep{.songPosition = startFraction_,
                            .clockTime = now,
                            .deltaTime = 0.0,
@@ -202,17 +203,17 @@ void RenderEngine::drawFirstFrame()
                            .height = settings.height});
     render();
     glFinish();  // drawn, not only queued
-    gameHeld.store(false);
+    exchange_.gameHeld.store(false);
 }
 
 void RenderEngine::seekTo(double target)
 {
-    replayGameTo(target, songLength_);
+    replayGameTo(exchange_, target, songLength_);
     show_->jumpTo(target, clock::now());
-    registerInputCallbacks(window_, show_->camera());  // the scripted camera may be a new one
+    input_.steer(show_->camera());  // the scripted camera may be a new one
     const double now = clock::now();
     transport_->seekTo(target, now);
-    frameTime.store(now);
+    exchange_.frameTime.store(now);
     std::cout << "Seek to " << minutesAndSeconds(target * songLength_) << " (shot " << shotAt(target, shotStarts_)
               << ")" << std::endl;
 }
@@ -229,7 +230,7 @@ void RenderEngine::showStatus(bool now)
     }
     framesSinceStatus_ = 0;
     statusAt_ = clock::now();
-    const double position = progress.load();
+    const double position = exchange_.progress.load();
     const std::string title = statusTitle(settings.title, position * songLength_, songLength_,
                                           shotAt(position, shotStarts_), transport_->paused(), framesPerSecond_);
     glfwSetWindowTitle(window_, title.c_str());
@@ -246,13 +247,13 @@ void RenderEngine::showStatus(bool now)
 void RenderEngine::advanceClock()
 {
     currentTime_ = clock::now();
-    renderDeltaTime.store(currentTime_ - lastFrameTime_);
+    exchange_.renderDeltaTime.store(currentTime_ - lastFrameTime_);
     lastFrameTime_ = currentTime_;
     if (transport_->paused()) {
         return;  // the song's time stands: the frame's clock and the song position with it
     }
-    frameTime.store(currentTime_);
-    progress.store(transport_->position(currentTime_));
+    exchange_.frameTime.store(currentTime_);
+    exchange_.progress.store(transport_->position(currentTime_));
 }
 
 void RenderEngine::MusicPlayer::playFrom(double seconds)
@@ -268,17 +269,17 @@ void RenderEngine::MusicPlayer::setPaused(bool paused)
 
 void RenderEngine::togglePause()
 {
-    const std::string at = minutesAndSeconds(progress.load() * songLength_);
+    const std::string at = minutesAndSeconds(exchange_.progress.load() * songLength_);
     if (!transport_->paused()) {
         transport_->pause(clock::now());
-        gameHeld.store(true);
+        exchange_.gameHeld.store(true);
         std::cout << "Paused at " << at << std::endl;
         return;
     }
     // The clock and the song go on from the position they stopped at, so
     // picture and sound stay together.
     transport_->resume(clock::now());
-    gameHeld.store(false);
+    exchange_.gameHeld.store(false);
     std::cout << "Playing from " << at << std::endl;
 }
 
@@ -288,7 +289,7 @@ void RenderEngine::reloadShaders()
     // is one stat per file.
     constexpr double lookInterval = 0.25;
     std::vector<std::string> said;
-    if (takeReloadRequests() > 0) {
+    if (input_.takeReloadRequests() > 0) {
         said = shaderReloader_->reloadAll();
         shadersLookedAt_ = clock::now();
     } else if (clock::now() - shadersLookedAt_ >= lookInterval) {
@@ -302,23 +303,23 @@ void RenderEngine::reloadShaders()
 
 void RenderEngine::update()
 {
-    quit.store(glfwWindowShouldClose(window_) != 0 || stopAsked());
+    exchange_.quit.store(glfwWindowShouldClose(window_) != 0 || stopAsked());
     advanceClock();
     reloadShaders();
     bool seeked = false;
-    for (const SeekRequest& request : takeSeekRequests()) {
-        seekTo(seekTarget(progress.load(), request, songLength_, shotStarts_));
+    for (const SeekRequest& request : input_.takeSeekRequests()) {
+        seekTo(seekTarget(exchange_.progress.load(), request, songLength_, shotStarts_));
         seeked = true;
     }
-    const int toggles = takePauseToggles();
+    const int toggles = input_.takePauseToggles();
     for (int k = 0; k < toggles; ++k) {
         togglePause();
     }
     showStatus(toggles > 0 || seeked);
     governQuality();
-    show_->update(ShowStep{.songPosition = progress.load(),
-                           .clockTime = frameTime.load(),
-                           .deltaTime = renderDeltaTime.load(),
+    show_->update(ShowStep{.songPosition = exchange_.progress.load(),
+                           .clockTime = exchange_.frameTime.load(),
+                           .deltaTime = exchange_.renderDeltaTime.load(),
                            .keys = pollMovementKeys(window_),
                            .paused = transport_->paused(),
                            .width = settings.width,

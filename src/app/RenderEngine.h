@@ -7,9 +7,11 @@
 
 #include "audio/SoundEngine.h"
 #include "core/FrameRateGovernor.h"
+#include "core/GameExchange.h"
 #include "core/SongTransport.h"
 #include "core/StartPoint.h"
 #include "frame/Show.h"
+#include "platform/InputCallbacks.h"
 #include "platform/StopSignals.h"
 #include "render/ShaderReloader.h"
 
@@ -26,12 +28,15 @@ inline constexpr const char* outOfMemoryLine = "Out of memory: the show cannot g
 
 class RenderEngine {
 public:
-    // The show starts at `start` (the song's beginning unless told).
+    // The show of the game `exchange` holds, which the render thread shares
+    // with the simulation thread. The show starts at `start` (the song's
+    // beginning unless told).
     // `progressLines`: say the show's length as it starts and, on a
     // terminal, where it is every ten seconds (./run.sh asks for it).
     // `stop` (if given) ends the show at the next frame once a stop signal
     // came.
-    explicit RenderEngine(StartPoint start = {}, bool progressLines = false, const StopSignals* stop = nullptr);
+    explicit RenderEngine(GameExchange& exchange, StartPoint start = {}, bool progressLines = false,
+                          const StopSignals* stop = nullptr);
     RenderEngine(const RenderEngine&) = delete;
     RenderEngine& operator=(const RenderEngine&) = delete;
     ~RenderEngine();
@@ -99,10 +104,12 @@ private:
         Sound& music_;
     };
 
+    GameExchange& exchange_;
     std::optional<Show> show_;
     std::optional<FrameRateGovernor> governor_;
     std::optional<ShaderReloader> shaderReloader_;  // over the frame's programs
     double shadersLookedAt_ = 0.0;                  // the clock's reading at the last look
+    WindowInput input_;                             // the window's callbacks work on it
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<SoundEngine> soundEngine_;
     Sound* music_ = nullptr;                  // owned by soundEngine_

@@ -11,8 +11,8 @@
 // render thread's result (or -1 when the game ran out of memory). Ctrl-C and
 // SIGTERM end the show at its next frame, with 130 and 143.
 #include "app/RenderEngine.h"
+#include "core/GameExchange.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "core/StageFolder.h"
 #include "core/StartPoint.h"
 #include "platform/StopSignals.h"
@@ -32,8 +32,10 @@
 int main(int argc, char** argv)
 {
     using namespace velmora;
+    // Made before the stop signals' watcher, which outlives neither.
+    GameExchange exchange;
     // Before any thread starts: every thread inherits the blocked signals.
-    const StopSignals stopSignals([] { quit.store(true); });
+    const StopSignals stopSignals([&exchange] { exchange.quit.store(true); });
 
     CLI::App app("Velmora: a self-playing brick-breaker staged to one song", "velmora");
     StartPoint start;
@@ -81,27 +83,27 @@ int main(int argc, char** argv)
         if (loadSettings() != 0) {
             return stopSignals.exitCode(-1);
         }
-        simulation = std::make_unique<Simulation>();
+        exchange.simulation = std::make_shared<Simulation>(exchange);
     } catch (const std::bad_alloc&) {
         std::cout << outOfMemoryLine << std::endl;
         return -1;
     }
 
     std::atomic<bool> simulationFailed = false;
-    std::thread simulationThread([&simulationFailed] {
+    std::thread simulationThread([&simulationFailed, &exchange] {
         try {
-            LogicEngine engine;
+            LogicEngine engine(exchange);
             engine.run();
         } catch (const std::bad_alloc&) {
             std::cout << outOfMemoryLine << std::endl;
             simulationFailed.store(true);
-            quit.store(true);
+            exchange.quit.store(true);
         }
     });
 
     int renderStatus = 0;
-    std::thread renderThread([&renderStatus, &stopSignals, start, progressLines] {
-        RenderEngine engine(start, progressLines, &stopSignals);
+    std::thread renderThread([&renderStatus, &stopSignals, &exchange, start, progressLines] {
+        RenderEngine engine(exchange, start, progressLines, &stopSignals);
         renderStatus = engine.run();
     });
 

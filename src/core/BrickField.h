@@ -13,6 +13,7 @@
 namespace velmora {
 
 inline constexpr int brickGridSize = 10;
+inline constexpr int brickCellCount = brickGridSize * brickGridSize * brickGridSize;
 
 constexpr int brickCellIndex(int x, int y, int z)
 {
@@ -55,9 +56,9 @@ inline constexpr const char* patternB[brickGridSize] = {
 // Which pattern each layer y uses, bottom (y = 0) to top.
 inline constexpr char layerPatterns[brickGridSize + 1] = "AABBBBAAAA";
 
-constexpr std::array<std::uint8_t, 1000> buildLayout()
+constexpr std::array<std::uint8_t, brickCellCount> buildLayout()
 {
-    std::array<std::uint8_t, 1000> layout{};
+    std::array<std::uint8_t, brickCellCount> layout{};
     for (int y = 0; y < brickGridSize; ++y) {
         const auto& pattern = layerPatterns[y] == 'A' ? patternA : patternB;
         for (int x = 0; x < brickGridSize; ++x) {
@@ -71,6 +72,6 @@ constexpr std::array<std::uint8_t, 1000> buildLayout()
 
 }  // namespace detail
 
-inline constexpr std::array<std::uint8_t, 1000> initialBrickLayout = detail::buildLayout();
+inline constexpr std::array<std::uint8_t, brickCellCount> initialBrickLayout = detail::buildLayout();
 
 }  // namespace velmora

@@ -4,8 +4,8 @@
 // program's state.
 #pragma once
 
+#include "core/HitRecords.h"
 #include "core/Lights.h"
-#include "core/SharedState.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+// The walls whose hits are recorded: the four side walls and the ceiling (the
+// floor leaves no record).
+inline constexpr int recordedWallCount = 5;
+
 // Where the ball struck a wall, in the wall's own [0, 1] x [0, 1] coordinates,
 // and when (clock seconds). The force field draws a ripple from it.
 struct WallHit {

@@ -1,27 +1,25 @@
 #include "frame/BrickRemoval.h"
 
-#include "core/SharedState.h"
-
 #include <algorithm>
 
 namespace velmora {
 
-bool removeBrokenBricks()
+bool removeBrokenBricks(GameExchange& exchange)
 {
-    if (!bricksChanged.load()) {
+    if (!exchange.bricksChanged.load()) {
         return false;
     }
     // Cleared before the locks: a brick broken meanwhile is either removed in
     // this pass or flagged for the next one, never lost.
-    bricksChanged.store(false);
-    const std::lock_guard brokenLock(brokenBricksMutex);
-    const std::lock_guard positionsLock(brickPositionsMutex);
-    for (const glm::vec3& broken : brokenBricks) {
+    exchange.bricksChanged.store(false);
+    const std::lock_guard brokenLock(exchange.brokenBricksMutex);
+    const std::lock_guard positionsLock(exchange.brickPositionsMutex);
+    for (const glm::vec3& broken : exchange.brokenBricks) {
         // Bit-identical: the simulation computes a broken centre with the very
         // formula the layout used.
-        std::erase(brickPositions, broken);
+        std::erase(exchange.brickPositions, broken);
     }
-    brokenBricks.clear();
+    exchange.brokenBricks.clear();
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The render side's half of breaking a brick: once per frame, the centres the
-// simulation noted in brokenBricks are erased from brickPositions, which feeds
+// simulation noted in the exchange's brokenBricks are erased from brickPositions, which feeds
 // the instanced brick draws.
 #pragma once
+
+#include "core/GameExchange.h"
 
 namespace velmora {
 
@@ -10,6 +12,6 @@ namespace velmora {
 // brickPositions (exact equality, order kept), empties brokenBricks and returns
 // true: the instance buffer must be refreshed. Takes brokenBricksMutex, then
 // brickPositionsMutex.
-bool removeBrokenBricks();
+bool removeBrokenBricks(GameExchange& exchange);
 
 }  // namespace velmora

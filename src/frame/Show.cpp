@@ -2,7 +2,6 @@
 
 #include "camera/AutomaticCamera.h"
 #include "camera/FreeCamera.h"
-#include "core/SharedState.h"
 #include "core/Timeline.h"
 #include "frame/SimulationExchange.h"
 
@@ -10,7 +9,7 @@
 
 namespace velmora {
 
-Show::Show(const Settings& chosen)
+Show::Show(const Settings& chosen, GameExchange& exchange) : exchange_(exchange)
 {
     automaticCamera_ = wantsAutomaticCamera(chosen);
     if (automaticCamera_) {
@@ -24,8 +23,8 @@ void Show::createFrame(int width, int height)
 {
     std::vector<glm::vec3> standingBricks;
     {
-        const std::lock_guard lock(brickPositionsMutex);
-        standingBricks = brickPositions;
+        const std::lock_guard lock(exchange_.brickPositionsMutex);
+        standingBricks = exchange_.brickPositions;
     }
     renderer_.emplace(width, height, standingBricks);
 }
@@ -42,12 +41,12 @@ void Show::jumpTo(double position, double clockTime)
     if (automaticCamera_) {
         camera_ = std::make_unique<AutomaticCamera>();
     }
-    takeFromSimulation(clockTime);  // the replay's broken bricks leave the standing ones
+    takeFromSimulation(exchange_, clockTime);  // the replay's broken bricks leave the standing ones
     if (renderer_) {
         std::vector<glm::vec3> standing;
         {
-            const std::lock_guard lock(brickPositionsMutex);
-            standing = brickPositions;
+            const std::lock_guard lock(exchange_.brickPositionsMutex);
+            standing = exchange_.brickPositions;
         }
         renderer_->uploadBricks(standing);
         renderer_->dropParticles();
@@ -60,7 +59,7 @@ void Show::update(const ShowStep& step)
     const float grayness = camera_->update(step.songPosition);
 
     const int fountainBursts = scene_.advance(step.songPosition);
-    const SimulationTake take = takeFromSimulation(step.clockTime);
+    const SimulationTake take = takeFromSimulation(exchange_, step.clockTime);
     newParticles_ = particleRequests(fountainBursts, take.spawns);
     if (renderer_) {
         // Paused, the particles in flight hold still with the song.

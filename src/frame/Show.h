@@ -1,7 +1,7 @@
 // The show as the render thread steps it, without the window, the song or the
 // clock: the camera, the scene's animation and the frame. Each update takes
 // the song position and the clock reading, moves the camera, runs the
-// timeline, takes the simulation's share of the shared state, runs the
+// timeline, takes the simulation's share of the game exchange, runs the
 // frame's update steps and builds the frame's inputs; compose() then draws
 // them. The demo's render thread, the stills renderer and the benchmarks all
 // drive the show through this one object.
@@ -10,6 +10,7 @@
 #include "camera/Camera.h"
 #include "camera/Projection.h"
 #include "core/FrameInputs.h"
+#include "core/GameExchange.h"
 #include "core/Settings.h"
 #include "effects/ParticleRecords.h"
 #include "frame/Renderer.h"
@@ -35,7 +36,8 @@ struct ShowStep {
 class Show {
 public:
     // The camera the settings ask for: the scripted flight or the free camera.
-    explicit Show(const Settings& chosen);
+    // The game is the one `exchange` holds; the show takes its share of it.
+    Show(const Settings& chosen, GameExchange& exchange);
 
     // Every GPU object of the frame, sized width x height for good, with the
     // standing bricks as they are now. Needs the current context.
@@ -67,6 +69,7 @@ public:
     const std::vector<ParticleRequest>& newParticles() const { return newParticles_; }
 
 private:
+    GameExchange& exchange_;
     std::unique_ptr<Camera> camera_;
     bool automaticCamera_ = false;
     SceneAnimation scene_;

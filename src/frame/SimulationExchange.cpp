@@ -8,28 +8,28 @@
 
 namespace velmora {
 
-SimulationTake takeFromSimulation(double now)
+SimulationTake takeFromSimulation(GameExchange& exchange, double now)
 {
     SimulationTake take;
-    take.ballPosition = ballPosition.load();
-    take.paddlePosition = paddlePosition.load();
+    take.ballPosition = exchange.ballPosition.load();
+    take.paddlePosition = exchange.paddlePosition.load();
 
-    const bool removed = removeBrokenBricks();
+    const bool removed = removeBrokenBricks(exchange);
     {
-        const std::lock_guard lock(brickPositionsMutex);
+        const std::lock_guard lock(exchange.brickPositionsMutex);
         if (removed) {
-            take.standingBricks = brickPositions;
+            take.standingBricks = exchange.brickPositions;
         }
-        take.brickCount = static_cast<int>(brickPositions.size());
+        take.brickCount = static_cast<int>(exchange.brickPositions.size());
     }
     {
-        const std::lock_guard lock(particleSpawnsMutex);
-        take.spawns.swap(particleSpawns);
+        const std::lock_guard lock(exchange.particleSpawnsMutex);
+        take.spawns.swap(exchange.particleSpawns);
     }
     {
-        const std::lock_guard lock(wallHitsMutex);
-        for (std::size_t wall = 0; wall < wallHits.size(); ++wall) {
-            take.wallRipples[wall] = takeVisibleHits(wallHits[wall], now);
+        const std::lock_guard lock(exchange.wallHitsMutex);
+        for (std::size_t wall = 0; wall < exchange.wallHits.size(); ++wall) {
+            take.wallRipples[wall] = takeVisibleHits(exchange.wallHits[wall], now);
         }
     }
     return take;

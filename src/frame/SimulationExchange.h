@@ -1,10 +1,11 @@
 // The render thread's side of the exchange with the simulation, once a frame:
-// everything it needs from the shared state is taken here, each container
+// everything it needs from the game exchange is taken here, each container
 // under its own lock for one short operation, and the GL work that follows
 // (instance upload, particle systems) runs on the copies with no lock held.
 #pragma once
 
-#include "core/SharedState.h"
+#include "core/GameExchange.h"
+#include "core/HitRecords.h"
 
 #include <glm/vec3.hpp>
 
@@ -27,7 +28,7 @@ struct SimulationTake {
     std::array<std::vector<glm::vec3>, recordedWallCount> wallRipples;
 };
 
-// Takes this frame's share of the shared state at clock reading `now`.
-SimulationTake takeFromSimulation(double now);
+// Takes this frame's share of `exchange` at clock reading `now`.
+SimulationTake takeFromSimulation(GameExchange& exchange, double now);
 
 }  // namespace velmora

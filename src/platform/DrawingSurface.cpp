@@ -1,6 +1,7 @@
 #include "platform/DrawingSurface.h"
 
 #include "core/Settings.h"
+#include "platform/InputCallbacks.h"
 #include "platform/Window.h"
 #include "render/GlHandle.h"
 
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -22,9 +25,14 @@ bool displayNamed()
 
 class WindowSurface final : public DrawingSurface {
 public:
-    // The demo's window (openWindow), closed with closeWindow; or a hidden
-    // one made here, whose GLFW this surface terminates itself.
-    WindowSurface(GLFWwindow* window, bool hidden) : window_(window), hidden_(hidden) {}
+    // The demo's window (openWindow), closed with closeWindow, with the
+    // input its callbacks work on; or a hidden one made here, whose GLFW this
+    // surface terminates itself.
+    WindowSurface(GLFWwindow* window, bool hidden, std::unique_ptr<WindowInput> input = nullptr)
+        : input_(std::move(input)),
+          window_(window),
+          hidden_(hidden)
+    {}
     ~WindowSurface() override
     {
         if (hidden_) {
@@ -54,6 +62,7 @@ public:
     std::string describe() const override { return "a window"; }
 
 private:
+    std::unique_ptr<WindowInput> input_;  // gone after the window
     GLFWwindow* window_;
     bool hidden_;
 };
@@ -167,11 +176,13 @@ std::unique_ptr<DrawingSurface> DrawingSurface::open(Settings& chosen, Camera& c
     if (!displayNamed()) {
         return openOffscreen(chosen.width, chosen.height);
     }
-    GLFWwindow* window = openWindow(chosen, camera);
+    auto input = std::make_unique<WindowInput>();
+    input->steer(camera);
+    GLFWwindow* window = openWindow(chosen, *input);
     if (window == nullptr) {
         return nullptr;
     }
-    return std::make_unique<WindowSurface>(window, false);
+    return std::make_unique<WindowSurface>(window, false, std::move(input));
 }
 
 std::unique_ptr<DrawingSurface> DrawingSurface::openUnseen(int width, int height)

@@ -1,6 +1,5 @@
 #include "platform/InputCallbacks.h"
 
-#include "camera/KeyframeListing.h"
 #include "core/Settings.h"
 
 #include <GLFW/glfw3.h>
@@ -11,12 +10,6 @@
 
 namespace velmora {
 namespace {
-
-KeyframeListing keyframeListing(std::cout);
-MouseTracker mouse;
-int pauseToggles = 0;    // the render thread's own: callbacks run inside its event polling
-int reloadRequests = 0;  // F5 presses, the same way
-std::vector<SeekRequest> seekRequests;
 
 // The seek a key asks for, if it is one of the seek keys.
 std::optional<SeekRequest> seekFor(int key, int mods)
@@ -32,16 +25,18 @@ std::optional<SeekRequest> seekFor(int key, int mods)
     }
 }
 
-Camera* steered(GLFWwindow* window)
+WindowInput* inputOf(GLFWwindow* window)
 {
-    return static_cast<Camera*>(glfwGetWindowUserPointer(window));
+    return static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
 }
 
 }  // namespace
 
-void registerInputCallbacks(GLFWwindow* target, Camera& camera)
+WindowInput::WindowInput() : keyframeListing_(std::cout) {}
+
+void registerInputCallbacks(GLFWwindow* target, WindowInput& input)
 {
-    glfwSetWindowUserPointer(target, &camera);
+    glfwSetWindowUserPointer(target, &input);
     glfwSetFramebufferSizeCallback(target, framebufferSizeCallback);
     glfwSetKeyCallback(target, keyCallback);
     glfwSetCursorPosCallback(target, cursorPositionCallback);
@@ -71,11 +66,12 @@ void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height)
     }
 }
 
-void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
+void WindowInput::key(GLFWwindow* window, int key, int action, int mods)
 {
+    // The render thread's own: the callbacks run inside its event polling.
     if (action == GLFW_PRESS || action == GLFW_REPEAT) {
         if (const std::optional<SeekRequest> seek = seekFor(key, mods)) {
-            seekRequests.push_back(*seek);
+            seekRequests_.push_back(*seek);
             return;
         }
     }
@@ -86,48 +82,59 @@ void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
         return;
     }
     if (key == GLFW_KEY_P && action == GLFW_PRESS) {
-        ++pauseToggles;
+        ++pauseToggles_;
         return;
     }
     if (key == GLFW_KEY_F5 && action == GLFW_PRESS) {
-        ++reloadRequests;
+        ++reloadRequests_;
         return;
     }
-    Camera* camera = steered(window);
-    if (action != GLFW_RELEASE || camera == nullptr) {
+    if (action != GLFW_RELEASE || camera_ == nullptr) {
         return;
     }
     if (key == GLFW_KEY_SPACE) {
-        keyframeListing.keyframe(*camera);
+        keyframeListing_.keyframe(*camera_);
     } else if (key == GLFW_KEY_C) {
-        keyframeListing.nextPath();
+        keyframeListing_.nextPath();
     }
 }
 
-std::vector<SeekRequest> takeSeekRequests()
+void WindowInput::cursor(double xpos, double ypos)
+{
+    const MouseTracker::Offsets offsets = mouse_.move(xpos, ypos);
+    if (camera_ != nullptr) {
+        camera_->processMouseMovement(offsets.x, offsets.y);
+    }
+}
+
+std::vector<SeekRequest> WindowInput::takeSeekRequests()
 {
     std::vector<SeekRequest> taken;
-    taken.swap(seekRequests);
+    taken.swap(seekRequests_);
     return taken;
 }
 
-int takePauseToggles()
+int WindowInput::takePauseToggles()
 {
-    const int toggles = pauseToggles;
-    pauseToggles = 0;
-    return toggles;
+    return std::exchange(pauseToggles_, 0);
 }
 
-int takeReloadRequests()
+int WindowInput::takeReloadRequests()
 {
-    return std::exchange(reloadRequests, 0);
+    return std::exchange(reloadRequests_, 0);
+}
+
+void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
+{
+    if (WindowInput* input = inputOf(window)) {
+        input->key(window, key, action, mods);
+    }
 }
 
 void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos)
 {
-    const MouseTracker::Offsets offsets = mouse.move(xpos, ypos);
-    if (Camera* camera = steered(window)) {
-        camera->processMouseMovement(offsets.x, offsets.y);
+    if (WindowInput* input = inputOf(window)) {
+        input->cursor(xpos, ypos);
     }
 }
 

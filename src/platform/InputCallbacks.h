@@ -4,6 +4,7 @@
 #pragma once
 
 #include "camera/Camera.h"
+#include "camera/KeyframeListing.h"
 #include "core/ShowStatus.h"
 
 #include <vector>
@@ -12,9 +13,45 @@ struct GLFWwindow;
 
 namespace velmora {
 
+// What the input callbacks of one window keep between frames: the camera they
+// steer, the requests they leave for the show, the cursor's last place and
+// the keyframe listing. The window's user pointer reaches it; it belongs to
+// whoever opened the window and must outlive the window's event polling.
+class WindowInput {
+public:
+    WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    // The camera the mouse and the keyframe keys steer from now on (the
+    // scripted camera may be replaced by a seek); it must outlive the
+    // window's event polling or the next steer().
+    void steer(Camera& camera) { camera_ = &camera; }
+
+    // How many times P was pressed since the last call: each press pauses or
+    // resumes the show.
+    int takePauseToggles();
+    // How many times F5 (reload every shader) was pressed since the last call.
+    int takeReloadRequests();
+    // The seeks asked for since the last call, in order.
+    std::vector<SeekRequest> takeSeekRequests();
+
+    // The callbacks' work; see keyCallback and cursorPositionCallback.
+    void key(GLFWwindow* window, int key, int action, int mods);
+    void cursor(double xpos, double ypos);
+
+private:
+    Camera* camera_ = nullptr;
+    KeyframeListing keyframeListing_;
+    MouseTracker mouse_;
+    int pauseToggles_ = 0;
+    int reloadRequests_ = 0;
+    std::vector<SeekRequest> seekRequests_;
+};
+
 // Hooks the callbacks to `window`: framebuffer size, key, cursor position.
-// They steer `camera`, which must outlive the window's event polling.
-void registerInputCallbacks(GLFWwindow* target, Camera& camera);
+// They work on `input`.
+void registerInputCallbacks(GLFWwindow* target, WindowInput& input);
 
 // W, A, S, D, Q, E as held on `window` now.
 MovementKeys pollMovementKeys(GLFWwindow* window);
@@ -29,15 +66,6 @@ void framebufferSizeCallback(GLFWwindow* window, int width, int height);
 // for it in order (takeSeekRequests): Left / Right 5 s back / on (1 s with
 // Shift), Page Up / Page Down the cut before / after, Home the start.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
-
-// How many times P was pressed since the last call: each press pauses or
-// resumes the show.
-int takePauseToggles();
-// How many times F5 (reload every shader) was pressed since the last call.
-int takeReloadRequests();
-
-// The seeks asked for since the last call, in order.
-std::vector<SeekRequest> takeSeekRequests();
 
 // Mouse movement as offsets for the camera (only the free camera reacts).
 void cursorPositionCallback(GLFWwindow* window, double xpos, double ypos);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -21,7 +22,7 @@ sigset_t stopSet()
 
 }  // namespace
 
-StopSignals::StopSignals(void (*onStop)()) : onStop_(onStop)
+StopSignals::StopSignals(std::function<void()> onStop) : onStop_(std::move(onStop))
 {
     const sigset_t set = stopSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
@@ -49,7 +50,7 @@ void StopSignals::watch()
             }
             received_.store(signal);
             deadline = clock::now() + std::chrono::seconds(2);
-            if (onStop_ != nullptr) {
+            if (onStop_) {
                 onStop_();
             }
         }

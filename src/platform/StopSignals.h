@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace velmora {
@@ -18,7 +19,7 @@ class StopSignals {
 public:
     // `onStop` is called once, on the watcher's thread, when a stop signal
     // arrives (the game's own quit request, say).
-    explicit StopSignals(void (*onStop)() = nullptr);
+    explicit StopSignals(std::function<void()> onStop = {});
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -31,7 +32,7 @@ public:
 private:
     void watch();
 
-    void (*onStop_)();
+    std::function<void()> onStop_;
     std::atomic<int> received_{0};
     std::atomic<bool> done_{false};
     std::thread watcher_;

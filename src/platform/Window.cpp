@@ -17,16 +17,20 @@ namespace {
 
 bool glfwUp = false;
 
-// GLFW's first error since start-up: the cause, where later ones are its
-// consequences ("The GLFW library is not initialized").
-int firstGlfwError = 0;
-std::string firstGlfwText;
+// What GLFW's error callback keeps, at namespace scope because GLFW hands the
+// callback no object: the first error since start-up, the cause, where later
+// ones are its consequences ("The GLFW library is not initialized").
+struct GlfwErrorCallbackRecord {
+    int firstError = 0;
+    std::string firstText;
+};
+GlfwErrorCallbackRecord glfwErrorCallbackRecord;
 
 void keepFirstGlfwError(int code, const char* text)
 {
-    if (firstGlfwError == 0) {
-        firstGlfwError = code;
-        firstGlfwText = text != nullptr ? text : "";
+    if (glfwErrorCallbackRecord.firstError == 0) {
+        glfwErrorCallbackRecord.firstError = code;
+        glfwErrorCallbackRecord.firstText = text != nullptr ? text : "";
     }
 }
 
@@ -53,15 +57,15 @@ std::string defaultContextVersion()
 void explainWhy(const Settings& windowSettings, bool glfwStarted)
 {
     WindowFailure failure;
-    failure.glfwError = firstGlfwError;
-    failure.glfwText = firstGlfwText;
+    failure.glfwError = glfwErrorCallbackRecord.firstError;
+    failure.glfwText = glfwErrorCallbackRecord.firstText;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool x11 = display != nullptr && *display != '\0';
     failure.displayNamed = x11 || (wayland != nullptr && *wayland != '\0');
     failure.displayName = x11 ? display : failure.displayNamed ? wayland : "";
     failure.glfwStarted = glfwStarted;
-    if (isOpenGlVersionFailure(firstGlfwError)) {
+    if (isOpenGlVersionFailure(glfwErrorCallbackRecord.firstError)) {
         failure.driverVersion = defaultContextVersion();
     }
     failure.width = windowSettings.width;
@@ -74,10 +78,9 @@ void explainWhy(const Settings& windowSettings, bool glfwStarted)
 
 }  // namespace
 
-GLFWwindow* openWindow(Settings& windowSettings, Camera& camera)
+GLFWwindow* openWindow(Settings& windowSettings, WindowInput& input)
 {
-    firstGlfwError = 0;
-    firstGlfwText.clear();
+    glfwErrorCallbackRecord = {};
     glfwSetErrorCallback(&keepFirstGlfwError);
     const bool started = glfwInit() == GLFW_TRUE;
     if (started) {
@@ -93,7 +96,7 @@ GLFWwindow* openWindow(Settings& windowSettings, Camera& camera)
         return nullptr;
     }
     glfwMakeContextCurrent(window);
-    registerInputCallbacks(window, camera);
+    registerInputCallbacks(window, input);
     if (gladLoadGL(glfwGetProcAddress) == 0) {
         std::cout << "Failed to initialize GLAD" << std::endl;
         return nullptr;

@@ -5,15 +5,15 @@ struct GLFWwindow;
 
 namespace velmora {
 
-class Camera;
+class WindowInput;
 struct Settings;
 
 // The whole start-up of the window as the demo runs it: GLFW and its clock,
 // the window from the settings, its context made current and loaded, the
-// input callbacks steering `camera`, the cursor captured, sticky keys, the
+// input callbacks working on `input`, the cursor captured, sticky keys, the
 // console and the context defaults. Returns null after printing why it
 // failed ("Failed to create GLFW window", "Failed to initialize GLAD").
-GLFWwindow* openWindow(Settings& windowSettings, Camera& camera);
+GLFWwindow* openWindow(Settings& windowSettings, WindowInput& input);
 
 // Stops the GLFW clock and terminates GLFW (the window goes with it); does
 // nothing when GLFW is not up.

@@ -1,8 +1,6 @@
 #include "simulation/LogicEngine.h"
 
-#include "core/BrickField.h"
 #include "core/Clock.h"
-#include "core/SharedState.h"
 #include "simulation/Simulation.h"
 
 #include <algorithm>
@@ -26,42 +24,34 @@ long restOfPeriodNanoseconds(double elapsed)
     return nanoseconds > 0 ? nanoseconds : 0;
 }
 
-void stepAlongSong(double& position, double songLength)
+void stepAlongSong(GameExchange& exchange, double& position, double songLength)
 {
     position += logicPeriod / songLength;
-    progress = std::min(position, 1.0);
-    logicDeltaTime = logicPeriod;
+    exchange.progress = std::min(position, 1.0);
+    exchange.logicDeltaTime = logicPeriod;
     if (position > gameStartProgress && position < 1.0) {
-        simulation->step();
+        exchange.simulation->step();
     }
 }
 
-void replayGameTo(double position, double songLength)
+void replayGameTo(GameExchange& exchange, double position, double songLength)
 {
-    const std::lock_guard step(gameStepMutex);
-    brickLayout = initialBrickLayout;
-    {
-        const std::lock_guard lock(brokenBricksMutex);
-        brokenBricks.clear();
-    }
-    {
-        const std::lock_guard lock(brickPositionsMutex);
-        brickPositions.clear();
-    }
-    simulation = std::make_unique<Simulation>();  // stands every brick again
-    bricksChanged = true;
+    const std::lock_guard step(exchange.gameStepMutex);
+    exchange.reset();
+    exchange.simulation = std::make_shared<Simulation>(exchange);  // stands every brick again
+    exchange.bricksChanged = true;
 
     double reached = 0.0;
     while (reached < position) {
-        stepAlongSong(reached, songLength);
+        stepAlongSong(exchange, reached, songLength);
     }
-    progress = position;
+    exchange.progress = position;
     {
-        const std::lock_guard lock(particleSpawnsMutex);
-        particleSpawns.clear();
+        const std::lock_guard lock(exchange.particleSpawnsMutex);
+        exchange.particleSpawns.clear();
     }
-    const std::lock_guard lock(wallHitsMutex);
-    for (auto& hits : wallHits) {
+    const std::lock_guard lock(exchange.wallHitsMutex);
+    for (auto& hits : exchange.wallHits) {
         hits.clear();
     }
 }
@@ -69,17 +59,17 @@ void replayGameTo(double position, double songLength)
 void LogicEngine::run()
 {
     lastTime = clock::now();
-    while (!quit.load() && progress.load() < 1.0) {
+    while (!exchange_.quit.load() && exchange_.progress.load() < 1.0) {
         currentTime = clock::now();
-        logicDeltaTime.store(currentTime - lastTime);
+        exchange_.logicDeltaTime.store(currentTime - lastTime);
         lastTime = currentTime;
 
-        const double songPosition = progress.load();
+        const double songPosition = exchange_.progress.load();
         // The position first, then the hold: a position past the game's start
         // was stored after any hold that covers it.
-        if (songPosition < 1.0 && songPosition > gameStartProgress && !gameHeld.load()) {
-            const std::lock_guard step(gameStepMutex);
-            simulation->step();
+        if (songPosition < 1.0 && songPosition > gameStartProgress && !exchange_.gameHeld.load()) {
+            const std::lock_guard step(exchange_.gameStepMutex);
+            exchange_.simulation->step();
         }
 
         currentTime = clock::now();

@@ -3,6 +3,7 @@
 // its period.
 #pragma once
 
+#include "core/GameExchange.h"
 #include "core/StagedMoments.h"
 
 namespace velmora {
@@ -12,25 +13,32 @@ inline constexpr double gameStartProgress = moments::ballAppears;
 
 class LogicEngine {
 public:
+    // Steps the game `exchange` holds.
+    explicit LogicEngine(GameExchange& exchange) : exchange_(exchange) {}
+
     void run();
 
-    double currentTime;
-    double lastTime;
+    double currentTime = 0.0;
+    double lastTime = 0.0;
+
+private:
+    GameExchange& exchange_;
 };
 
-// One step of the game along the song, as the off-line drivers and a start
-// part-way through the song take it: the song position moves on by one logic
-// period of a song of `songLength` seconds, and the game steps when the
-// position is within its part of the song.
-void stepAlongSong(double& position, double songLength);
+// One step of the game in `exchange` along the song, as the off-line drivers
+// and a start part-way through the song take it: the song position moves on
+// by one logic period of a song of `songLength` seconds, and the game steps
+// when the position is within its part of the song.
+void stepAlongSong(GameExchange& exchange, double& position, double songLength);
 
-// The game where an uninterrupted stepping along the song has it at
-// `position`: started over (every brick standing, the ball and the paddle at
-// their starts) and stepped from the song's start on the calling thread,
-// holding gameStepMutex so the simulation thread takes no step meanwhile.
-// The particle requests and wall hits of the replay are dropped: they are
-// long over at `position`. Leaves the song position at `position`.
-void replayGameTo(double position, double songLength);
+// The game in `exchange` where an uninterrupted stepping along the song has
+// it at `position`: started over (the exchange reset, a new game with every
+// brick standing, the ball and the paddle at their starts) and stepped from
+// the song's start on the calling thread, holding gameStepMutex so the
+// simulation thread takes no step meanwhile. The particle requests and wall
+// hits of the replay are dropped: they are long over at `position`. Leaves
+// the song position at `position`.
+void replayGameTo(GameExchange& exchange, double position, double songLength);
 
 // How long an iteration that took `elapsed` seconds should sleep, in whole
 // nanoseconds: the rest of the period, never negative and never more than

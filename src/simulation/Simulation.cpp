@@ -2,7 +2,6 @@
 
 #include "core/BrickField.h"
 #include "core/Clock.h"
-#include "core/SharedState.h"
 #include "simulation/WallPlanes.h"
 
 #include <glm/geometric.hpp>
@@ -11,10 +10,6 @@
 #include <cmath>
 
 namespace velmora {
-
-std::unique_ptr<Simulation> simulation;
-float ballSpeed = 2.0f;
-float paddleSpeed = 2.0f;
 
 namespace {
 
@@ -41,17 +36,21 @@ int cellOf(double quotient)
 
 }  // namespace
 
-Simulation::Simulation() : ball(ballStart), direction(startDirection()), paddle(paddleStart)
+Simulation::Simulation(GameExchange& exchange)
+    : ball(ballStart),
+      direction(startDirection()),
+      paddle(paddleStart),
+      exchange_(exchange)
 {
-    ballPosition.store(ball);
-    paddlePosition.store(paddle);
+    exchange_.ballPosition.store(ball);
+    exchange_.paddlePosition.store(paddle);
 
-    const std::lock_guard lock(brickPositionsMutex);
+    const std::lock_guard lock(exchange_.brickPositionsMutex);
     for (int x = 0; x < brickGridSize; ++x) {
         for (int y = 0; y < brickGridSize; ++y) {
             for (int z = 0; z < brickGridSize; ++z) {
-                if (brickLayout[brickCellIndex(x, y, z)] != 0) {
-                    brickPositions.push_back(brickCentre(x, y, z));
+                if (exchange_.brickLayout[brickCellIndex(x, y, z)] != 0) {
+                    exchange_.brickPositions.push_back(brickCentre(x, y, z));
                 }
             }
         }
@@ -61,10 +60,10 @@ Simulation::Simulation() : ball(ballStart), direction(startDirection()), paddle(
 void Simulation::step()
 {
     // The game speeds up with the song.
-    ballSpeed = static_cast<float>(progress.load() * 128.0);
-    paddleSpeed = static_cast<float>(progress.load() * 128.0 * 2.0);
+    ballSpeed = static_cast<float>(exchange_.progress.load() * 128.0);
+    paddleSpeed = static_cast<float>(exchange_.progress.load() * 128.0 * 2.0);
 
-    const auto dt = static_cast<float>(logicDeltaTime.load());
+    const auto dt = static_cast<float>(exchange_.logicDeltaTime.load());
     ball += direction * dt * ballSpeed;
 
     const bool falling = direction.y < 0.0f;
@@ -76,9 +75,9 @@ void Simulation::step()
     collideBricks();
 
     if (direction.y < 0.0f) {
-        paddlePosition.store(paddle);
+        exchange_.paddlePosition.store(paddle);
     }
-    ballPosition.store(ball);
+    exchange_.ballPosition.store(ball);
 }
 
 void Simulation::chaseBall(float dt)
@@ -117,12 +116,12 @@ void Simulation::collideWalls()
         const auto time = static_cast<float>(clock::now());
         const glm::vec2 uv = wallHitCoordinates(i, ball);
         {
-            const std::lock_guard lock(wallHitsMutex);
-            wallHits[static_cast<std::size_t>(i)].push_back(WallHit{uv.x, uv.y, time});
+            const std::lock_guard lock(exchange_.wallHitsMutex);
+            exchange_.wallHits[static_cast<std::size_t>(i)].push_back(WallHit{uv.x, uv.y, time});
         }
         {
-            const std::lock_guard lock(particleSpawnsMutex);
-            particleSpawns.push_back(ParticleSpawn{ball, wallHitParticleCount, wallHitParticleColour});
+            const std::lock_guard lock(exchange_.particleSpawnsMutex);
+            exchange_.particleSpawns.push_back(ParticleSpawn{ball, wallHitParticleCount, wallHitParticleColour});
         }
     }
 }
@@ -144,7 +143,7 @@ void Simulation::collideBricks()
         cz = cellOf((ball.z + sz + 25.0) / 5.0);
         const bool inGrid =
             cx >= 0 && cx < brickGridSize && cy >= 0 && cy < brickGridSize && cz >= 0 && cz < brickGridSize;
-        found = inGrid && brickLayout[brickCellIndex(cx, cy, cz)] != 0;
+        found = inGrid && exchange_.brickLayout[brickCellIndex(cx, cy, cz)] != 0;
     }
     if (!found) {
         return;
@@ -171,15 +170,15 @@ void Simulation::collideBricks()
         direction = -direction;
     }
 
-    std::atomic_ref<std::uint8_t>(brickLayout[brickCellIndex(cx, cy, cz)]).store(0);
+    std::atomic_ref<std::uint8_t>(exchange_.brickLayout[brickCellIndex(cx, cy, cz)]).store(0);
     {
-        const std::lock_guard lock(brokenBricksMutex);
-        brokenBricks.push_back(brickCentre(cx, cy, cz));
+        const std::lock_guard lock(exchange_.brokenBricksMutex);
+        exchange_.brokenBricks.push_back(brickCentre(cx, cy, cz));
     }
-    bricksChanged.store(true);
+    exchange_.bricksChanged.store(true);
     {
-        const std::lock_guard lock(particleSpawnsMutex);
-        particleSpawns.push_back(ParticleSpawn{ball, brickHitParticleCount, brickHitParticleColour});
+        const std::lock_guard lock(exchange_.particleSpawnsMutex);
+        exchange_.particleSpawns.push_back(ParticleSpawn{ball, brickHitParticleCount, brickHitParticleColour});
     }
 }
 

@@ -1,20 +1,21 @@
 // The self-playing brick-breaker: a ball of radius 1 flying in straight lines
 // inside the arena, a paddle on the floor chasing it, and the brick field.
 // Runs on the simulation thread; the render thread sees only the positions it
-// publishes and the hit records it leaves in the shared state.
+// publishes and the hit records it leaves in the exchange.
 #pragma once
 
-#include <glm/vec3.hpp>
+#include "core/GameExchange.h"
 
-#include <memory>
+#include <glm/vec3.hpp>
 
 namespace velmora {
 
 class Simulation {
 public:
     // Places ball and paddle at their start, publishes both positions and lays
-    // the brick field out into brickPositions.
-    Simulation();
+    // the brick field out into brickPositions, all in `exchange`, which the
+    // game then plays in.
+    explicit Simulation(GameExchange& exchange);
 
     // One step: speeds from the song position, ball and paddle motion, walls,
     // bricks, then the positions are published.
@@ -31,18 +32,15 @@ public:
     glm::vec3 ball;
     glm::vec3 direction;  // unit length
     glm::vec3 paddle;
+    // This step's speeds, in units a second.
+    float ballSpeed = 2.0f;
+    float paddleSpeed = 2.0f;
 
 private:
     void chaseBall(float dt);
+
+    GameExchange& exchange_;
 };
-
-// The game, created by main before any thread starts; stepped only by the
-// simulation thread.
-extern std::unique_ptr<Simulation> simulation;
-
-// This step's speeds, in units a second: simulation thread only.
-extern float ballSpeed;
-extern float paddleSpeed;
 
 inline constexpr glm::vec3 ballStart{0.0f, -24.0f, 0.0f};
 inline constexpr glm::vec3 paddleStart{0.0f, -25.0f, 0.0f};

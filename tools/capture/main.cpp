@@ -27,6 +27,7 @@
 #include "common/OutputFile.h"
 #include "common/ShowSession.h"
 
+#include "core/GameExchange.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
 #include "core/StageFolder.h"
@@ -321,7 +322,8 @@ int main(int argc, char** argv)
         VideoWriter writer(file, options.width, options.height, plan, songPath);
 
         {
-            ShowSession session(songLength);
+            GameExchange exchange;
+            ShowSession session(exchange, songLength);
             capture(session.surface(), session.show(), session.driver(), plan, writer);
             writer.finish();
         }

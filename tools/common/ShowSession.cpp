@@ -34,13 +34,17 @@ double readSongLength()
     return length == 0 ? 0.0 : songLengthSeconds(length);
 }
 
-ShowSession::GameStart::GameStart()
+ShowSession::GameStart::GameStart(GameExchange& exchange)
 {
     installSongClock();
-    simulation = std::make_unique<Simulation>();
+    exchange.simulation = std::make_shared<Simulation>(exchange);
 }
 
-ShowSession::ShowSession(double songLength) : width_(settings.width), height_(settings.height), show_(settings)
+ShowSession::ShowSession(GameExchange& exchange, double songLength)
+    : game_(exchange),
+      width_(settings.width),
+      height_(settings.height),
+      show_(settings, exchange)
 {
     surface_ = DrawingSurface::open(settings, show_.camera());
     if (!surface_) {
@@ -59,7 +63,7 @@ ShowSession::ShowSession(double songLength) : width_(settings.width), height_(se
         surface_.reset();
         throw;
     }
-    driver_.emplace(show_, songLength, width_, height_);
+    driver_.emplace(exchange, show_, songLength, width_, height_);
 }
 
 ShowSession::~ShowSession()

@@ -24,11 +24,12 @@ double readSongLength();
 
 class ShowSession {
 public:
-    // Installs the song clock, starts the game, opens the drawing surface at
+    // Installs the song clock, starts the game in `exchange` (which the
+    // session's show and driver then use), opens the drawing surface at
     // the settings' size (DrawingSurface::open) and creates the frame, which
     // draws its picture into it. Throws std::runtime_error when the surface
     // cannot be opened at exactly that size.
-    explicit ShowSession(double songLength);
+    ShowSession(GameExchange& exchange, double songLength);
     ~ShowSession();
 
     ShowSession(const ShowSession&) = delete;
@@ -47,7 +48,7 @@ public:
 private:
     // Installs the song clock and starts the game, before the show is built.
     struct GameStart {
-        GameStart();
+        explicit GameStart(GameExchange& exchange);
     };
 
     GameStart game_;

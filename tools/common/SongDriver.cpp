@@ -1,10 +1,8 @@
 #include "common/SongDriver.h"
 
 #include "core/Clock.h"
-#include "core/SharedState.h"
 #include "core/SongClock.h"
 #include "simulation/LogicEngine.h"
-#include "simulation/Simulation.h"
 
 #include <algorithm>
 
@@ -26,8 +24,9 @@ void installSongClock()
     clock::setSource(songClock);
 }
 
-SongDriver::SongDriver(Show& show, double songLength, int width, int height)
-    : show_(show),
+SongDriver::SongDriver(GameExchange& exchange, Show& show, double songLength, int width, int height)
+    : exchange_(exchange),
+      show_(show),
       songLength_(songLength),
       width_(width),
       height_(height)
@@ -35,7 +34,7 @@ SongDriver::SongDriver(Show& show, double songLength, int width, int height)
 
 void SongDriver::stepGame()
 {
-    stepAlongSong(position_, songLength_);
+    stepAlongSong(exchange_, position_, songLength_);
     ++steps_;
 }
 
@@ -64,8 +63,8 @@ void SongDriver::updateShow(double position)
     // What the render thread's update does with the song clock, then the show.
     songSeconds = std::min(position, 1.0) * songLength_;
     const double now = clock::now();
-    progress = songProgress(now, 0.0, songLength_);
-    show_.update(ShowStep{.songPosition = progress.load(),
+    exchange_.progress = songProgress(now, 0.0, songLength_);
+    show_.update(ShowStep{.songPosition = exchange_.progress.load(),
                           .clockTime = now,
                           .deltaTime = now - lastUpdate_,
                           .keys = {},

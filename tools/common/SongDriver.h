@@ -5,6 +5,7 @@
 // which the stills renderer and the video capture both rely on.
 #pragma once
 
+#include "core/GameExchange.h"
 #include "frame/Show.h"
 
 namespace velmora {
@@ -16,7 +17,8 @@ void installSongClock();
 
 class SongDriver {
 public:
-    SongDriver(Show& show, double songLength, int width, int height);
+    // Steps the game `exchange` holds and updates `show`, which shows it.
+    SongDriver(GameExchange& exchange, Show& show, double songLength, int width, int height);
 
     // The stills' stepping: the game up to at least `target` (a song
     // fraction), the show on a fixed grid of 1/64 s of song time, ending on a
@@ -37,6 +39,7 @@ public:
 private:
     void stepGame();
 
+    GameExchange& exchange_;
     Show& show_;
     double songLength_;
     int width_;

@@ -22,6 +22,7 @@
 #include "common/Interruption.h"
 #include "common/OutputFile.h"
 #include "common/ShowSession.h"
+#include "core/GameExchange.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
 #include "core/StageFolder.h"
@@ -187,7 +188,8 @@ int main(int argc, char** argv)
         if (songLength <= 0.0) {
             throw std::runtime_error(std::string("cannot read the song ") + songPath);
         }
-        ShowSession session(songLength);
+        GameExchange exchange;
+        ShowSession session(exchange, songLength);
         if (options.kind == StillsOptions::Kind::Stills) {
             renderStills(session, options, shownAs, readFiles);
         } else {
