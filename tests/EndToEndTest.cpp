@@ -29,6 +29,8 @@ using testing::Stage;
 const std::filesystem::path stageSource = VELMORA_STAGE_DIR;
 const std::filesystem::path shortSong = VELMORA_TEST_SONG;
 constexpr double shortSongSeconds = 4.0;
+// With --progress, said when the song is over, before the window closes.
+const std::string showEnd = "The song is over: the show ends";
 
 // The sound layer's one line when no audio device can be opened (as on CI
 // machines). It may or may not appear, depending on the machine.
@@ -537,6 +539,7 @@ TEST_P(StartPlays, TheRestOfTheSong)
     arguments.push_back("--progress");
     stage.passArguments(arguments);
     stage.timeLine("The show lasts ");
+    stage.timeEndLine(showEnd);
     const RunResult run = stage.run({{"MESA_DEBUG", "1"}}, 90s);
     ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
@@ -545,20 +548,23 @@ TEST_P(StartPlays, TheRestOfTheSong)
     if (c.realSong) {
         EXPECT_EQ(lines.front().rfind("Starting at 2:", 0), 0u) << lines.front();
         lines.erase(lines.begin());
-        EXPECT_EQ(lines, std::vector<std::string>{"The show lasts 3:00, the song's length"}) << describe(run);
+        EXPECT_EQ(lines, (std::vector<std::string>{"The show lasts 3:00, the song's length", showEnd}))
+            << describe(run);
     } else {
         EXPECT_EQ(lines, c.lines) << describe(run);
     }
     EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
-    ASSERT_TRUE(run.lineSeconds.has_value()) << describe(run);
-    const double played = run.seconds - *run.lineSeconds;
+    ASSERT_TRUE(run.lineSeconds.has_value() && run.endLineSeconds.has_value()) << describe(run);
+    // From the song's start to its end, as the program says them (the
+    // teardown after, which a loaded machine stretches, is not counted).
+    const double played = *run.endLineSeconds - *run.lineSeconds;
+    EXPECT_LT(run.seconds - *run.endLineSeconds, 30.0) << "the program did not end with the show";
     if (c.realSong) {
         EXPECT_LT(played, 60.0) << "the song's start was not played";
         return;
     }
     EXPECT_GE(played, c.songLeft - 0.5) << "ended before the song did";
-    // Nearer the rest of the song than the whole of it (the end takes a
-    // moment of its own).
+    // Nearer the rest of the song than the whole of it.
     const double limit =
         c.songLeft == shortSongSeconds ? shortSongSeconds + 2.0 : (c.songLeft + shortSongSeconds) / 2.0 + 0.5;
     EXPECT_LT(played, limit) << "the song's start was not played, or the show did not end with the song";
@@ -567,9 +573,9 @@ TEST_P(StartPlays, TheRestOfTheSong)
 const std::string lasts = "The show lasts 0:04, the song's length";
 INSTANTIATE_TEST_SUITE_P(
     , StartPlays,
-    ::testing::Values(StartCase{"FromTheStart", {}, {lasts}, shortSongSeconds},
-                      StartCase{"AtAFraction", {"--at", "0.5"}, {"Starting at 0:02 of 0:04", lasts}, 2.0},
-                      StartCase{"AtATime", {"--at", "0:03"}, {"Starting at 0:03 of 0:04", lasts}, 1.0},
+    ::testing::Values(StartCase{"FromTheStart", {}, {lasts, showEnd}, shortSongSeconds},
+                      StartCase{"AtAFraction", {"--at", "0.5"}, {"Starting at 0:02 of 0:04", lasts, showEnd}, 2.0},
+                      StartCase{"AtATime", {"--at", "0:03"}, {"Starting at 0:03 of 0:04", lasts, showEnd}, 1.0},
                       StartCase{"AtTheLastShotOfTheRealSong", {"--shot", "16"}, {}, 0.0, true}),
     testing::CaseName{});
 

@@ -132,6 +132,13 @@ const std::string glfwNoDisplay = "X11: The DISPLAY environment variable is miss
 const std::string noDisplayHint = "There is no display (DISPLAY is not set): run it under Xvfb (xvfb-run -a "
                                   "./velmora), or start it with ./run.sh, which does";
 
+// A run of another song must end as long after it began as the song lasts,
+// give or take the last frame. The program says so as the song starts, and
+// again when the song is over (before the teardown, which a sanitizer and a
+// loaded machine stretch).
+constexpr const char* songStartLine = "The show lasts ";
+constexpr const char* songEndLine = "The song is over: the show ends";
+
 // Said on any machine without a sound card, whatever the fault.
 const std::string soundOff = "Sound is off: no audio device (";
 // Said by every run that draws: the renderer and the quality, and on a
@@ -274,6 +281,7 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     }
     std::vector<std::string> allowed = e.prefixes;
     allowed.push_back(soundOff);
+    allowed.push_back(songEndLine);
     allowed.insert(allowed.end(), rendererNotices.begin(), rendererNotices.end());
     for (const std::string& line : lines) {
         const bool expected =
@@ -285,11 +293,6 @@ std::vector<std::string> judge(const Expectation& e, const RunResult& run)
     return problems;
 }
 
-// A run of another song must end as long after it began as the song lasts,
-// give or take the last frame and the teardown. The program says so as the
-// song starts.
-constexpr const char* songStartLine = "The show lasts ";
-
 void judgeSongLength(const Expectation& e, Outcome& o)
 {
     if (e.songSeconds <= 0.0 || o.run.exitCode != 0) {
@@ -300,7 +303,11 @@ void judgeSongLength(const Expectation& e, Outcome& o)
         return;
     }
     constexpr double slack = 5.0;
-    const double played = o.run.seconds - *o.run.lineSeconds;
+    if (!o.run.endLineSeconds) {
+        o.problems.push_back(std::string("never said \"") + songEndLine + "\" as the song ended");
+        return;
+    }
+    const double played = *o.run.endLineSeconds - *o.run.lineSeconds;
     if (played > e.songSeconds + slack) {
         o.problems.push_back("played " + std::to_string(played) + " s after the song started, longer than the song (" +
                              std::to_string(e.songSeconds) + " s)");
@@ -356,6 +363,7 @@ Outcome runWithFault(const Fault& fault)
     fault.apply(stage);
     stage.passArguments(fault.arguments);
     stage.timeLine(songStartLine);
+    stage.timeEndLine(songEndLine);
     Stage::Environment environment = sanitizerOptions();
     for (const auto& [name, value] : fault.environment) {
         environment[name] = value;

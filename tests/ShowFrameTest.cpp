@@ -31,17 +31,17 @@ protected:
     }
 
     // One render update at song position p, as the render thread makes it.
-    const FrameInputs& update(Show& show, double p, const MovementKeys& keys = {}, bool paused = false)
+    const FrameInputs& update(Show& shown, double p, const MovementKeys& keys = {}, bool paused = false)
     {
         exchange.progress = p;
-        show.update(ShowStep{.songPosition = p,
-                             .clockTime = p * 180.0,
-                             .deltaTime = 0.02,
-                             .keys = keys,
-                             .paused = paused,
-                             .width = 800,
-                             .height = 600});
-        return show.frame();
+        shown.update(ShowStep{.songPosition = p,
+                              .clockTime = p * 180.0,
+                              .deltaTime = 0.02,
+                              .keys = keys,
+                              .paused = paused,
+                              .width = 800,
+                              .height = 600});
+        return shown.frame();
     }
     const FrameInputs& update(double p) { return update(show, p); }
 

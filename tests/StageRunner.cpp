@@ -113,6 +113,16 @@ Stage::~Stage()
     fs::remove_all(root_, ignored);
 }
 
+namespace {
+
+// Whether `out` holds a line that starts with `prefix`.
+bool saysLine(const std::string& out, const std::string& prefix)
+{
+    return out.rfind(prefix, 0) == 0 || out.find("\n" + prefix) != std::string::npos;
+}
+
+}  // namespace
+
 RunResult Stage::run(const Environment& environment, std::chrono::seconds timeout, std::chrono::milliseconds delay,
                      const std::function<void(int pid)>& during) const
 {
@@ -183,12 +193,16 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
             break;
         }
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (!timedLine_.empty() && !result.lineSeconds &&
-            elapsed - (lookedAt - start) >= std::chrono::milliseconds(40)) {
+        const bool looking = (!timedLine_.empty() && !result.lineSeconds) ||
+                             (!timedEndLine_.empty() && result.lineSeconds && !result.endLineSeconds);
+        if (looking && elapsed - (lookedAt - start) >= std::chrono::milliseconds(40)) {
             lookedAt = std::chrono::steady_clock::now();
             const std::string out = readFile(outPath);
-            if (out.rfind(timedLine_, 0) == 0 || out.find("\n" + timedLine_) != std::string::npos) {
-                result.lineSeconds = std::chrono::duration<double>(elapsed).count();
+            const double now = std::chrono::duration<double>(elapsed).count();
+            if (!result.lineSeconds && saysLine(out, timedLine_)) {
+                result.lineSeconds = now;
+            } else if (result.lineSeconds && !timedEndLine_.empty() && saysLine(out, timedEndLine_)) {
+                result.endLineSeconds = now;
             }
         }
         if (!duringDone && elapsed >= delay && (timedLine_.empty() || result.lineSeconds)) {
@@ -213,10 +227,11 @@ RunResult Stage::run(const Environment& environment, std::chrono::seconds timeou
     }
     result.out = readFile(outPath);
     result.err = readFile(errPath);
-    const bool saidAtLast =
-        result.out.rfind(timedLine_, 0) == 0 || result.out.find("\n" + timedLine_) != std::string::npos;
-    if (!timedLine_.empty() && !result.lineSeconds && saidAtLast) {
+    if (!timedLine_.empty() && !result.lineSeconds && saysLine(result.out, timedLine_)) {
         result.lineSeconds = result.seconds;  // said in the last moments of the run
+    }
+    if (!timedEndLine_.empty() && result.lineSeconds && !result.endLineSeconds && saysLine(result.out, timedEndLine_)) {
+        result.endLineSeconds = result.seconds;
     }
     return result;
 }

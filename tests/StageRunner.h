@@ -27,6 +27,8 @@ struct RunResult {
     // When the line timed by Stage::timeLine was first seen, from the start
     // (within a few tens of milliseconds); unset if it never was.
     std::optional<double> lineSeconds;
+    // The same for the line timed by Stage::timeEndLine.
+    std::optional<double> endLineSeconds;
 
     std::vector<std::string> outLines() const;
 };
@@ -52,6 +54,10 @@ public:
     void startIn(std::filesystem::path relative) { startIn_ = std::move(relative); }
     // Later runs note when a line starting with `prefix` is first printed.
     void timeLine(std::string prefix) { timedLine_ = std::move(prefix); }
+    // ... and when a line starting with `prefix` is first printed after it
+    // (the show's end, say, before the teardown that a loaded machine or a
+    // sanitizer stretches).
+    void timeEndLine(std::string prefix) { timedEndLine_ = std::move(prefix); }
     // Later runs may map at most this many bytes (0: no limit).
     void limitAddressSpace(unsigned long long bytes) { addressSpace_ = bytes; }
     std::filesystem::path asset(const std::string& relative) const { return root_ / "assets" / relative; }
@@ -72,6 +78,7 @@ private:
     std::filesystem::path startIn_ = "bin";
     unsigned long long addressSpace_ = 0;
     std::string timedLine_;
+    std::string timedEndLine_;
 };
 
 // An X server of its own with one screen of width x height, for runs that

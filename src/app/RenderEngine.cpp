@@ -60,6 +60,8 @@ int RenderEngine::run()
         // Nothing else would end the simulation loop: the song may never
         // have started, so the song position may stay below 1.
         exchange_.quit.store(true);
+    } else if (progressLines_ && exchange_.progress.load() >= 1.0) {
+        std::cout << showEndLine << std::endl;
     }
     shutdown();
     return status;

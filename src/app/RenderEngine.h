@@ -25,14 +25,18 @@ namespace velmora {
 
 // What the program prints when an allocation fails, before its failure exit.
 inline constexpr const char* outOfMemoryLine = "Out of memory: the show cannot go on";
+// With --progress, what the program says when the song is over, before it
+// closes its window.
+inline constexpr const char* showEndLine = "The song is over: the show ends";
 
 class RenderEngine {
 public:
     // The show of the game `exchange` holds, which the render thread shares
     // with the simulation thread. The show starts at `start` (the song's
     // beginning unless told).
-    // `progressLines`: say the show's length as it starts and, on a
-    // terminal, where it is every ten seconds (./run.sh asks for it).
+    // `progressLines`: say the show's length as it starts, on a terminal
+    // where it is every ten seconds, and its end with the song (./run.sh
+    // asks for it).
     // `stop` (if given) ends the show at the next frame once a stop signal
     // came.
     explicit RenderEngine(GameExchange& exchange, StartPoint start = {}, bool progressLines = false,
