@@ -31,6 +31,8 @@ const std::filesystem::path shortSong = VELMORA_TEST_SONG;
 constexpr double shortSongSeconds = 4.0;
 // With --progress, said when the song is over, before the window closes.
 const std::string showEnd = "The song is over: the show ends";
+// With --progress, said as the short song starts.
+const std::string lasts = "The show lasts 0:04, the song's length";
 
 // The sound layer's one line when no audio device can be opened (as on CI
 // machines). It may or may not appear, depending on the machine.
@@ -439,6 +441,28 @@ struct StopCase {
 
 class StopSignal : public ::testing::TestWithParam<StopCase> {};
 
+// Started with --paused, the show holds its first frame: it says where it
+// holds, and it is still there, song and all, well past the song's length
+// (a stop signal ends it).
+TEST(StartPaused, HoldsTheFirstFrameUntilPlayed)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Stage stage(stageSource, shortSong);
+    std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n";
+    stage.passArguments({"--at", "0.5", "--paused", "--progress"});
+    stage.timeLine("Paused at ");
+    // Stopped once it said it holds and 15 s after it began: the 2 s left of
+    // the song would have ended it by then, start-up and all, on any machine
+    // the other tests pass on.
+    const RunResult run = stage.run({}, 60s, 15s, [](int pid) { kill(pid, SIGTERM); });
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 143) << describe(run);
+    const std::vector<std::string> lines = linesWithoutSoundNotice(run);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Starting at 0:02 of 0:04", lasts, "Paused at 0:02"})) << describe(run);
+}
+
 TEST_P(StopSignal, EndsTheShowWithItsExitCode)
 {
     if (!haveDisplay()) {
@@ -570,7 +594,6 @@ TEST_P(StartPlays, TheRestOfTheSong)
     EXPECT_LT(played, limit) << "the song's start was not played, or the show did not end with the song";
 }
 
-const std::string lasts = "The show lasts 0:04, the song's length";
 INSTANTIATE_TEST_SUITE_P(
     , StartPlays,
     ::testing::Values(StartCase{"FromTheStart", {}, {lasts, showEnd}, shortSongSeconds},

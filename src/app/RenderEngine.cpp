@@ -182,6 +182,9 @@ void RenderEngine::startSong()
     if (progressLines_) {
         std::cout << "The show lasts " << minutesAndSeconds(songLength_) << ", the song's length" << std::endl;
     }
+    if (start_.paused) {
+        togglePause();  // held on the first frame, which is on screen
+    }
 }
 
 void RenderEngine::drawFirstFrame()

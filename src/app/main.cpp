@@ -56,6 +56,8 @@ int main(int argc, char** argv)
                 },
                 "N"));
     atOption->excludes(shotOption);
+    bool paused = false;
+    app.add_flag("--paused", paused, "Start paused on the first frame (P plays)");
     bool progressLines = false;
     app.add_flag("--progress", progressLines,
                  "Say the show's length as it starts and, on a terminal, where it is every ten seconds");
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
         } else if (*shotOption) {
             start = {StartPoint::Kind::Shot, static_cast<double>(shot)};
         }
+        start.paused = paused;
     } catch (const CLI::ParseError& error) {
         // --help ends with 0; wrong arguments with 2, as the tools' do.
         return app.exit(error) == 0 ? 0 : 2;

@@ -13,7 +13,8 @@ namespace velmora {
 struct StartPoint {
     enum class Kind { Fraction, Seconds, Shot };
     Kind kind = Kind::Fraction;
-    double value = 0.0;  // the fraction, the seconds or the shot's number
+    double value = 0.0;   // the fraction, the seconds or the shot's number
+    bool paused = false;  // --paused: the show starts paused on its first frame
     bool operator==(const StartPoint&) const = default;
 };
 
