@@ -195,6 +195,11 @@ TEST(RealTimeShow, FullScreenScriptedCameraShowsTheSceneThroughTheSong)
     // starts, after the window, the models and the shaders are ready (which
     // takes seconds on a busy machine).
     stage.passArguments({"--progress"});
+    // The song's start and end as the program says them, watched apart from
+    // the screenshots (a screenshot of the whole screen takes a while on a
+    // busy machine, and the taker looks at the output only between them).
+    stage.timeLine("The show lasts ");
+    stage.timeEndLine("The song is over: the show ends");
     std::vector<Screenshot> shots;
     RunResult run;
     double songStart = -1.0;
@@ -208,9 +213,13 @@ TEST(RealTimeShow, FullScreenScriptedCameraShowsTheSceneThroughTheSong)
     ASSERT_FALSE(run.crashed) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
     ASSERT_GE(songStart, 0.0) << "the song never started\n" << describe(run);
-    EXPECT_GE(run.seconds - songStart, songSeconds - ScreenshotTaker::look) << "the run lasts as long as the song";
+    ASSERT_TRUE(run.lineSeconds && run.endLineSeconds) << "the song never started or never ended\n" << describe(run);
+    // Each line is seen within a few tens of milliseconds of its printing.
+    const double played = *run.endLineSeconds - *run.lineSeconds;
+    EXPECT_GE(played, songSeconds - 0.25) << "the run lasts as long as the song";
     // It ends at the first frame after the song does (a second or two here).
-    EXPECT_LT(run.seconds - songStart, songSeconds + 5.0) << "and ends with it";
+    EXPECT_LT(played, songSeconds + 5.0) << "and ends with it";
+    EXPECT_LT(run.seconds - *run.endLineSeconds, 30.0) << "the program ends after the show";
 
     // A screenshot shows a frame whose song position was taken when the
     // frame began, up to a frame's time (and the screenshot's) before.
