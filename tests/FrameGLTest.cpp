@@ -157,10 +157,12 @@ TEST_F(FrameGL, AStruckWallRipplesInTheFrame)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// At the end the credits come up over the picture: the frame once they are
-// fully there is not the frame just before they begin (the same scene, sun
-// and camera; only the song position differs). A composition that drew the
-// last frames with the program left without the credits' code would show none.
+// At the end the credits come up over the picture, in a square as tall as
+// the frame and centred: from just before they begin to once they are fully
+// there the picture changes inside that square far more than beside it
+// (where only what the song's position moves elsewhere changes). A
+// composition that drew the last frames with the program left without the
+// credits' code would change both alike.
 TEST_F(FrameGL, TheCreditsComeUpOverTheLastFrames)
 {
     const glm::vec3 eye{0.0f, -12.0f, 12.0f};
@@ -169,11 +171,22 @@ TEST_F(FrameGL, TheCreditsComeUpOverTheLastFrames)
     credits.songPosition = moments::creditsFull + 0.005;
     const std::vector<int> plain = draw(before);
     const std::vector<int> titled = draw(credits);
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        changed += std::abs(plain[i] - titled[i]) > 30 ? 1 : 0;
-    }
-    EXPECT_GT(changed, plain.size() / 20) << "no credits over the last frames";
+    // The mean change of the columns [from, to).
+    const auto change = [&](int from, int to) {
+        double sum = 0.0;
+        for (int y = 0; y < frameHeight; ++y) {
+            for (int x = from; x < to; ++x) {
+                const auto i = static_cast<std::size_t>(y * frameWidth + x);
+                sum += std::abs(plain[i] - titled[i]);
+            }
+        }
+        return sum / static_cast<double>((to - from) * frameHeight);
+    };
+    constexpr int squareFrom = (frameWidth - frameHeight) / 2;
+    const double inside = change(squareFrom + 4, squareFrom + frameHeight - 4);
+    const double beside = (change(0, squareFrom - 1) + change(squareFrom + frameHeight + 1, frameWidth)) / 2.0;
+    EXPECT_GT(inside, beside + 20.0) << "no credits over the last frames (change inside " << inside << ", beside "
+                                     << beside << ")";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
