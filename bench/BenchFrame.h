@@ -16,12 +16,12 @@
 
 namespace velmora::bench {
 
-inline FrameInputs busyFrame(Show& show, GameExchange& exchange, double songPosition)
+inline FrameInputs busyFrame(Show& show, GameExchange& exchange, double songPosition, int width, int height)
 {
     show.camera().position = {30.0f, 10.0f, 90.0f};
     FrameInputs frame;
-    frame.width = settings.width;
-    frame.height = settings.height;
+    frame.width = width;
+    frame.height = height;
     frame.view = show.camera().viewMatrix();
     frame.projection = sceneProjection(static_cast<float>(frame.width) / static_cast<float>(frame.height));
     frame.cameraPosition = show.camera().position;

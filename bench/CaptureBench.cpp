@@ -83,7 +83,8 @@ try {
         std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [serial|overlapped]]]\n", argv[0]);
         return 2;
     }
-    useOfflineSettings(std::atoi(argv[1]), std::atoi(argv[2]));
+    Settings settings;
+    useOfflineSettings(settings, std::atoi(argv[1]), std::atoi(argv[2]));
     const long frames = argc > 3 ? std::atol(argv[3]) : 20;
     const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
     const std::string only = argc > 5 ? argv[5] : "";
@@ -96,7 +97,7 @@ try {
         return 1;
     }
     GameExchange exchange;
-    ShowSession session(exchange, songLength);
+    ShowSession session(exchange, settings, songLength);
     Show& show = session.show();
     SongDriver& driver = session.driver();
     const FramePlan whole(songLength, fps, 0.0, 1.0);

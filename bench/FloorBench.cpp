@@ -197,6 +197,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION]]\n", argv[0]);
         return 2;
     }
+    Settings settings;
     settings.width = std::atoi(argv[1]);
     settings.height = std::atoi(argv[2]);
     const int frames = argc > 3 ? std::atoi(argv[3]) : 20;
@@ -207,13 +208,14 @@ int main(int argc, char** argv)
     GameExchange exchange;
     exchange.simulation = std::make_shared<Simulation>(exchange);  // lays the brick field out
     Show show(settings, exchange);
-    std::unique_ptr<DrawingSurface> surface = DrawingSurface::open(settings, show.camera());
+    std::unique_ptr<DrawingSurface> surface = DrawingSurface::open(settings, show.camera(), exchange.clock);
     if (!surface) {
         return 1;
     }
     {
         // Everything GL lives in this scope, gone before the window.
         SceneModels scene(exchange.brickPositions);
+        const ScreenQuad quad;
         ShadowMap shadowMap;
         RenderTarget multisampled("lit scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,
                                   GL_FLOAT, true);
@@ -268,7 +270,7 @@ int main(int argc, char** argv)
                  glUseProgram(copy.id());
                  glActiveTexture(GL_TEXTURE0);
                  glBindTexture(GL_TEXTURE_2D, half.colorTexture());
-                 drawScreenQuad();
+                 quad.draw();
              }},
         };
         if (sunLightsTheAir(sun)) {
@@ -277,7 +279,7 @@ int main(int argc, char** argv)
                                  glUseProgram(copy.id());
                                  glActiveTexture(GL_TEXTURE0);
                                  glBindTexture(GL_TEXTURE_2D, resolved.colorTexture());
-                                 drawScreenQuad();
+                                 quad.draw();
                              }});
         }
         // The reference quad, depth-tested as the lit pass draws.
@@ -300,7 +302,7 @@ int main(int argc, char** argv)
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture());
             glUniform1i(at(lit, "shadowMap"), 0);
-            drawScreenQuad();
+            quad.draw();
         };
         parts.push_back({"lit quad", 1, [&] { drawLitQuad(multisampled); }});
         // Not in the floor: the same quad again, behind the first everywhere,

@@ -35,8 +35,8 @@ double threadCpuSeconds(pthread_t thread)
 int main()
 {
     using namespace velmora;
-    clock::setSource(steadySeconds);
     GameExchange exchange;
+    exchange.clock.setSource(steadySeconds);
     exchange.simulation = std::make_shared<Simulation>(exchange);
     exchange.progress = 0.5;
 

@@ -42,15 +42,16 @@ std::unique_ptr<ParticleSystem> brickBurst(ParticlePrograms& programs)
 
 int main()
 {
+    Settings settings;
     GameExchange exchange;
     exchange.simulation = std::make_shared<Simulation>(exchange);
     Show show(settings, exchange);
-    std::unique_ptr<DrawingSurface> surface = DrawingSurface::open(settings, show.camera());
+    std::unique_ptr<DrawingSurface> surface = DrawingSurface::open(settings, show.camera(), exchange.clock);
     if (!surface) {
         return 1;
     }
     show.createFrame(settings.width, settings.height);
-    const FrameInputs frame = bench::busyFrame(show, exchange, 0.32);
+    const FrameInputs frame = bench::busyFrame(show, exchange, 0.32, settings.width, settings.height);
     const PassState scene = show.renderer().lightingPass().passState();
     applyPassState(scene);
     show.renderer().lightingPass().target().bindAndClear();

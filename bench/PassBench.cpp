@@ -32,7 +32,6 @@
 
 namespace {
 
-using velmora::bench::Clock;
 using velmora::bench::timed;
 
 struct Series {
@@ -59,6 +58,7 @@ try {
         std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]\n", argv[0]);
         return 2;
     }
+    Settings settings;
     settings.width = std::atoi(argv[1]);
     settings.height = std::atoi(argv[2]);
     const int frames = argc > 3 ? std::atoi(argv[3]) : 30;
@@ -74,12 +74,12 @@ try {
 
     // The frame's inputs are set by hand below: no song drives this show.
     GameExchange exchange;
-    ShowSession session(exchange, 0.0);
+    ShowSession session(exchange, settings, 0.0);
     Show& show = session.show();
     Renderer& renderer = show.renderer();
 
     // The frame's inputs at that moment, with live particles besides.
-    const FrameInputs frame = bench::busyFrame(show, exchange, songPosition);
+    const FrameInputs frame = bench::busyFrame(show, exchange, songPosition, settings.width, settings.height);
     renderer.setQuality(quality->level, 1.0f);
     renderer.resize(frame.width, frame.height);
     // All passes but the last draw at the scene's size.
@@ -96,7 +96,7 @@ try {
     }
     Series whole{"whole frame", {}};
     for (int frameIndex = 0; frameIndex < frames + 3; ++frameIndex) {
-        const auto frameStart = Clock::now();
+        const auto frameStart = std::chrono::steady_clock::now();
         std::vector<double> times;
         for (const FramePass& pass : Renderer::passes()) {
             const FrameInputs& inputs = pass.atWindowSize ? frame : scene;
@@ -105,7 +105,8 @@ try {
         }
         session.surface().present();
         glFinish();
-        const double w = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        const double w =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         if (frameIndex >= 3) {  // the first frames compile shaders and fault pages in
             for (std::size_t i = 0; i < passes.size(); ++i) {
                 passes[i].samples.push_back(times[i]);

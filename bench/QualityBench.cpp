@@ -82,10 +82,11 @@ try {
     }
     std::sort(positions.begin(), positions.end());  // the game only plays forward
 
-    if (loadSettings() != 0) {
+    Settings settings;
+    if (loadSettings(settings) != 0) {
         return 1;
     }
-    useOfflineSettings(std::atoi(arguments[0].c_str()), std::atoi(arguments[1].c_str()));
+    useOfflineSettings(settings, std::atoi(arguments[0].c_str()), std::atoi(arguments[1].c_str()));
     const std::vector<tools::FileIdentity> readFiles = tools::stageReadFiles();
     tools::OutputFile strip(std::filesystem::absolute(arguments[2]), overwrite, readFiles, arguments[2]);
     const double songLength = readSongLength();
@@ -94,7 +95,7 @@ try {
         return 1;
     }
     GameExchange exchange;
-    ShowSession session(exchange, songLength);
+    ShowSession session(exchange, settings, songLength);
     Renderer& renderer = session.show().renderer();
 
     std::vector<LevelResult> results;

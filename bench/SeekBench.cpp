@@ -28,10 +28,10 @@ void BM_SeekTheShow(benchmark::State& state)
 {
     const double target = static_cast<double>(state.range(0)) / 1000.0;
     constexpr double songLength = 180.0;
-    clock::setSource(fixedClock);
     Settings chosen;
     chosen.cameraMode = "auto";
     GameExchange exchange;
+    exchange.clock.setSource(fixedClock);
     Show show(chosen, exchange);
     for (auto _ : state) {
         replayGameTo(exchange, target, songLength);
@@ -46,7 +46,6 @@ void BM_SeekTheShow(benchmark::State& state)
                              .height = 768});
         benchmark::DoNotOptimize(show.frame().view);
     }
-    clock::setSource(nullptr);
 }
 // Into the first shot, the first drop's, the big drop's (0.745), the last
 // second, and the end of shots that are long.

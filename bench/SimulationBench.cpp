@@ -37,8 +37,8 @@ void resetGame(GameExchange& exchange, Simulation& game, const glm::vec3& start)
 // so the ball stays in the region being measured and the queues stay small.
 void stepFrom(benchmark::State& state, const glm::vec3& start, float ceiling, float floor)
 {
-    clock::setSource(fixedClock);
     GameExchange exchange;
+    exchange.clock.setSource(fixedClock);
     exchange.progress = 0.5;
     exchange.logicDeltaTime = 1.0 / 512.0;
     Simulation game(exchange);
@@ -55,7 +55,6 @@ void stepFrom(benchmark::State& state, const glm::vec3& start, float ceiling, fl
             state.ResumeTiming();
         }
     }
-    clock::setSource(nullptr);
 }
 
 void BM_StepInTheOpen(benchmark::State& state)
@@ -76,13 +75,12 @@ BENCHMARK(BM_StepInTheBrickField)->Repetitions(5)->ReportAggregatesOnly(true);
 // (a start or a seek anywhere else costs its share of it).
 void BM_ReplayTheWholeSong(benchmark::State& state)
 {
-    clock::setSource(fixedClock);
     GameExchange exchange;
+    exchange.clock.setSource(fixedClock);
     for (auto _ : state) {
         replayGameTo(exchange, 1.0, 180.0);
         benchmark::DoNotOptimize(exchange.simulation->ball);
     }
-    clock::setSource(nullptr);
 }
 BENCHMARK(BM_ReplayTheWholeSong)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 

@@ -52,7 +52,7 @@ double steadySeconds()
 
 TEST_F(SharedStateTest, BeforeTheGameStartsTheLoopRunsButNeverSteps)
 {
-    clock::setSource(steadySeconds);
+    exchange.clock.setSource(steadySeconds);
     exchange.simulation = std::make_shared<Simulation>(exchange);
     exchange.progress = 0.135;  // at the threshold, not above it
     runLoopFor(exchange, std::chrono::milliseconds(60));
@@ -62,7 +62,7 @@ TEST_F(SharedStateTest, BeforeTheGameStartsTheLoopRunsButNeverSteps)
 
 TEST_F(SharedStateTest, DuringTheSongTheLoopStepsAtMost512TimesASecond)
 {
-    clock::setSource(steadySeconds);
+    exchange.clock.setSource(steadySeconds);
     exchange.simulation = std::make_shared<Simulation>(exchange);
     exchange.progress = 0.2;
     runLoopFor(exchange, std::chrono::milliseconds(100));

@@ -11,22 +11,14 @@
 
 namespace velmora::testing {
 
-inline double fakeClockReading = 0.0;
-inline double fakeClock()
-{
-    return fakeClockReading;
-}
-
 class SharedStateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fakeClockReading = 12.5;
-        clock::setSource(fakeClock);
+        exchange.clock.setSource([] { return 12.5; });
     }
-    void TearDown() override { clock::setSource(nullptr); }
 
-    GameExchange exchange;  // fresh: the game before its start
+    GameExchange exchange;  // fresh: the game before its start, on a clock standing at 12.5 s
 };
 
 }  // namespace velmora::testing

@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         SharedStateTest::SetUp();
-        installSongClock();
+        installSongClock(exchange.clock);
         exchange.simulation = std::make_shared<Simulation>(exchange);
         Settings chosen;
         chosen.cameraMode = "auto";

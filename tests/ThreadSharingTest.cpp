@@ -34,7 +34,7 @@ struct ConsumerTally {
 // the walls' ripples).
 void consumeOneFrame(GameExchange& exchange, ConsumerTally& tally, glm::vec3& lastBall)
 {
-    const SimulationTake take = takeFromSimulation(exchange, clock::now());
+    const SimulationTake take = takeFromSimulation(exchange, exchange.clock.now());
     if (take.ballPosition != lastBall) {
         ++tally.ballMoves;
         lastBall = take.ballPosition;
@@ -51,7 +51,7 @@ void consumeOneFrame(GameExchange& exchange, ConsumerTally& tally, glm::vec3& la
 
 TEST_F(SharedStateTest, SimulationThreadAgainstARenderSideConsumerLosesNothing)
 {
-    clock::setSource(steadySeconds);
+    exchange.clock.setSource(steadySeconds);
     exchange.simulation = std::make_shared<Simulation>(exchange);
     const std::size_t bricksAtStart = exchange.brickPositions.size();
     exchange.progress = 0.9;  // late in the song: the ball flies fast, hitting walls and bricks

@@ -26,8 +26,10 @@
 
 namespace velmora {
 
-RenderEngine::RenderEngine(GameExchange& exchange, StartPoint start, bool progressLines, const StopSignals* stop)
+RenderEngine::RenderEngine(GameExchange& exchange, Settings& chosen, StartPoint start, bool progressLines,
+                           const StopSignals* stop)
     : exchange_(exchange),
+      settings_(chosen),
       start_(start),
       progressLines_(progressLines),
       stop_(stop)
@@ -44,7 +46,7 @@ int RenderEngine::run()
     try {
         status = init();
         while (status == 0 && !exchange_.quit.load() && !stopAsked() && exchange_.progress.load() < 1.0) {
-            const double began = clock::now();
+            const double began = exchange_.clock.now();
             update();
             render();
             holdFrameRate(began);
@@ -72,13 +74,15 @@ int RenderEngine::init()
     if (openSong() != 0) {
         return -1;
     }
-    show_.emplace(settings, exchange_);
+    show_.emplace(settings_, exchange_);
     input_.steer(show_->camera());
-    window_ = openWindow(settings, input_);
+    input_.followSize(settings_);
+    glfw_.emplace(exchange_.clock);
+    window_ = openWindow(settings_, input_, *glfw_);
     if (window_ == nullptr) {
         return -1;
     }
-    show_->createFrame(settings.width, settings.height);
+    show_->createFrame(settings_.width, settings_.height);
     shaderReloader_.emplace(show_->renderer().programs());
     startQuality();
     startSong();
@@ -89,15 +93,15 @@ void RenderEngine::startQuality()
 {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer != nullptr ? renderer : "an unknown renderer";
-    std::cout << "Rendering with " << name << " at quality " << qualityName(settings.quality) << std::endl;
-    if (settings.quality.automatic) {
-        governor_.emplace(settings.targetFps);
+    std::cout << "Rendering with " << name << " at quality " << qualityName(settings_.quality) << std::endl;
+    if (settings_.quality.automatic) {
+        governor_.emplace(settings_.targetFps);
         return;
     }
-    show_->renderer().setQuality(settings.quality.level, 1.0f);
+    show_->renderer().setQuality(settings_.quality.level, 1.0f);
     const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                           name.find("Software") != std::string::npos;
-    if (software && settings.quality.level == QualityLevel::Full) {
+    if (software && settings_.quality.level == QualityLevel::Full) {
         std::cout << "The frames are drawn in software: quality = auto under [render] in " << settingsPath
                   << " plays smoothly" << std::endl;
     }
@@ -105,12 +109,12 @@ void RenderEngine::startQuality()
 
 void RenderEngine::holdFrameRate(double began)
 {
-    const double drawn = clock::now();
+    const double drawn = exchange_.clock.now();
     lastFrameWork_ = drawn - began;
-    if (settings.maxFps <= 0) {
+    if (settings_.maxFps <= 0) {
         return;
     }
-    const double wait = began + 1.0 / settings.maxFps - drawn;
+    const double wait = began + 1.0 / settings_.maxFps - drawn;
     if (wait > 0.0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
@@ -124,12 +128,12 @@ void RenderEngine::governQuality()
     const RenderQuality before = governor_->current();
     // Capped, a frame lasts at least the cap's interval: the governor judges
     // the time the frame took to draw, not the time it was held.
-    const double frameSeconds = settings.maxFps > 0 ? lastFrameWork_ : exchange_.renderDeltaTime.load();
+    const double frameSeconds = settings_.maxFps > 0 ? lastFrameWork_ : exchange_.renderDeltaTime.load();
     const RenderQuality next = governor_->update(frameSeconds);
     show_->renderer().setQuality(next.level, next.scale);
     if (next.level != before.level) {
         std::cout << "Quality " << qualityRow(next.level).name << " (was " << qualityRow(before.level).name
-                  << "), to hold " << settings.targetFps << " frames a second" << std::endl;
+                  << "), to hold " << settings_.targetFps << " frames a second" << std::endl;
     }
 }
 
@@ -142,7 +146,7 @@ int RenderEngine::openSong()
         std::cout << "Failed to play the song '" << songPath << "'" << std::endl;
         return -1;
     }
-    soundEngine_->setSoundVolume(settings.musicTheme ? 1.0f : 0.0f);
+    soundEngine_->setSoundVolume(settings_.musicTheme ? 1.0f : 0.0f);
     songLength_ = songLengthSeconds(music_->getPlayLength());
     for (const CameraPath& shot : prepareFlight(flightTable)) {
         shotStarts_.push_back(static_cast<double>(shot.front().time));
@@ -166,7 +170,7 @@ void RenderEngine::startSong()
 {
     if (startFraction_ > 0.0) {
         replayGameTo(exchange_, startFraction_, songLength_);
-        show_->jumpTo(startFraction_, clock::now());
+        show_->jumpTo(startFraction_, exchange_.clock.now());
         input_.steer(show_->camera());
         std::cout << "Starting at " << minutesAndSeconds(startFraction_ * songLength_) << " of "
                   << minutesAndSeconds(songLength_) << std::endl;
@@ -174,10 +178,10 @@ void RenderEngine::startSong()
     drawFirstFrame();
     musicPlayer_.emplace(*music_);
     transport_.emplace(songLength_, *musicPlayer_);
-    transport_->start(startFraction_, clock::now());
+    transport_->start(startFraction_, exchange_.clock.now());
     // The first frame's step is from now, wherever the song starts.
-    lastFrameTime_ = clock::now();
-    statusAt_ = clock::now();
+    lastFrameTime_ = exchange_.clock.now();
+    statusAt_ = exchange_.clock.now();
     progressAt_ = statusAt_;
     if (progressLines_) {
         std::cout << "The show lasts " << minutesAndSeconds(songLength_) << ", the song's length" << std::endl;
@@ -196,7 +200,7 @@ void RenderEngine::drawFirstFrame()
     const DelayedNotice preparing(std::chrono::seconds(1), [] { std::cout << preparingLine << std::endl; });
     exchange_.gameHeld.store(true);
     exchange_.progress.store(startFraction_);
-    const double now = clock::now();
+    const double now = exchange_.clock.now();
     exchange_.frameTime.store(now);
     exchange_.renderDeltaTime.store(0.0);
     show_->update(ShowStep{.songPosition = startFraction_,
@@ -204,8 +208,8 @@ void RenderEngine::drawFirstFrame()
                            .deltaTime = 0.0,
                            .keys = {},
                            .paused = false,
-                           .width = settings.width,
-                           .height = settings.height});
+                           .width = settings_.width,
+                           .height = settings_.height});
     render();
     glFinish();  // drawn, not only queued
     exchange_.gameHeld.store(false);
@@ -214,9 +218,9 @@ void RenderEngine::drawFirstFrame()
 void RenderEngine::seekTo(double target)
 {
     replayGameTo(exchange_, target, songLength_);
-    show_->jumpTo(target, clock::now());
+    show_->jumpTo(target, exchange_.clock.now());
     input_.steer(show_->camera());  // the scripted camera may be a new one
-    const double now = clock::now();
+    const double now = exchange_.clock.now();
     transport_->seekTo(target, now);
     exchange_.frameTime.store(now);
     std::cout << "Seek to " << minutesAndSeconds(target * songLength_) << " (shot " << shotAt(target, shotStarts_)
@@ -226,7 +230,7 @@ void RenderEngine::seekTo(double target)
 void RenderEngine::showStatus(bool now)
 {
     ++framesSinceStatus_;
-    const double elapsed = clock::now() - statusAt_;
+    const double elapsed = exchange_.clock.now() - statusAt_;
     if (!now && elapsed < 0.25) {
         return;
     }
@@ -234,9 +238,9 @@ void RenderEngine::showStatus(bool now)
         framesPerSecond_ = framesSinceStatus_ / elapsed;
     }
     framesSinceStatus_ = 0;
-    statusAt_ = clock::now();
+    statusAt_ = exchange_.clock.now();
     const double position = exchange_.progress.load();
-    const std::string title = statusTitle(settings.title, position * songLength_, songLength_,
+    const std::string title = statusTitle(settings_.title, position * songLength_, songLength_,
                                           shotAt(position, shotStarts_), transport_->paused(), framesPerSecond_);
     glfwSetWindowTitle(window_, title.c_str());
     // Whole lines, so the program's other lines never land inside one.
@@ -251,7 +255,7 @@ void RenderEngine::showStatus(bool now)
 
 void RenderEngine::advanceClock()
 {
-    currentTime_ = clock::now();
+    currentTime_ = exchange_.clock.now();
     exchange_.renderDeltaTime.store(currentTime_ - lastFrameTime_);
     lastFrameTime_ = currentTime_;
     if (transport_->paused()) {
@@ -276,14 +280,14 @@ void RenderEngine::togglePause()
 {
     const std::string at = minutesAndSeconds(exchange_.progress.load() * songLength_);
     if (!transport_->paused()) {
-        transport_->pause(clock::now());
+        transport_->pause(exchange_.clock.now());
         exchange_.gameHeld.store(true);
         std::cout << "Paused at " << at << std::endl;
         return;
     }
     // The clock and the song go on from the position they stopped at, so
     // picture and sound stay together.
-    transport_->resume(clock::now());
+    transport_->resume(exchange_.clock.now());
     exchange_.gameHeld.store(false);
     std::cout << "Playing from " << at << std::endl;
 }
@@ -296,10 +300,10 @@ void RenderEngine::reloadShaders()
     std::vector<std::string> said;
     if (input_.takeReloadRequests() > 0) {
         said = shaderReloader_->reloadAll();
-        shadersLookedAt_ = clock::now();
-    } else if (clock::now() - shadersLookedAt_ >= lookInterval) {
+        shadersLookedAt_ = exchange_.clock.now();
+    } else if (exchange_.clock.now() - shadersLookedAt_ >= lookInterval) {
         said = shaderReloader_->reloadChanged();
-        shadersLookedAt_ = clock::now();
+        shadersLookedAt_ = exchange_.clock.now();
     }
     for (const std::string& line : said) {
         std::cout << line << std::endl;
@@ -327,8 +331,8 @@ void RenderEngine::update()
                            .deltaTime = exchange_.renderDeltaTime.load(),
                            .keys = pollMovementKeys(window_),
                            .paused = transport_->paused(),
-                           .width = settings.width,
-                           .height = settings.height});
+                           .width = settings_.width,
+                           .height = settings_.height});
 }
 
 void RenderEngine::render()
@@ -349,7 +353,7 @@ void RenderEngine::shutdown()
     musicPlayer_.reset();
     music_ = nullptr;
     soundEngine_.reset();
-    closeWindow();
+    glfw_.reset();  // the window goes with GLFW
     window_ = nullptr;
 }
 

@@ -8,11 +8,13 @@
 #include "audio/SoundEngine.h"
 #include "core/FrameRateGovernor.h"
 #include "core/GameExchange.h"
+#include "core/Settings.h"
 #include "core/SongTransport.h"
 #include "core/StartPoint.h"
 #include "frame/Show.h"
 #include "platform/InputCallbacks.h"
 #include "platform/StopSignals.h"
+#include "platform/Window.h"
 #include "render/ShaderReloader.h"
 
 #include <memory>
@@ -39,8 +41,10 @@ public:
     // asks for it).
     // `stop` (if given) ends the show at the next frame once a stop signal
     // came.
-    explicit RenderEngine(GameExchange& exchange, StartPoint start = {}, bool progressLines = false,
-                          const StopSignals* stop = nullptr);
+    // `chosen`: the settings read for the run; the render thread's own from
+    // here on (it rewrites the size for full screen and on a resize).
+    RenderEngine(GameExchange& exchange, Settings& chosen, StartPoint start = {}, bool progressLines = false,
+                 const StopSignals* stop = nullptr);
     RenderEngine(const RenderEngine&) = delete;
     RenderEngine& operator=(const RenderEngine&) = delete;
     ~RenderEngine();
@@ -109,12 +113,14 @@ private:
     };
 
     GameExchange& exchange_;
+    Settings& settings_;
     std::optional<Show> show_;
     std::optional<FrameRateGovernor> governor_;
     std::optional<ShaderReloader> shaderReloader_;  // over the frame's programs
     double shadersLookedAt_ = 0.0;                  // the clock's reading at the last look
     WindowInput input_;                             // the window's callbacks work on it
-    GLFWwindow* window_ = nullptr;
+    std::optional<GlfwLibrary> glfw_;
+    GLFWwindow* window_ = nullptr;  // goes with glfw_
     std::unique_ptr<SoundEngine> soundEngine_;
     Sound* music_ = nullptr;                  // owned by soundEngine_
     std::optional<MusicPlayer> musicPlayer_;  // over music_

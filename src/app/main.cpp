@@ -82,8 +82,11 @@ int main(int argc, char** argv)
     }
 
     enterStageFolder();
+    // Read by the main thread before the engine threads start; afterwards the
+    // render thread's alone.
+    Settings settings;
     try {
-        if (loadSettings() != 0) {
+        if (loadSettings(settings) != 0) {
             return stopSignals.exitCode(-1);
         }
         exchange.simulation = std::make_shared<Simulation>(exchange);
@@ -105,8 +108,8 @@ int main(int argc, char** argv)
     });
 
     int renderStatus = 0;
-    std::thread renderThread([&renderStatus, &stopSignals, &exchange, start, progressLines] {
-        RenderEngine engine(exchange, start, progressLines, &stopSignals);
+    std::thread renderThread([&renderStatus, &stopSignals, &exchange, &settings, start, progressLines] {
+        RenderEngine engine(exchange, settings, start, progressLines, &stopSignals);
         renderStatus = engine.run();
     });
 

@@ -1,44 +1,36 @@
 #include "core/Clock.h"
 
-#include <mutex>
+#include <utility>
 
-namespace velmora::clock {
-namespace {
+namespace velmora {
 
-std::mutex guard;
-Source customSource = nullptr;
-Source liveSource = nullptr;
-double lastReading = 0.0;
-
-}  // namespace
-
-double now()
+double Clock::now()
 {
-    const std::lock_guard lock(guard);
-    if (customSource != nullptr) {
-        lastReading = customSource();
-    } else if (liveSource != nullptr) {
-        lastReading = liveSource();
+    const std::lock_guard lock(guard_);
+    if (customSource_) {
+        lastReading_ = customSource_();
+    } else if (liveSource_) {
+        lastReading_ = liveSource_();
     }
-    return lastReading;
+    return lastReading_;
 }
 
-void startLiveSource(Source source)
+void Clock::startLiveSource(Source source)
 {
-    const std::lock_guard lock(guard);
-    liveSource = source;
+    const std::lock_guard lock(guard_);
+    liveSource_ = std::move(source);
 }
 
-void stopLiveSource()
+void Clock::stopLiveSource()
 {
-    const std::lock_guard lock(guard);
-    liveSource = nullptr;
+    const std::lock_guard lock(guard_);
+    liveSource_ = nullptr;
 }
 
-void setSource(Source source)
+void Clock::setSource(Source source)
 {
-    const std::lock_guard lock(guard);
-    customSource = source;
+    const std::lock_guard lock(guard_);
+    customSource_ = std::move(source);
 }
 
-}  // namespace velmora::clock
+}  // namespace velmora

@@ -1,5 +1,5 @@
 // The clock both engine threads read, in seconds: in the demo the window
-// library's timer (platform/GlfwClock.h installs it).
+// library's timer (platform/Window.h's GlfwLibrary installs it).
 //
 // That timer belongs to the library's global state, which the render thread
 // creates and destroys while the simulation thread may be reading the clock.
@@ -11,20 +11,37 @@
 // fake); the demo itself never does.
 #pragma once
 
-namespace velmora::clock {
+#include <functional>
+#include <mutex>
 
-using Source = double (*)();
+namespace velmora {
 
-// The current reading of the installed source; 0 before the live source is up.
-double now();
+class Clock {
+public:
+    using Source = std::function<double()>;
 
-// The live source comes and goes with the library that owns it: started right
-// after it is initialised, stopped right before it is torn down.
-void startLiveSource(Source source);
-void stopLiveSource();
+    Clock() = default;
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
 
-// Replaces the source (nullptr restores the live one). A custom source is
-// always live; it does not wait for startLiveSource.
-void setSource(Source source);
+    // The current reading of the installed source; 0 before the live source
+    // is up.
+    double now();
 
-}  // namespace velmora::clock
+    // The live source comes and goes with the library that owns it: started
+    // right after it is initialised, stopped right before it is torn down.
+    void startLiveSource(Source source);
+    void stopLiveSource();
+
+    // Replaces the source (an empty one restores the live one). A custom
+    // source is always live; it does not wait for startLiveSource.
+    void setSource(Source source);
+
+private:
+    std::mutex guard_;
+    Source customSource_;
+    Source liveSource_;
+    double lastReading_ = 0.0;
+};
+
+}  // namespace velmora

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "core/BrickField.h"
+#include "core/Clock.h"
 #include "core/HitRecords.h"
 #include "core/LockedPosition.h"
 
@@ -45,6 +46,10 @@ public:
     // readings) is left alone. A replay of the game holds gameStepMutex
     // around it and makes the game anew.
     void reset();
+
+    // The clock both threads read (its own guard; see core/Clock.h). Left
+    // alone by reset().
+    Clock clock;
 
     // Scalars.
     std::atomic<bool> quit{false};

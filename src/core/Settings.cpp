@@ -17,8 +17,6 @@
 
 namespace velmora {
 
-Settings settings;
-
 namespace {
 
 static_assert(longestSettingsLine == INI_MAX_LINE - 2, "the INI reader's line buffer");
@@ -190,9 +188,9 @@ int loadSettingsFrom(const std::string& path, Settings& out)
     return 0;
 }
 
-int loadSettings()
+int loadSettings(Settings& out)
 {
-    return loadSettingsFrom(settingsPath, settings);
+    return loadSettingsFrom(settingsPath, out);
 }
 
 bool isUsableWindowSize(int width, int height)

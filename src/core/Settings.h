@@ -28,11 +28,6 @@ inline constexpr int highestTargetFps = 1000;
 // The frame-rate caps that may be asked for (0 is none).
 inline constexpr int highestMaxFps = 1000;
 
-// Process-wide settings. Written by the main thread before the engine threads
-// start; afterwards only the render thread touches them (it rewrites width and
-// height for full screen and on a framebuffer resize).
-extern Settings settings;
-
 inline constexpr const char* settingsPath = "../assets/settings.ini";
 
 // The longest settings line read, in characters before its line break: the
@@ -47,8 +42,8 @@ inline constexpr std::size_t longestSettingsLine = 198;
 // key given more than once takes its last value, with a warning.
 int loadSettingsFrom(const std::string& path, Settings& out);
 
-// Reads "../assets/settings.ini" into the process-wide settings.
-int loadSettings();
+// Reads "../assets/settings.ini" into `out`, as loadSettingsFrom does.
+int loadSettings(Settings& out);
 
 // The largest window side the demo opens: every frame target is the window's
 // size, and OpenGL 4.4 guarantees textures and renderbuffers this large.

@@ -1,7 +1,5 @@
 #include "effects/Bloom.h"
 
-#include "render/ScreenQuad.h"
-
 namespace velmora {
 
 Bloom::Bloom(int windowWidth, int windowHeight)
@@ -16,7 +14,7 @@ void Bloom::apply(GLuint sceneTexture)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     program_.uniformInt("image", 0);
-    drawScreenQuad();
+    quad_.draw();
     pass_.finish();
 }
 

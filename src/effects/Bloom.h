@@ -4,6 +4,7 @@
 #pragma once
 
 #include "render/BlurredPass.h"
+#include "render/ScreenQuad.h"
 #include "render/ShaderProgram.h"
 
 #include <vector>
@@ -36,6 +37,7 @@ public:
 private:
     ShaderProgram program_;
     BlurredPass pass_;
+    ScreenQuad quad_;
 };
 
 }  // namespace velmora

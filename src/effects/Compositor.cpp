@@ -2,7 +2,6 @@
 
 #include "core/PassRules.h"
 #include "core/StagedMoments.h"
-#include "render/ScreenQuad.h"
 #include "render/Texture.h"
 
 namespace velmora {
@@ -47,7 +46,7 @@ void Compositor::apply(const FrameInputs& frame, GLuint firstImage, GLuint secon
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, secondImage);
     program.uniformInt("texture2", 1);
-    drawScreenQuad();
+    quad_.draw();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

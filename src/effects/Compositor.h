@@ -7,6 +7,7 @@
 #include "core/FrameInputs.h"
 #include "render/GlHandle.h"
 #include "render/PassState.h"
+#include "render/ScreenQuad.h"
 #include "render/ShaderProgram.h"
 
 #include <vector>
@@ -33,6 +34,7 @@ private:
     ShaderProgram shaftsProgram_;         // mode 1
     ShaderProgram beforeCreditsProgram_;  // mode 2 until the credits begin
     ShaderProgram program_;               // mode 2 from then on
+    ScreenQuad quad_;
 };
 
 }  // namespace velmora

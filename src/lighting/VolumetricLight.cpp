@@ -1,7 +1,5 @@
 #include "lighting/VolumetricLight.h"
 
-#include "render/ScreenQuad.h"
-
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -31,7 +29,7 @@ void VolumetricLight::apply(const FrameInputs& frame, GLuint lightDepthTexture, 
     program_.uniformMat4("viewInv", glm::inverse(frame.view));
     program_.uniformMat4("projectionInv", glm::inverse(frame.projection));
     program_.uniformInt("marchSteps", marchSteps_);
-    drawScreenQuad();
+    quad_.draw();
     pass_.finish();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/FrameInputs.h"
 #include "render/BlurredPass.h"
+#include "render/ScreenQuad.h"
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
@@ -40,6 +41,7 @@ private:
     ShaderProgram program_;
     int marchSteps_ = 16;
     BlurredPass pass_;  // half the window's size: a quarter of its pixels
+    ScreenQuad quad_;
 };
 
 }  // namespace velmora

@@ -25,11 +25,13 @@ bool displayNamed()
 
 class WindowSurface final : public DrawingSurface {
 public:
-    // The demo's window (openWindow), closed with closeWindow, with the
+    // The demo's window (openWindow), which goes with its GLFW, with the
     // input its callbacks work on; or a hidden one made here, whose GLFW this
     // surface terminates itself.
-    WindowSurface(GLFWwindow* window, bool hidden, std::unique_ptr<WindowInput> input = nullptr)
+    WindowSurface(GLFWwindow* window, bool hidden, std::unique_ptr<GlfwLibrary> glfw = nullptr,
+                  std::unique_ptr<WindowInput> input = nullptr)
         : input_(std::move(input)),
+          glfw_(std::move(glfw)),
           window_(window),
           hidden_(hidden)
     {}
@@ -38,8 +40,6 @@ public:
         if (hidden_) {
             glfwDestroyWindow(window_);
             glfwTerminate();
-        } else {
-            closeWindow();
         }
     }
     WindowSurface(const WindowSurface&) = delete;
@@ -63,6 +63,7 @@ public:
 
 private:
     std::unique_ptr<WindowInput> input_;  // gone after the window
+    std::unique_ptr<GlfwLibrary> glfw_;   // the window goes with it, before the input
     GLFWwindow* window_;
     bool hidden_;
 };
@@ -171,18 +172,19 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DrawingSurface> DrawingSurface::open(Settings& chosen, Camera& camera)
+std::unique_ptr<DrawingSurface> DrawingSurface::open(Settings& chosen, Camera& camera, Clock& clock)
 {
     if (!displayNamed()) {
         return openOffscreen(chosen.width, chosen.height);
     }
     auto input = std::make_unique<WindowInput>();
     input->steer(camera);
-    GLFWwindow* window = openWindow(chosen, *input);
+    auto glfw = std::make_unique<GlfwLibrary>(clock);
+    GLFWwindow* window = openWindow(chosen, *input, *glfw);
     if (window == nullptr) {
         return nullptr;
     }
-    return std::make_unique<WindowSurface>(window, false, std::move(input));
+    return std::make_unique<WindowSurface>(window, false, std::move(glfw), std::move(input));
 }
 
 std::unique_ptr<DrawingSurface> DrawingSurface::openUnseen(int width, int height)

@@ -14,6 +14,7 @@ struct GLFWwindow;
 namespace velmora {
 
 class Camera;
+class Clock;
 struct Settings;
 
 class DrawingSurface {
@@ -23,7 +24,7 @@ public:
     // A window when DISPLAY names a display, the off-screen surface otherwise.
     // At the settings' size, which is rewritten to the framebuffer's size.
     // Returns null after printing why it failed.
-    static std::unique_ptr<DrawingSurface> open(Settings& chosen, Camera& camera);
+    static std::unique_ptr<DrawingSurface> open(Settings& chosen, Camera& camera, Clock& clock);
     // The off-screen surface, display or not; null after printing why.
     static std::unique_ptr<DrawingSurface> openOffscreen(int width, int height);
     // A surface nobody watches (the GL tests'): a hidden window when DISPLAY

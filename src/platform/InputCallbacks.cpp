@@ -55,14 +55,21 @@ MovementKeys pollMovementKeys(GLFWwindow* window)
     return keys;
 }
 
-void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height)
+void framebufferSizeCallback(GLFWwindow* window, int width, int height)
+{
+    if (WindowInput* input = inputOf(window)) {
+        input->framebufferResized(width, height);
+    }
+}
+
+void WindowInput::framebufferResized(int width, int height)
 {
     // The frame follows the framebuffer (the window manager may resize the
     // window); a minimised window, whose framebuffer has no pixels, keeps
     // the last size.
-    if (width > 0 && height > 0) {
-        settings.width = width;
-        settings.height = height;
+    if (sized_ != nullptr && width > 0 && height > 0) {
+        sized_->width = width;
+        sized_->height = height;
     }
 }
 

@@ -13,6 +13,8 @@ struct GLFWwindow;
 
 namespace velmora {
 
+struct Settings;
+
 // What the input callbacks of one window keep between frames: the camera they
 // steer, the requests they leave for the show, the cursor's last place and
 // the keyframe listing. The window's user pointer reaches it; it belongs to
@@ -27,6 +29,9 @@ public:
     // scripted camera may be replaced by a seek); it must outlive the
     // window's event polling or the next steer().
     void steer(Camera& camera) { camera_ = &camera; }
+    // The settings whose window size follows the framebuffer's; they must
+    // outlive the window's event polling.
+    void followSize(Settings& sized) { sized_ = &sized; }
 
     // How many times P was pressed since the last call: each press pauses or
     // resumes the show.
@@ -39,9 +44,11 @@ public:
     // The callbacks' work; see keyCallback and cursorPositionCallback.
     void key(GLFWwindow* window, int key, int action, int mods);
     void cursor(double xpos, double ypos);
+    void framebufferResized(int width, int height);
 
 private:
     Camera* camera_ = nullptr;
+    Settings* sized_ = nullptr;
     KeyframeListing keyframeListing_;
     MouseTracker mouse_;
     int pauseToggles_ = 0;
@@ -56,8 +63,9 @@ void registerInputCallbacks(GLFWwindow* target, WindowInput& input);
 // W, A, S, D, Q, E as held on `window` now.
 MovementKeys pollMovementKeys(GLFWwindow* window);
 
-// A resized framebuffer: the stored window size follows it, and the frame
-// with it; a framebuffer of no pixels (a minimised window) changes nothing.
+// A resized framebuffer: the window size in the settings the window's input
+// follows (WindowInput::followSize) changes with it, and the frame with it; a
+// framebuffer of no pixels (a minimised window) changes nothing.
 void framebufferSizeCallback(GLFWwindow* window, int width, int height);
 
 // Releases only: SPACE prints a keyframe row, C starts a new path. Presses:

@@ -1,8 +1,8 @@
 #include "platform/Window.h"
 
+#include "core/Clock.h"
 #include "core/Settings.h"
 #include "platform/Console.h"
-#include "platform/GlfwClock.h"
 #include "platform/InputCallbacks.h"
 #include "platform/WindowFailure.h"
 
@@ -14,8 +14,6 @@
 
 namespace velmora {
 namespace {
-
-bool glfwUp = false;
 
 // What GLFW's error callback keeps, at namespace scope because GLFW hands the
 // callback no object: the first error since start-up, the cause, where later
@@ -78,21 +76,30 @@ void explainWhy(const Settings& windowSettings, bool glfwStarted)
 
 }  // namespace
 
-GLFWwindow* openWindow(Settings& windowSettings, WindowInput& input)
+GlfwLibrary::GlfwLibrary(Clock& clock) : clock_(clock)
 {
     glfwErrorCallbackRecord = {};
     glfwSetErrorCallback(&keepFirstGlfwError);
-    const bool started = glfwInit() == GLFW_TRUE;
-    if (started) {
-        glfwClockStarted();
+    started_ = glfwInit() == GLFW_TRUE;
+    if (started_) {
+        clock_.startLiveSource(glfwGetTime);
     }
-    glfwUp = true;
+}
+
+GlfwLibrary::~GlfwLibrary()
+{
+    // The clock holds its last reading from here on: the timer goes with GLFW.
+    clock_.stopLiveSource();
+    glfwTerminate();
+}
+
+GLFWwindow* openWindow(Settings& windowSettings, WindowInput& input, const GlfwLibrary& glfw)
+{
     setWindowHints();
     GLFWwindow* window = createWindow(windowSettings);
     if (window == nullptr) {
         std::cout << "Failed to create GLFW window" << std::endl;
-        explainWhy(windowSettings, started);
-        closeWindow();
+        explainWhy(windowSettings, glfw.started());
         return nullptr;
     }
     glfwMakeContextCurrent(window);
@@ -108,15 +115,6 @@ GLFWwindow* openWindow(Settings& windowSettings, WindowInput& input)
     showConsoleWindow(windowSettings.console);
     setContextDefaults();
     return window;
-}
-
-void closeWindow()
-{
-    if (glfwUp) {
-        glfwClockStopping();
-        glfwTerminate();
-        glfwUp = false;
-    }
 }
 
 void setWindowHints()

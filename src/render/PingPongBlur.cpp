@@ -2,7 +2,6 @@
 
 #include "render/PassState.h"
 #include "render/RenderTarget.h"
-#include "render/ScreenQuad.h"
 
 namespace velmora {
 
@@ -57,7 +56,7 @@ void PingPongBlur::apply(GLuint inputTexture)
         applyPassState(fullScreenPass(framebuffers_[target].id(), {0, 0, width_, height_}));
         program_.uniformInt("horizontal", horizontal ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, source);
-        drawScreenQuad();
+        quad_.draw();
         source = textures_[target].id();
         horizontal = !horizontal;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "render/GlHandle.h"
+#include "render/ScreenQuad.h"
 #include "render/ShaderProgram.h"
 
 #include <array>
@@ -43,6 +44,7 @@ private:
     float reach_ = 1.0f;
     int width_ = 0;
     int height_ = 0;
+    ScreenQuad quad_;
 };
 
 }  // namespace velmora

@@ -1,24 +1,6 @@
 #include "render/SceneModels.h"
 
-#include "render/ScreenQuad.h"
-
 namespace velmora {
-namespace {
-
-std::unique_ptr<Mesh> makeScreenQuad()
-{
-    // Two counter-clockwise triangles covering clip space.
-    std::vector<Vertex> vertices = {
-        {{-1.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f}},
-        {{1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f}},
-        {{-1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f}},
-        {{1.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f}},
-    };
-    std::vector<GLuint> indices = {0, 1, 2, 0, 3, 1};
-    return std::make_unique<Mesh>(std::move(vertices), std::move(indices), std::vector<Texture>{}, nullptr);
-}
-
-}  // namespace
 
 SceneModels::SceneModels(const std::vector<glm::vec3>& standingBricks)
     : map(std::make_unique<Model>("../assets/Map/simple_gumdrop_lowpoly.obj")),
@@ -43,9 +25,6 @@ SceneModels::SceneModels(const std::vector<glm::vec3>& standingBricks)
         glVertexAttribDivisor(3, 1);  // one centre per instance
         glBindVertexArray(0);
     }
-
-    screenQuad = makeScreenQuad();
-    screenQuadVertexArray = screenQuad->vertexArray();
 }
 
 void SceneModels::uploadBricks(const std::vector<glm::vec3>& standingBricks)

@@ -17,8 +17,8 @@ namespace velmora {
 
 class SceneModels {
 public:
-    // Loads the four models, uploads `standingBricks` as the instance centres
-    // and builds the screen quad.
+    // Loads the four models and uploads `standingBricks` as the instance
+    // centres.
     explicit SceneModels(const std::vector<glm::vec3>& standingBricks);
 
     std::unique_ptr<Model> map;
@@ -34,7 +34,6 @@ public:
     // The standing bricks, and the open sides' runs after them, become the
     // instance buffer; brickFaces follows.
     void uploadBricks(const std::vector<glm::vec3>& standingBricks);
-    std::unique_ptr<Mesh> screenQuad;
 };
 
 // Uploads the standing bricks' centres (12 bytes each, packed) to the

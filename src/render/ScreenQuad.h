@@ -1,15 +1,21 @@
-// The full-screen quad every post-processing pass draws: two triangles
-// covering clip space, built once with the scene's models.
+// The full-screen quad a post-processing pass draws: two triangles covering
+// clip space, with texture coordinates from 0 to 1. Each pass that draws one
+// owns its own (four vertices: nothing worth sharing through a global).
 #pragma once
 
-#include <glad/gl.h>
+#include "render/Mesh.h"
 
 namespace velmora {
 
-// The quad's vertex array: bind it and draw 6 indices (GL_UNSIGNED_INT).
-extern GLuint screenQuadVertexArray;
+class ScreenQuad {
+public:
+    ScreenQuad();
 
-// Draws the quad with the current program and pass state.
-void drawScreenQuad();
+    // Draws the quad with the current program and pass state.
+    void draw() const;
+
+private:
+    Mesh mesh_;
+};
 
 }  // namespace velmora

@@ -58,9 +58,9 @@ void replayGameTo(GameExchange& exchange, double position, double songLength)
 
 void LogicEngine::run()
 {
-    lastTime = clock::now();
+    lastTime = exchange_.clock.now();
     while (!exchange_.quit.load() && exchange_.progress.load() < 1.0) {
-        currentTime = clock::now();
+        currentTime = exchange_.clock.now();
         exchange_.logicDeltaTime.store(currentTime - lastTime);
         lastTime = currentTime;
 
@@ -72,7 +72,7 @@ void LogicEngine::run()
             exchange_.simulation->step();
         }
 
-        currentTime = clock::now();
+        currentTime = exchange_.clock.now();
         const long rest = restOfPeriodNanoseconds(currentTime - lastTime);
         if (rest > 0) {
             std::this_thread::sleep_for(std::chrono::nanoseconds(rest));

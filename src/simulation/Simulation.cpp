@@ -113,7 +113,7 @@ void Simulation::collideWalls()
         if (i == floorPlaneIndex) {
             continue;  // the floor reflects but leaves no record
         }
-        const auto time = static_cast<float>(clock::now());
+        const auto time = static_cast<float>(exchange_.clock.now());
         const glm::vec2 uv = wallHitCoordinates(i, ball);
         {
             const std::lock_guard lock(exchange_.wallHitsMutex);

@@ -60,19 +60,23 @@ bool progressShown = false;
 
 // Draws the part's frames and hands them to `writer`, reading frame i back
 // while frame i + 1 is drawn and encoding it while frame i + 2 is drawn.
-void capture(DrawingSurface& surface, Show& show, SongDriver& driver, const FramePlan& plan, VideoWriter& writer)
+void capture(ShowSession& session, const FramePlan& plan, VideoWriter& writer)
 {
+    DrawingSurface& surface = session.surface();
+    Show& show = session.show();
+    SongDriver& driver = session.driver();
+    const int width = session.width();
+    const int height = session.height();
     for (long i = 0; i < plan.first(); ++i) {
         tools::stopIfInterrupted();
         driver.stepGameTo(plan.gameSteps(i, gameStepsPerSecond));
         driver.updateShow(plan.position(i));
     }
 
-    YuvConverter converter(settings.width, settings.height);
-    std::array<ff::Frame, 2> frames{makeYuvFrame(settings.width, settings.height),
-                                    makeYuvFrame(settings.width, settings.height)};
+    YuvConverter converter(width, height);
+    std::array<ff::Frame, 2> frames{makeYuvFrame(width, height), makeYuvFrame(width, height)};
     EncodeThread encoding([&writer](AVFrame* frame) { writer.add(frame); }, true);
-    PixelReader reader(settings.width, settings.height, 2, surface);
+    PixelReader reader(width, height, 2, surface);
     ProgressLine progress(stdout, plan.count());
     progressShown = progress.inPlace();
     long encoded = 0;
@@ -297,10 +301,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (loadSettings() != 0) {
+    Settings settings;
+    if (loadSettings(settings) != 0) {
         return 1;
     }
-    useOfflineSettings(options.width, options.height);
+    useOfflineSettings(settings, options.width, options.height);
 
     int status = 0;
     try {
@@ -323,8 +328,8 @@ int main(int argc, char** argv)
 
         {
             GameExchange exchange;
-            ShowSession session(exchange, songLength);
-            capture(session.surface(), session.show(), session.driver(), plan, writer);
+            ShowSession session(exchange, settings, songLength);
+            capture(session, plan, writer);
             writer.finish();
         }
 

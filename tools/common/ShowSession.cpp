@@ -16,7 +16,7 @@
 
 namespace velmora {
 
-void useOfflineSettings(int width, int height)
+void useOfflineSettings(Settings& settings, int width, int height)
 {
     settings.cameraMode = "auto";
     settings.fullscreen = false;
@@ -36,17 +36,17 @@ double readSongLength()
 
 ShowSession::GameStart::GameStart(GameExchange& exchange)
 {
-    installSongClock();
+    installSongClock(exchange.clock);
     exchange.simulation = std::make_shared<Simulation>(exchange);
 }
 
-ShowSession::ShowSession(GameExchange& exchange, double songLength)
+ShowSession::ShowSession(GameExchange& exchange, Settings& settings, double songLength)
     : game_(exchange),
       width_(settings.width),
       height_(settings.height),
       show_(settings, exchange)
 {
-    surface_ = DrawingSurface::open(settings, show_.camera());
+    surface_ = DrawingSurface::open(settings, show_.camera(), exchange.clock);
     if (!surface_) {
         throw std::runtime_error("cannot open the window");
     }

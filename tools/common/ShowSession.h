@@ -7,6 +7,7 @@
 
 #include "common/Image.h"
 #include "common/SongDriver.h"
+#include "core/Settings.h"
 #include "frame/Show.h"
 #include "platform/DrawingSurface.h"
 
@@ -17,7 +18,7 @@ namespace velmora {
 
 // Settings for an off-line run: the automatic camera, a window (not full
 // screen) of width x height when both are positive, no theme music.
-void useOfflineSettings(int width, int height);
+void useOfflineSettings(Settings& settings, int width, int height);
 
 // The song's length as the song clock runs on it; 0 when it cannot be read.
 double readSongLength();
@@ -29,7 +30,7 @@ public:
     // the settings' size (DrawingSurface::open) and creates the frame, which
     // draws its picture into it. Throws std::runtime_error when the surface
     // cannot be opened at exactly that size.
-    ShowSession(GameExchange& exchange, double songLength);
+    ShowSession(GameExchange& exchange, Settings& settings, double songLength);
     ~ShowSession();
 
     ShowSession(const ShowSession&) = delete;

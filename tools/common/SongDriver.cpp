@@ -9,19 +9,13 @@
 namespace velmora {
 namespace {
 
-double songSeconds = 0.0;
-double songClock()
-{
-    return songSeconds;
-}
-
 constexpr long stepsPerStillsUpdate = 8;
 
 }  // namespace
 
-void installSongClock()
+void installSongClock(Clock& clock)
 {
-    clock::setSource(songClock);
+    clock.setSource([] { return 0.0; });
 }
 
 SongDriver::SongDriver(GameExchange& exchange, Show& show, double songLength, int width, int height)
@@ -30,7 +24,15 @@ SongDriver::SongDriver(GameExchange& exchange, Show& show, double songLength, in
       songLength_(songLength),
       width_(width),
       height_(height)
-{}
+{
+    exchange_.clock.setSource([this] { return songSeconds_; });
+}
+
+SongDriver::~SongDriver()
+{
+    // The clock outlives the driver: it stays where the driver left it.
+    exchange_.clock.setSource([seconds = songSeconds_] { return seconds; });
+}
 
 void SongDriver::stepGame()
 {
@@ -61,8 +63,8 @@ void SongDriver::stepGameTo(long count)
 void SongDriver::updateShow(double position)
 {
     // What the render thread's update does with the song clock, then the show.
-    songSeconds = std::min(position, 1.0) * songLength_;
-    const double now = clock::now();
+    songSeconds_ = std::min(position, 1.0) * songLength_;
+    const double now = exchange_.clock.now();
     exchange_.progress = songProgress(now, 0.0, songLength_);
     show_.update(ShowStep{.songPosition = exchange_.progress.load(),
                           .clockTime = now,

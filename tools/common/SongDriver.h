@@ -10,15 +10,18 @@
 
 namespace velmora {
 
-// Makes the drivers' song clock the program's clock (0 until a driver
-// updates the show). Call it before the window opens, so nothing ever reads
-// the wall clock.
-void installSongClock();
+// Makes `clock` a song clock standing at 0 until a driver takes it over. Call
+// it before the window opens, so nothing ever reads the wall clock.
+void installSongClock(Clock& clock);
 
 class SongDriver {
 public:
     // Steps the game `exchange` holds and updates `show`, which shows it.
+    // The exchange's clock reads the driver's song position from now on.
     SongDriver(GameExchange& exchange, Show& show, double songLength, int width, int height);
+    ~SongDriver();
+    SongDriver(const SongDriver&) = delete;
+    SongDriver& operator=(const SongDriver&) = delete;
 
     // The stills' stepping: the game up to at least `target` (a song
     // fraction), the show on a fixed grid of 1/64 s of song time, ending on a
@@ -44,6 +47,7 @@ private:
     double songLength_;
     int width_;
     int height_;
+    double songSeconds_ = 0.0;  // what the song clock reads
     double lastUpdate_ = 0.0;
     double position_ = 0.0;
     long steps_ = 0;

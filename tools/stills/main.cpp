@@ -160,10 +160,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (loadSettings() != 0) {
+    Settings settings;
+    if (loadSettings(settings) != 0) {
         return 1;
     }
-    useOfflineSettings(options.width, options.height);
+    useOfflineSettings(settings, options.width, options.height);
     int status = 0;
     try {
         // Every output is checked before anything renders.
@@ -189,7 +190,7 @@ int main(int argc, char** argv)
             throw std::runtime_error(std::string("cannot read the song ") + songPath);
         }
         GameExchange exchange;
-        ShowSession session(exchange, songLength);
+        ShowSession session(exchange, settings, songLength);
         if (options.kind == StillsOptions::Kind::Stills) {
             renderStills(session, options, shownAs, readFiles);
         } else {
