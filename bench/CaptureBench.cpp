@@ -41,16 +41,16 @@
 namespace {
 
 using namespace velmora;
-using velmora::bench::Clock;
 using velmora::bench::median;
 using velmora::bench::timed;
+using velmora::bench::WallClock;
 
 constexpr int fps = 60;
 constexpr long gameStepsPerSecond = 512;
 
-double millisecondsSince(Clock::time_point start)
+double millisecondsSince(WallClock::time_point start)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
 }
 
 struct Run {
@@ -141,9 +141,9 @@ try {
             run.encode.push_back(timed([&] { encoding.submit(frame); }));
         };
         glFinish();
-        const auto runStart = Clock::now();
+        const auto runStart = WallClock::now();
         for (long i = 0; i < frames; ++i) {
-            const auto start = Clock::now();
+            const auto start = WallClock::now();
             if (overlapped != 0) {
                 advance();
                 show.compose();
@@ -156,7 +156,7 @@ try {
                     advance();
                     show.compose();
                 }));
-                const auto readStart = Clock::now();
+                const auto readStart = WallClock::now();
                 reader.queueRead();
                 reader.takeOldest([&](const unsigned char* rgba) {
                     run.readBack.push_back(millisecondsSince(readStart));
@@ -170,7 +170,7 @@ try {
             reader.takeOldest(encode);
         }
         encoding.wait();
-        const auto drainStart = Clock::now();
+        const auto drainStart = WallClock::now();
         writer.finish();
         const double drain = millisecondsSince(drainStart);
         run.allIn = millisecondsSince(runStart);

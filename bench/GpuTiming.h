@@ -14,16 +14,16 @@
 
 namespace velmora::bench {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 // Milliseconds `work` takes, GPU included.
 inline double timed(const std::function<void()>& work)
 {
     glFinish();
-    const auto start = Clock::now();
+    const auto start = WallClock::now();
     work();
     glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
 }
 
 // How many times the fragment stage ran during `work` (a pipeline

@@ -27,8 +27,8 @@
 namespace {
 
 using namespace velmora;
-using bench::Clock;
 using bench::timed;
+using bench::WallClock;
 
 using bench::median;
 

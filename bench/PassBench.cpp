@@ -33,6 +33,7 @@
 namespace {
 
 using velmora::bench::timed;
+using velmora::bench::WallClock;
 
 struct Series {
     std::string name;
@@ -96,7 +97,7 @@ try {
     }
     Series whole{"whole frame", {}};
     for (int frameIndex = 0; frameIndex < frames + 3; ++frameIndex) {
-        const auto frameStart = std::chrono::steady_clock::now();
+        const auto frameStart = WallClock::now();
         std::vector<double> times;
         for (const FramePass& pass : Renderer::passes()) {
             const FrameInputs& inputs = pass.atWindowSize ? frame : scene;
@@ -105,8 +106,7 @@ try {
         }
         session.surface().present();
         glFinish();
-        const double w =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        const double w = std::chrono::duration<double, std::milli>(WallClock::now() - frameStart).count();
         if (frameIndex >= 3) {  // the first frames compile shaders and fault pages in
             for (std::size_t i = 0; i < passes.size(); ++i) {
                 passes[i].samples.push_back(times[i]);
