@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -180,15 +181,60 @@ TEST(Keyframes, LinesAsTheTableTakesThem)
     listing.keyframe(camera);
     listing.nextPath();
     listing.keyframe(camera);
-    EXPECT_EQ(out.str(), "},\n{\n"
-                         "\t{\n"
-                         "\t{ glm::vec3(0.000f, 0.000f, 100.000f), glm::vec3(0.000f, 0.000f, 0.000f), 0.005 },\n"
-                         "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n"
-                         "},\n{\n"
-                         "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n");
+    EXPECT_EQ(out.str(),
+              "},\n{\n"
+              "\t{\n"
+              "\t{ glm::vec3(0.000f, 0.000f, 100.000f), glm::vec3(0.000f, 0.000f, 0.000f), 0.005 },\n"
+              "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(348.160f, 355.200f, 0.000f), 0.005 },\n"
+              "},\n{\n"
+              "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(348.160f, 355.200f, 0.000f), 0.005 },\n");
     out << 1.5;
     EXPECT_TRUE(out.str().ends_with("1.500")) << "the stream keeps the fixed format";
 }
+
+struct WrapCase {
+    const char* name;
+    float degrees;
+    const char* printed;
+};
+
+class PrintedAngles : public ::testing::TestWithParam<WrapCase> {};
+
+// Whatever the running sum, a row prints the angle within one turn, with the
+// three decimals of the table, never as 360.000 or -0.000.
+TEST_P(PrintedAngles, AreWithinOneTurn)
+{
+    const WrapCase& c = GetParam();
+    for (int axis = 0; axis < 3; ++axis) {
+        FreeCamera camera;
+        camera.position = {1.0f, 2.0f, 3.0f};
+        float* angles[] = {&camera.yaw, &camera.pitch, &camera.roll};
+        *angles[axis] = c.degrees;
+        std::string expected[] = {"0.000f", "0.000f", "0.000f"};
+        expected[axis] = std::string(c.printed) + "f";
+        std::ostringstream out;
+        KeyframeListing listing(out);
+        listing.keyframe(camera);
+        EXPECT_EQ(out.str(), "\t{\n\t{ glm::vec3(1.000f, 2.000f, 3.000f), glm::vec3(" + expected[0] + ", " +
+                                 expected[1] + ", " + expected[2] + "), 0.005 },\n")
+            << "angle " << axis;
+    }
+}
+
+const WrapCase wrapCases[] = {
+    {"WithinOneTurn", 179.883f, "179.883"},
+    {"OneTurnOn", 539.883f, "179.883"},
+    {"TenTurnsOn", 3612.5f, "12.500"},
+    {"NegativeWithinOneTurn", -90.0f, "270.000"},
+    {"NegativeOneTurnOn", -539.883f, "180.117"},
+    {"NegativeWholeTurns", -720.0f, "0.000"},
+    {"WholeTurn", 360.0f, "0.000"},
+    {"JustUnderAWholeTurn", 359.9996f, "0.000"},
+    {"JustUnderNothing", -0.0004f, "0.000"},
+    {"NegativeZero", -0.0f, "0.000"},
+    {"JustUnderNothingPrinted", -0.001f, "359.999"},
+};
+INSTANTIATE_TEST_SUITE_P(, PrintedAngles, ::testing::ValuesIn(wrapCases), testing::CaseName{});
 
 }  // namespace
 }  // namespace velmora
