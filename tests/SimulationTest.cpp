@@ -578,10 +578,10 @@ TEST(SeekTarget, LandsWhereTheKeysSay)
     }
 }
 
-// Keys are taken a frame after they were pressed: each acts on the song
-// position it was pressed at, and a later key of the same frame on where the
-// one before landed, so that at a few frames a second a Page Down pressed just
-// before a cut lands on that cut, and two land two shots on.
+// Each seek key acts on the song position it was pressed at, however late the
+// seeks are made, and a later key of the same poll on where the one before
+// landed: a Page Down pressed just before a cut lands on that cut, and two
+// land two shots on.
 TEST(SeekLandings, EachKeyActsWhereTheShowWasWhenItWasPressed)
 {
     const std::vector<double> shotStarts = {0.0, 0.1, 0.297, 0.745};

@@ -321,8 +321,9 @@ void RenderEngine::update()
     exchange_.quit.store(glfwWindowShouldClose(window_) != 0 || stopAsked());
     advanceClock();
     reloadShaders();
-    // Each seek from the position its key was pressed at: this frame's
-    // position is a frame later, maybe past the cut the key was pressed before.
+    // Each seek from the song position of the poll that took its key, not
+    // from this frame's: a frame held by maxFps starts later than the poll,
+    // and a Page Down taken just before a cut must land on that cut.
     const std::vector<double> landings = seekLandings(input_.takeSeekRequests(), songLength_, shotStarts_);
     for (const double landing : landings) {
         seekTo(landing);

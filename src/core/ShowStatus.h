@@ -42,10 +42,10 @@ struct PressedSeek {
 };
 
 // Where each of a run of seek keys lands, in the order pressed. The first acts
-// on the position it was pressed at, not on where the show stands when the
-// keys are taken (a slow frame later: a cut passed meanwhile would be skipped);
-// each later one on where the one before landed, moved on by the song played
-// between their presses (none between keys taken at once, nor while paused).
+// on the position it was pressed at, whatever the show's position when the
+// seeks are made (later: a cut passed meanwhile would be skipped); each later
+// one on where the one before landed, moved on by the song played between
+// their presses (none between keys taken at once, nor while paused).
 std::vector<double> seekLandings(const std::vector<PressedSeek>& seeks, double songLength,
                                  const std::vector<double>& shotStarts);
 
