@@ -1,14 +1,18 @@
 // Camera turns, what the picture shows through the camera, free-camera keys
-// and mouse, and the keyframe capture text.
+// and mouse, the free camera taking the scripted camera's view, and the
+// keyframe capture text.
 #include "CaseName.h"
+#include "camera/AutomaticCamera.h"
 #include "camera/FreeCamera.h"
 #include "camera/KeyframeListing.h"
 #include "camera/Projection.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -180,14 +184,143 @@ TEST(Keyframes, LinesAsTheTableTakesThem)
     listing.keyframe(camera);
     listing.nextPath();
     listing.keyframe(camera);
-    EXPECT_EQ(out.str(), "},\n{\n"
-                         "\t{\n"
-                         "\t{ glm::vec3(0.000f, 0.000f, 100.000f), glm::vec3(0.000f, 0.000f, 0.000f), 0.005 },\n"
-                         "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n"
-                         "},\n{\n"
-                         "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(-11.840f, -4.800f, 0.000f), 0.005 },\n");
+    EXPECT_EQ(out.str(),
+              "},\n{\n"
+              "\t{\n"
+              "\t{ glm::vec3(0.000f, 0.000f, 100.000f), glm::vec3(0.000f, 0.000f, 0.000f), 0.005 },\n"
+              "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(348.160f, 355.200f, 0.000f), 0.005 },\n"
+              "},\n{\n"
+              "\t{ glm::vec3(-42.887f, 6.913f, 420.643f), glm::vec3(348.160f, 355.200f, 0.000f), 0.005 },\n");
     out << 1.5;
     EXPECT_TRUE(out.str().ends_with("1.500")) << "the stream keeps the fixed format";
+}
+
+struct WrapCase {
+    const char* name;
+    float degrees;
+    const char* printed;
+};
+
+class PrintedAngles : public ::testing::TestWithParam<WrapCase> {};
+
+// Whatever the running sum, a row prints the angle within one turn, with the
+// three decimals of the table, never as 360.000 or -0.000.
+TEST_P(PrintedAngles, AreWithinOneTurn)
+{
+    const WrapCase& c = GetParam();
+    for (int axis = 0; axis < 3; ++axis) {
+        FreeCamera camera;
+        camera.position = {1.0f, 2.0f, 3.0f};
+        float* angles[] = {&camera.yaw, &camera.pitch, &camera.roll};
+        *angles[axis] = c.degrees;
+        std::string expected[] = {"0.000f", "0.000f", "0.000f"};
+        expected[axis] = std::string(c.printed) + "f";
+        std::ostringstream out;
+        KeyframeListing listing(out);
+        listing.keyframe(camera);
+        EXPECT_EQ(out.str(), "\t{\n\t{ glm::vec3(1.000f, 2.000f, 3.000f), glm::vec3(" + expected[0] + ", " +
+                                 expected[1] + ", " + expected[2] + "), 0.005 },\n")
+            << "angle " << axis;
+    }
+}
+
+const WrapCase wrapCases[] = {
+    {"WithinOneTurn", 179.883f, "179.883"},
+    {"OneTurnOn", 539.883f, "179.883"},
+    {"TenTurnsOn", 3612.5f, "12.500"},
+    {"NegativeWithinOneTurn", -90.0f, "270.000"},
+    {"NegativeOneTurnOn", -539.883f, "180.117"},
+    {"NegativeWholeTurns", -720.0f, "0.000"},
+    {"WholeTurn", 360.0f, "0.000"},
+    {"JustUnderAWholeTurn", 359.9996f, "0.000"},
+    {"JustUnderNothing", -0.0004f, "0.000"},
+    {"NegativeZero", -0.0f, "0.000"},
+    {"JustUnderNothingPrinted", -0.001f, "359.999"},
+};
+INSTANTIATE_TEST_SUITE_P(, PrintedAngles, ::testing::ValuesIn(wrapCases), testing::CaseName{});
+
+// The largest difference between two view matrices' entries: their turn
+// (the upper 3 x 3) apart from their shift, which grows with the distance
+// from the origin.
+struct ViewDifference {
+    float turn = 0.0f;
+    float shift = 0.0f;
+};
+
+ViewDifference difference(const glm::mat4& a, const glm::mat4& b)
+{
+    ViewDifference d;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            float& worst = column < 3 ? d.turn : d.shift;
+            worst = std::max(worst, std::fabs(a[column][row] - b[column][row]));
+        }
+    }
+    return d;
+}
+
+void expectSameView(const Camera& taken, const Camera& view)
+{
+    EXPECT_EQ(taken.position, view.position);
+    const ViewDifference d = difference(taken.viewMatrix(), view.viewMatrix());
+    EXPECT_LT(d.turn, 2e-5f);
+    EXPECT_LT(d.shift, 2e-5f * (1.0f + glm::length(view.position)));
+}
+
+struct PoseCase {
+    const char* name;
+    glm::vec3 position;
+    glm::vec3 angles;  // yaw, pitch, roll turned to from the world orientation
+};
+
+class FreeCameraTakesAPose : public ::testing::TestWithParam<PoseCase> {};
+
+// F flies from the scripted camera's view: the free camera's first picture is
+// the one the script showed.
+TEST_P(FreeCameraTakesAPose, AndShowsTheSamePicture)
+{
+    const PoseCase& c = GetParam();
+    Camera view;
+    view.position = c.position;
+    view.turnTo(c.angles.x, c.angles.y, c.angles.z);
+    FreeCamera taken;
+    taken.rotateYaw(77.0f);  // wherever it looked before
+    taken.rotateRoll(-30.0f);
+    taken.takePose(view);
+    expectSameView(taken, view);
+    // Flying on turns from there: the mouse still yaws about the vertical.
+    const float heightBefore = taken.front.y;
+    taken.processMouseMovement(10.0, 0.0);
+    EXPECT_NEAR(taken.front.y, heightBefore, 1e-5f);
+}
+
+const PoseCase poseCases[] = {
+    {"Level", {0.0f, 0.0f, 100.0f}, {30.0f, 0.0f, 0.0f}},
+    {"YawBeyondOneTurn", {-42.887f, 6.913f, 420.643f}, {539.883f, -12.0f, 0.0f}},
+    {"NegativeYawAndARoll", {10.0f, -5.0f, 40.0f}, {-962.48f, 12.5f, 356.88f}},
+    {"NearlyStraightUp", {5.0f, -20.0f, 5.0f}, {45.0f, 89.9f, 0.0f}},
+    {"NearlyStraightDownRolled", {0.0f, 150.0f, 0.0f}, {-120.0f, -89.95f, 10.0f}},
+    {"StraightDown", {0.0f, 150.0f, 0.0f}, {200.0f, -90.0f, 0.0f}},
+    {"OverTheTop", {-60.0f, 3.0f, -80.0f}, {10.0f, 100.0f, 0.0f}},
+    {"UpsideDown", {70.0f, -21.0f, -110.0f}, {-206.0f, -4.0f, 180.0f}},
+};
+INSTANTIATE_TEST_SUITE_P(, FreeCameraTakesAPose, ::testing::ValuesIn(poseCases), testing::CaseName{});
+
+// The script's own views, built of many small turns (whose angles' running
+// sums no longer give the view), are taken as they are.
+TEST(FreeCameraTakesTheScriptsPose, AnywhereInTheSong)
+{
+    for (const double p : {0.004, 0.1, 0.3, 0.52, 0.745, 0.9, 0.999}) {
+        SCOPED_TRACE("at " + std::to_string(p));
+        AutomaticCamera script;
+        for (double q = 0.0; q < p; q += 1.0 / 4096.0) {
+            script.update(q);
+        }
+        script.update(p);
+        FreeCamera taken;
+        taken.takePose(script);
+        expectSameView(taken, script);
+    }
 }
 
 }  // namespace

@@ -80,6 +80,44 @@ TEST(FlightTable, ShotsTileTheSongWithoutGapsOrOverlaps)
                 lastWritten[lastWritten.size() - 2].time, sameMoment);
 }
 
+// The keyframe capture prints angles in [0, 360): pasted rows fly as the
+// continuous running sums they came from, and the shots as written are read
+// exactly as written.
+TEST(FlightTable, RowsPrintedWithinOneTurnFlyAsTheirRunningSums)
+{
+    const std::vector<CameraPath> printed = {
+        {{{0, 0, 0}, {350.0f, 355.2f, 0.0f}, 0.5f},
+         {{1, 0, 0}, {10.0f, 3.0f, 359.0f}, 0.25f},
+         {{2, 0, 0}, {30.0f, 358.0f, 1.0f}, 0.25f}},
+        {{{3, 0, 0}, {179.883f, 0.0f, 0.0f}, 0.5f}, {{4, 0, 0}, {200.0f, 0.0f, 0.0f}, 0.5f}},
+    };
+    const std::vector<CameraPath> runningSums = {
+        {{{0, 0, 0}, {350.0f, 355.2f, 0.0f}, 0.5f},
+         {{1, 0, 0}, {370.0f, 363.0f, -1.0f}, 0.25f},
+         {{2, 0, 0}, {390.0f, 358.0f, 1.0f}, 0.25f}},
+        {{{3, 0, 0}, {179.883f, 0.0f, 0.0f}, 0.5f}, {{4, 0, 0}, {200.0f, 0.0f, 0.0f}, 0.5f}},
+    };
+    const std::vector<CameraPath> read = prepareFlight(printed);
+    const std::vector<CameraPath> wanted = prepareFlight(runningSums);
+    ASSERT_EQ(read.size(), wanted.size());
+    for (std::size_t path = 0; path < read.size(); ++path) {
+        ASSERT_EQ(read[path].size(), wanted[path].size());
+        for (std::size_t k = 0; k < read[path].size(); ++k) {
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(read[path][k].angles[axis], wanted[path][k].angles[axis], 1e-4f)
+                    << "path " << path << " row " << k << " angle " << axis;
+            }
+        }
+    }
+
+    const std::vector<CameraPath> flight = prepareFlight(flightTable);
+    for (std::size_t path = 0; path < flight.size(); ++path) {
+        for (std::size_t k = 0; k < flightTable[path].size(); ++k) {
+            EXPECT_EQ(flight[path][k + 1].angles, flightTable[path][k].angles) << "path " << path << " row " << k;
+        }
+    }
+}
+
 TEST(FlightTable, TheDropsAreCutsOutOfFullGray)
 {
     const std::vector<CameraPath> prepared = prepareFlight(flightTable);

@@ -178,5 +178,71 @@ TEST_F(ShowFrame, ASeekLandsTheCameraWhereTheUninterruptedFlightIs)
     }
 }
 
+// The largest difference between two views' entries.
+float viewDifference(const glm::mat4& a, const glm::mat4& b)
+{
+    float worst = 0.0f;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            worst = std::max(worst, std::fabs(a[column][row] - b[column][row]));
+        }
+    }
+    return worst;
+}
+
+// F flies from here: the free camera's first frame is the script's last (in a
+// fade as well), it stays put while the song plays on, a seek leaves it where
+// it is, and F again is the script where the song is.
+TEST_F(ShowFrame, TheFreeCameraFliesFromTheScriptsViewAndBack)
+{
+    Show script{automaticCamera(), exchange};  // never leaves the script
+    for (const double p : {0.5, 0.74}) {       // in a shot, and in the fade before the big drop
+        SCOPED_TRACE("at " + std::to_string(p));
+        update(show, p - 0.001);
+        update(script, p - 0.001);
+        const FrameInputs before = update(show, p);
+        update(script, p);
+        ASSERT_TRUE(show.toggleFreeCamera(p));
+        EXPECT_TRUE(show.flyingFree());
+        const FrameInputs& taken = update(show, p, {}, true);
+        EXPECT_LT(viewDifference(taken.view, before.view), 1e-3f);
+        EXPECT_EQ(taken.cameraPosition, before.cameraPosition);
+        EXPECT_EQ(taken.grayness, before.grayness) << "the song's fade goes on";
+
+        const FrameInputs& played = update(show, p + 0.002);
+        EXPECT_EQ(played.view, taken.view) << "no key, no move, whatever the song does";
+        EXPECT_GT(glm::length(update(script, p + 0.002).cameraPosition - played.cameraPosition), 0.1f);
+        show.jumpTo(p + 0.004, 0.0);
+        EXPECT_EQ(update(show, p + 0.004).view, taken.view) << "a seek moves the song, not the free camera";
+        update(script, p + 0.004);
+
+        EXPECT_FALSE(show.toggleFreeCamera(p + 0.004));
+        EXPECT_FALSE(show.flyingFree());
+        const FrameInputs& back = update(show, p + 0.004);
+        EXPECT_LT(viewDifference(back.view, script.frame().view), 1e-3f) << "the script where the song is";
+        EXPECT_EQ(back.cameraPosition, script.frame().cameraPosition);
+    }
+}
+
+// From a free start (mode = free), F brings the script where the song is;
+// and F right after a seek takes the script's view at the seek's landing, not
+// at the flight's start.
+TEST_F(ShowFrame, TheScriptTakesOverAFreeStartAndASeekBeforeTheKey)
+{
+    Show free{Settings{}, exchange};
+    update(free, 0.3);
+    EXPECT_FALSE(free.toggleFreeCamera(0.3));
+    Show script{automaticCamera(), exchange};
+    const FrameInputs scripted = update(script, 0.3);
+    const FrameInputs& taken = update(free, 0.3);
+    EXPECT_LT(viewDifference(taken.view, scripted.view), 1e-3f);
+    EXPECT_EQ(taken.cameraPosition, scripted.cameraPosition);
+
+    script.jumpTo(0.745, 0.0);
+    ASSERT_TRUE(script.toggleFreeCamera(0.745));
+    Show landed{automaticCamera(), exchange};
+    EXPECT_LT(glm::length(update(script, 0.745).cameraPosition - update(landed, 0.745).cameraPosition), 1e-3f);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -578,5 +578,39 @@ TEST(SeekTarget, LandsWhereTheKeysSay)
     }
 }
 
+// Each seek key acts on the song position it was pressed at, however late the
+// seeks are made, and a later key of the same poll on where the one before
+// landed: a Page Down pressed just before a cut lands on that cut, and two
+// land two shots on.
+TEST(SeekLandings, EachKeyActsWhereTheShowWasWhenItWasPressed)
+{
+    const std::vector<double> shotStarts = {0.0, 0.1, 0.297, 0.745};
+    using Kind = SeekRequest::Kind;
+    const SeekRequest next{Kind::NextCut};
+    const SeekRequest back{Kind::PreviousCut};
+    const SeekRequest on5{Kind::By, 5.0};
+    const struct {
+        const char* name;
+        std::vector<PressedSeek> pressed;
+        std::vector<double> landings;
+    } cases[] = {
+        {"a Page Down just before a cut", {{next, 0.2965}}, {0.297}},
+        {"two Page Downs at once", {{next, 0.2965}, {next, 0.2965}}, {0.297, 0.745}},
+        {"Page Down then Page Up at once", {{next, 0.2}, {back, 0.2}}, {0.297, 0.1}},
+        {"two 5 s seeks at once", {{on5, 0.5}, {on5, 0.5}}, {0.5 + 5.0 / 180.0, 0.5 + 10.0 / 180.0}},
+        // Pressed in frames apart (the second half a second of song later),
+        // taken together: the song played on from the first landing.
+        {"frames apart", {{on5, 0.5}, {on5, 0.5 + 0.5 / 180.0}}, {0.5 + 5.0 / 180.0, 0.5 + 10.5 / 180.0}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<double> landed = seekLandings(c.pressed, 180.0, shotStarts);
+        ASSERT_EQ(landed.size(), c.landings.size()) << c.name;
+        for (std::size_t k = 0; k < landed.size(); ++k) {
+            EXPECT_NEAR(landed[k], c.landings[k], 1e-12) << c.name << ", key " << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora

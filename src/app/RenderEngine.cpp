@@ -292,6 +292,16 @@ void RenderEngine::togglePause()
     std::cout << "Playing from " << at << std::endl;
 }
 
+void RenderEngine::toggleFreeCamera()
+{
+    const double position = exchange_.progress.load();
+    const bool free = show_->toggleFreeCamera(position);
+    input_.steer(show_->camera());
+    const std::string at =
+        minutesAndSeconds(position * songLength_) + " (shot " + std::to_string(shotAt(position, shotStarts_)) + ")";
+    std::cout << (free ? "Free camera from the scripted view at " : "Scripted camera at ") << at << std::endl;
+}
+
 void RenderEngine::reloadShaders()
 {
     // Often enough that a saved file shows within about a second; each look
@@ -315,16 +325,22 @@ void RenderEngine::update()
     exchange_.quit.store(glfwWindowShouldClose(window_) != 0 || stopAsked());
     advanceClock();
     reloadShaders();
-    bool seeked = false;
-    for (const SeekRequest& request : input_.takeSeekRequests()) {
-        seekTo(seekTarget(exchange_.progress.load(), request, songLength_, shotStarts_));
-        seeked = true;
+    // Each seek from the song position of the poll that took its key, not
+    // from this frame's: a frame held by maxFps starts later than the poll,
+    // and a Page Down taken just before a cut must land on that cut.
+    const std::vector<double> landings = seekLandings(input_.takeSeekRequests(), songLength_, shotStarts_);
+    for (const double landing : landings) {
+        seekTo(landing);
     }
     const int toggles = input_.takePauseToggles();
     for (int k = 0; k < toggles; ++k) {
         togglePause();
     }
-    showStatus(toggles > 0 || seeked);
+    const int cameraToggles = input_.takeCameraToggles();
+    for (int k = 0; k < cameraToggles; ++k) {
+        toggleFreeCamera();
+    }
+    showStatus(toggles > 0 || !landings.empty());
     governQuality();
     show_->update(ShowStep{.songPosition = exchange_.progress.load(),
                            .clockTime = exchange_.frameTime.load(),
@@ -339,6 +355,9 @@ void RenderEngine::render()
 {
     show_->compose();
     glfwSwapBuffers(window_);
+    // The keys taken in this poll were pressed at this song position (before
+    // the song starts, at its start).
+    input_.songAt(transport_ ? transport_->position(clock::now()) : startFraction_);
     glfwPollEvents();
 }
 

@@ -81,6 +81,8 @@ private:
     // P: the song, its clock, the game and the particles stop, or go on from
     // where they stopped; the free camera flies either way.
     void togglePause();
+    // F: the scripted camera, or a free camera from its view; says which.
+    void toggleFreeCamera();
     // The window's title says where the show is, a few times a second and
     // at once on a pause.
     void showStatus(bool now);

@@ -6,6 +6,8 @@
 
 #include "core/StagedMoments.h"
 
+#include <cmath>
+
 namespace velmora {
 
 const std::vector<FadeWindow> fadeWindows = {
@@ -280,6 +282,22 @@ std::vector<CameraPath> prepareFlight(const std::vector<CameraPath>& table)
         sum -= step;  // the last keyframe's step plays no part
     }
     paths.back().back().time = 1.0f;
+    // Rows are captured with their angles in [0, 360): each angle is read as
+    // the turn nearest the row before's, so that 350 then 10 turns by 20, not
+    // by -340. (The shots as written never turn by more than half a turn
+    // between two rows.)
+    for (CameraPath& path : paths) {
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const float before = path[k - 1].angles[axis];
+                float& angle = path[k].angles[axis];
+                const float turns = std::round((angle - before) / 360.0f);
+                if (turns != 0.0f) {
+                    angle -= turns * 360.0f;  // only then: a row as written stays exactly as written
+                }
+            }
+        }
+    }
     for (CameraPath& path : paths) {
         const Keyframe first = path.front();
         const Keyframe last = path.back();

@@ -10,7 +10,7 @@ namespace velmora {
 
 struct Keyframe {
     glm::vec3 position;
-    glm::vec3 angles;  // yaw, pitch, roll: running sums in degrees, never wrapped
+    glm::vec3 angles;  // yaw, pitch, roll in degrees: running sums, or as printed in [0, 360)
     // In the table: the fraction of the song the segment to the next keyframe
     // lasts. Once prepared: the song position at which the camera is here.
     float time;
@@ -33,8 +33,9 @@ extern const std::vector<FadeWindow> fadeWindows;
 
 // Turns steps into song positions (single-precision running sums; a path's last
 // step is dropped, so it ends where the next begins), forces the very last
-// keyframe to 1, and doubles each path's first and last keyframe so the spline
-// starts and ends exactly on them.
+// keyframe to 1, reads each row's angles as the turns nearest the row before's
+// (rows printed in [0, 360) fly as written continuously), and doubles each
+// path's first and last keyframe so the spline starts and ends exactly on them.
 std::vector<CameraPath> prepareFlight(const std::vector<CameraPath>& table);
 
 }  // namespace velmora

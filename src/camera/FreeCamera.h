@@ -10,6 +10,12 @@ class FreeCamera : public Camera {
 public:
     FreeCamera();
 
+    // Stands where `view` stands and looks the way it looks, so the picture
+    // stays the same: yaw and pitch from its viewing direction, then the roll
+    // that brings its up vector. The angles start over from there (the
+    // running sums of `view` are not taken: its turns need not add up to them).
+    void takePose(const Camera& view);
+
     // Moves by the keys held (W, A, S, D, Q, E) for `deltaTime` seconds.
     void processKeyboard(const MovementKeys& keys, double deltaTime) override;
     void processMouseMovement(double xoffset, double yoffset) override;

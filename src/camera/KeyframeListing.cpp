@@ -2,6 +2,9 @@
 
 #include "camera/Camera.h"
 
+#include "core/Angles.h"
+
+#include <cmath>
 #include <iomanip>
 
 namespace velmora {
@@ -9,9 +12,9 @@ namespace velmora {
 void KeyframeListing::keyframe(const Camera& camera)
 {
     const glm::vec3 p = camera.position;
-    const float yaw = camera.yaw;
-    const float pitch = camera.pitch;
-    const float roll = camera.roll;
+    const double yaw = printedAngle(camera.yaw);
+    const double pitch = printedAngle(camera.pitch);
+    const double roll = printedAngle(camera.roll);
     if (blockHeaderPending) {
         out_ << std::fixed << std::setprecision(3);
         out_ << "\t{" << std::endl;
@@ -27,6 +30,12 @@ void KeyframeListing::nextPath()
 {
     out_ << "}," << std::endl;
     out_ << "{" << std::endl;
+}
+
+double printedAngle(float degrees)
+{
+    const double thousandths = std::round(static_cast<double>(degrees) * 1000.0) / 1000.0;
+    return wrappedDegrees(thousandths);
 }
 
 MouseTracker::Offsets MouseTracker::move(double xpos, double ypos)

@@ -1,6 +1,7 @@
 // Keyframe capture: while flying the free camera, releasing SPACE prints the
 // camera as one row of a flight-path table and releasing C closes the path and
-// opens the next, so captured rows can be pasted straight into the table.
+// opens the next, so captured rows can be pasted straight into the table. The
+// angles are printed in [0, 360), whatever the camera's running sums.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -27,6 +28,10 @@ public:
 private:
     std::ostream& out_;
 };
+
+// An angle as a row prints it: to the thousandth, then wrapped into [0, 360)
+// (so 359.9996 prints as 0.000, never as 360.000).
+double printedAngle(float degrees);
 
 // Turns cursor positions into offsets: x positive to the right, y positive
 // upwards (window y grows downwards). The first event gives (in effect) zero.

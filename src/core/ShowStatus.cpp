@@ -53,4 +53,16 @@ double seekTarget(double position, const SeekRequest& request, double songLength
     return forward ? std::max(clamped, std::min(position, 1.0)) : clamped;
 }
 
+std::vector<double> seekLandings(const std::vector<PressedSeek>& seeks, double songLength,
+                                 const std::vector<double>& shotStarts)
+{
+    std::vector<double> landings;
+    for (std::size_t k = 0; k < seeks.size(); ++k) {
+        const double from =
+            k == 0 ? seeks[k].pressedAt : landings.back() + (seeks[k].pressedAt - seeks[k - 1].pressedAt);
+        landings.push_back(seekTarget(from, seeks[k].request, songLength, shotStarts));
+    }
+    return landings;
+}
+
 }  // namespace velmora

@@ -33,4 +33,20 @@ struct SeekRequest {
 double seekTarget(double position, const SeekRequest& request, double songLength,
                   const std::vector<double>& shotStarts);
 
+// A seek key as it was pressed: what it asks for, and the song position the
+// show was at when its press was taken (the events are taken between frames).
+struct PressedSeek {
+    SeekRequest request;
+    double pressedAt = 0.0;  // a song fraction
+    bool operator==(const PressedSeek&) const = default;
+};
+
+// Where each of a run of seek keys lands, in the order pressed. The first acts
+// on the position it was pressed at, whatever the show's position when the
+// seeks are made (later: a cut passed meanwhile would be skipped); each later
+// one on where the one before landed, moved on by the song played between
+// their presses (none between keys taken at once, nor while paused).
+std::vector<double> seekLandings(const std::vector<PressedSeek>& seeks, double songLength,
+                                 const std::vector<double>& shotStarts);
+
 }  // namespace velmora

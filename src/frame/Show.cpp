@@ -1,7 +1,5 @@
 #include "frame/Show.h"
 
-#include "camera/AutomaticCamera.h"
-#include "camera/FreeCamera.h"
 #include "core/Timeline.h"
 #include "frame/SimulationExchange.h"
 
@@ -11,12 +9,34 @@ namespace velmora {
 
 Show::Show(const Settings& chosen, GameExchange& exchange) : exchange_(exchange)
 {
-    automaticCamera_ = wantsAutomaticCamera(chosen);
-    if (automaticCamera_) {
-        camera_ = std::make_unique<AutomaticCamera>();
+    if (wantsAutomaticCamera(chosen)) {
+        script_ = std::make_unique<AutomaticCamera>();
     } else {
-        camera_ = std::make_unique<FreeCamera>();
+        free_ = std::make_unique<FreeCamera>();
     }
+}
+
+Camera& Show::camera()
+{
+    if (free_) {
+        return *free_;
+    }
+    return *script_;
+}
+
+bool Show::toggleFreeCamera(double songPosition)
+{
+    if (free_) {
+        free_.reset();
+        if (!script_) {
+            script_ = std::make_unique<AutomaticCamera>();
+            script_->update(songPosition);
+        }
+        return false;
+    }
+    free_ = std::make_unique<FreeCamera>();
+    free_->takePose(*script_);
+    return true;
 }
 
 void Show::createFrame(int width, int height)
@@ -38,8 +58,11 @@ void Show::jumpTo(double position, double clockTime)
 {
     scene_ = SceneAnimation();
     scene_.advance(position);
-    if (automaticCamera_) {
-        camera_ = std::make_unique<AutomaticCamera>();
+    if (script_) {
+        // Flown there now, so that a free camera taken before the next
+        // update stands where the script does.
+        script_ = std::make_unique<AutomaticCamera>();
+        script_->update(position);
     }
     takeFromSimulation(exchange_, clockTime);  // the replay's broken bricks leave the standing ones
     if (renderer_) {
@@ -55,8 +78,11 @@ void Show::jumpTo(double position, double clockTime)
 
 void Show::update(const ShowStep& step)
 {
-    camera_->processKeyboard(step.keys, step.deltaTime);
-    const float grayness = camera_->update(step.songPosition);
+    const float grayness = script_ ? script_->update(step.songPosition) : 0.0f;
+    if (free_) {
+        free_->processKeyboard(step.keys, step.deltaTime);
+    }
+    Camera& camera = this->camera();
 
     const int fountainBursts = scene_.advance(step.songPosition);
     const SimulationTake take = takeFromSimulation(exchange_, step.clockTime);
@@ -69,9 +95,9 @@ void Show::update(const ShowStep& step)
     FrameInputs frame;
     frame.width = step.width;
     frame.height = step.height;
-    frame.view = camera_->viewMatrix();
+    frame.view = camera.viewMatrix();
     frame.projection = sceneProjection(aspectRatio_.update(frame.width, frame.height));
-    frame.cameraPosition = camera_->position;
+    frame.cameraPosition = camera.position;
     frame.songPosition = step.songPosition;
     frame.brickLevel = brickLevel(frame.songPosition);
     frame.grayness = grayness;

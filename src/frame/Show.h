@@ -7,7 +7,9 @@
 // drive the show through this one object.
 #pragma once
 
+#include "camera/AutomaticCamera.h"
 #include "camera/Camera.h"
+#include "camera/FreeCamera.h"
 #include "camera/Projection.h"
 #include "core/FrameInputs.h"
 #include "core/GameExchange.h"
@@ -53,13 +55,23 @@ public:
     // Before the next update, once the game was replayed to song position
     // `position` (a start part-way through the song, or a seek): the lights
     // and the timeline stand where they would (the fountains of the song
-    // before are not fired), the scripted camera flies its flight from the
-    // start again (the next update brings it to `position`), the frame takes
+    // before are not fired), the script flies its flight from the start again
+    // to `position` (a free camera stays where it is), the frame takes
     // the bricks standing, and the particles and ripples in flight are
     // dropped. The camera may be a new object: take camera() again.
     void jumpTo(double position, double clockTime);
 
-    Camera& camera() { return *camera_; }
+    // The key that flies from here: from the scripted camera, a free camera
+    // that stands and looks where the last update left the script; from the
+    // free camera, the script again, where the song is at `songPosition`
+    // (made there when the show began free). The flight goes on under a free
+    // camera taken from it, so the fades stay and the way back is the song's.
+    // True when the free camera flies now. Take camera() again.
+    bool toggleFreeCamera(double songPosition);
+    bool flyingFree() const { return free_ != nullptr; }
+
+    // The camera the frame sees: the free one when it flies, else the script.
+    Camera& camera();
     Renderer& renderer() { return *renderer_; }
 
     // What the last update was given, what it made of it for the frame, and
@@ -70,8 +82,10 @@ public:
 
 private:
     GameExchange& exchange_;
-    std::unique_ptr<Camera> camera_;
-    bool automaticCamera_ = false;
+    // The flight, flown on every update once there is one (the scripted
+    // camera from the start, or the free camera from the start and then F).
+    std::unique_ptr<AutomaticCamera> script_;
+    std::unique_ptr<FreeCamera> free_;  // while the free camera flies
     SceneAnimation scene_;
     std::optional<Renderer> renderer_;
     AspectRatio aspectRatio_;

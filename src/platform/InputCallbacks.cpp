@@ -78,7 +78,7 @@ void WindowInput::key(GLFWwindow* window, int key, int action, int mods)
     // The render thread's own: the callbacks run inside its event polling.
     if (action == GLFW_PRESS || action == GLFW_REPEAT) {
         if (const std::optional<SeekRequest> seek = seekFor(key, mods)) {
-            seekRequests_.push_back(*seek);
+            seekRequests_.push_back({*seek, songPosition_});
             return;
         }
     }
@@ -90,6 +90,10 @@ void WindowInput::key(GLFWwindow* window, int key, int action, int mods)
     }
     if (key == GLFW_KEY_P && action == GLFW_PRESS) {
         ++pauseToggles_;
+        return;
+    }
+    if (key == GLFW_KEY_F && action == GLFW_PRESS) {
+        ++cameraToggles_;
         return;
     }
     if (key == GLFW_KEY_F5 && action == GLFW_PRESS) {
@@ -114,9 +118,9 @@ void WindowInput::cursor(double xpos, double ypos)
     }
 }
 
-std::vector<SeekRequest> WindowInput::takeSeekRequests()
+std::vector<PressedSeek> WindowInput::takeSeekRequests()
 {
-    std::vector<SeekRequest> taken;
+    std::vector<PressedSeek> taken;
     taken.swap(seekRequests_);
     return taken;
 }
@@ -124,6 +128,11 @@ std::vector<SeekRequest> WindowInput::takeSeekRequests()
 int WindowInput::takePauseToggles()
 {
     return std::exchange(pauseToggles_, 0);
+}
+
+int WindowInput::takeCameraToggles()
+{
+    return std::exchange(cameraToggles_, 0);
 }
 
 int WindowInput::takeReloadRequests()

@@ -33,13 +33,21 @@ public:
     // outlive the window's event polling.
     void followSize(Settings& sized) { sized_ = &sized; }
 
+    // The song position while the events of the next poll are taken: each
+    // seek key pressed then carries it.
+    void songAt(double position) { songPosition_ = position; }
+
     // How many times P was pressed since the last call: each press pauses or
     // resumes the show.
     int takePauseToggles();
+    // How many times F was pressed since the last call: each press switches
+    // between the scripted camera and a free camera flying from its view.
+    int takeCameraToggles();
     // How many times F5 (reload every shader) was pressed since the last call.
     int takeReloadRequests();
-    // The seeks asked for since the last call, in order.
-    std::vector<SeekRequest> takeSeekRequests();
+    // The seeks asked for since the last call, in order, each with the song
+    // position it was pressed at.
+    std::vector<PressedSeek> takeSeekRequests();
 
     // The callbacks' work; see keyCallback and cursorPositionCallback.
     void key(GLFWwindow* window, int key, int action, int mods);
@@ -52,8 +60,10 @@ private:
     KeyframeListing keyframeListing_;
     MouseTracker mouse_;
     int pauseToggles_ = 0;
+    int cameraToggles_ = 0;
     int reloadRequests_ = 0;
-    std::vector<SeekRequest> seekRequests_;
+    double songPosition_ = 0.0;  // as songAt() last gave it
+    std::vector<PressedSeek> seekRequests_;
 };
 
 // Hooks the callbacks to `window`: framebuffer size, key, cursor position.
@@ -69,10 +79,11 @@ MovementKeys pollMovementKeys(GLFWwindow* window);
 void framebufferSizeCallback(GLFWwindow* window, int width, int height);
 
 // Releases only: SPACE prints a keyframe row, C starts a new path. Presses:
-// Escape closes the window (the run ends), P is counted for the show
-// (takePauseToggles); the seek keys (and their repeats, held down) are kept
-// for it in order (takeSeekRequests): Left / Right 5 s back / on (1 s with
-// Shift), Page Up / Page Down the cut before / after, Home the start.
+// Escape closes the window (the run ends), P and F are counted for the show
+// (takePauseToggles, takeCameraToggles); the seek keys (and their repeats,
+// held down) are kept for it in order (takeSeekRequests): Left / Right 5 s
+// back / on (1 s with Shift), Page Up / Page Down the cut before / after,
+// Home the start.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 
 // Mouse movement as offsets for the camera (only the free camera reacts).
