@@ -357,7 +357,7 @@ void RenderEngine::render()
     glfwSwapBuffers(window_);
     // The keys taken in this poll were pressed at this song position (before
     // the song starts, at its start).
-    input_.songAt(transport_ ? transport_->position(clock::now()) : startFraction_);
+    input_.songAt(transport_ ? transport_->position(exchange_.clock.now()) : startFraction_);
     glfwPollEvents();
 }
 
