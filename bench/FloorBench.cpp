@@ -216,7 +216,8 @@ int main(int argc, char** argv)
         // Everything GL lives in this scope, gone before the window.
         SceneModels scene(exchange.brickPositions);
         const ScreenQuad quad;
-        ShadowMap shadowMap;
+        ProgramSet programs;
+        ShadowMap shadowMap(programs);
         RenderTarget multisampled("lit scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,
                                   GL_FLOAT, true);
         RenderTarget resolved("resolved scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,

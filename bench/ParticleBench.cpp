@@ -58,11 +58,13 @@ int main()
 
     std::vector<double> programBuilds;
     for (int i = 0; i < 5; ++i) {
+        ProgramSet set;
         std::optional<ParticlePrograms> built;
-        programBuilds.push_back(timed([&] { built.emplace(); }));
+        programBuilds.push_back(timed([&] { built.emplace(set); }));
     }
+    ProgramSet set;
     std::optional<ParticlePrograms> shared;  // goes before the context does
-    shared.emplace();
+    shared.emplace(set);
     ParticlePrograms& programs = *shared;
     std::vector<double> builds;
     for (int i = 0; i < 20; ++i) {

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,28 @@ TEST_F(FrameGL, EveryProgramRebuiltFromTheSameFilesDrawsTheSamePicture)
     frame.spotLightsOn = false;
     draw(frame);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The live reload reaches every program the frame draws with: each GL
+// program alive after a busy frame (spot lights, particles, a ripple, the
+// credits) is one of the renderer's, none made beside its set.
+TEST_F(FrameGL, EveryProgramTheFrameMadeIsOneTheReloadSees)
+{
+    FrameInputs frame = frameAt(0.97, {0.0f, -12.0f, 20.0f}, {0.0f, -20.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    frame.spotLightsOn = true;
+    frame.wallRipples[0] = {{0.5f, 0.5f, 0.2f}};
+    const std::vector<ParticleSpawn> hit = {{{0.0f, 0.0f, 0.0f}, brickHitParticleCount, brickHitParticleColour}};
+    renderer->update(SimulationTake{}, particleRequests(0, hit), 0.1f);
+    draw(frame);
+    std::set<GLuint> known;
+    for (const ShaderProgram* program : renderer->programs()) {
+        known.insert(program->id());
+    }
+    for (GLuint name = 1; name < 4096; ++name) {
+        if (glIsProgram(name) == GL_TRUE) {
+            EXPECT_TRUE(known.contains(name)) << "program " << name << " is not in the renderer's set";
+        }
+    }
 }
 
 // A person at work: the stage's shaders kept assembled from the sources by

@@ -23,7 +23,7 @@ protected:
         testing::GlTest::SetUp();
         if (!IsSkipped()) {
             stage.emplace();
-            programs.emplace();
+            programs.emplace(programSet);
         }
         // The particles' lives come from the C library's generator: the same
         // draws whichever tests ran before.
@@ -36,6 +36,7 @@ protected:
         testing::GlTest::TearDown();
     }
     std::optional<testing::InStageFolder> stage;
+    ProgramSet programSet;
     std::optional<ParticlePrograms> programs;
 };
 

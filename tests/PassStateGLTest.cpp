@@ -121,7 +121,8 @@ TEST_F(PassStateTest, AFrameComesOutTheSameWhateverStateWasLeftBeforeIt)
     renderer.spawnParticles(particleRequests(1, {}));
     renderer.advanceParticles(0.5f);
     // The light shafts march over a quarter of the pixels.
-    const Viewport shafts = VolumetricLight(frameWidth, frameHeight).passState().viewport;
+    ProgramSet shaftsPrograms;
+    const Viewport shafts = VolumetricLight(shaftsPrograms, frameWidth, frameHeight).passState().viewport;
     EXPECT_EQ(shafts.width, frameWidth / 2);
     EXPECT_EQ(shafts.height, frameHeight / 2);
 
@@ -195,8 +196,8 @@ glm::vec3 centrePixel(GLuint texture, int width, int height)
 
 TEST_F(PassStateTest, BlurReadsItsInputOnlyInTheFirstPassAndEndsInTextureZero)
 {
-    SceneModels scene(exchange.brickPositions);  // provides the screen quad
-    PingPongBlur blur("blur", 32, 16);
+    ProgramSet programs;
+    PingPongBlur blur(programs, "blur", 32, 16);
     const GlTexture red = solidTexture(32, 16, {1, 0, 0});
     const GlTexture green = solidTexture(32, 16, {0, 1, 0});
     scrambleState();
@@ -267,7 +268,6 @@ GlTexture sceneWithALight(int width, int height)
 // scene) and spread over as much of the picture as the full frame's.
 TEST_F(PassStateTest, TheGlowSitsOnItsLightAndSpreadsAsFarAtEveryQuality)
 {
-    SceneModels scene(exchange.brickPositions);  // provides the screen quad
     constexpr int windowWidth = 256;
     constexpr int windowHeight = 192;
     const QualityRow& full = qualityRow(QualityLevel::Full);
@@ -277,7 +277,8 @@ TEST_F(PassStateTest, TheGlowSitsOnItsLightAndSpreadsAsFarAtEveryQuality)
         const int width = static_cast<int>(std::lround(windowWidth * row->renderScale));
         const int height = static_cast<int>(std::lround(windowHeight * row->renderScale));
         const GlTexture light = sceneWithALight(width, height);
-        Bloom bloom(width, height);
+        ProgramSet programs;
+        Bloom bloom(programs, width, height);
         bloom.setQuality(
             width, height, 1.0f / row->bloomScale, row->bloomPasses,
             blurReach(row->renderScale, row->bloomScale, row->bloomPasses, full.bloomScale, full.bloomPasses));
@@ -297,8 +298,8 @@ TEST_F(PassStateTest, TheGlowSitsOnItsLightAndSpreadsAsFarAtEveryQuality)
 
 TEST_F(PassStateTest, CreditsSitOnUnitTwoInBothCompositorCalls)
 {
-    SceneModels scene(exchange.brickPositions);  // provides the screen quad
-    Compositor compositor;
+    ProgramSet programs;
+    Compositor compositor(programs);
     const GlTexture first = solidTexture(8, 8, {1, 1, 1});
     RenderTarget target("probe", frameWidth, frameHeight, GL_RGBA16F, GL_FLOAT, false);
     FrameInputs frame;

@@ -2,9 +2,9 @@
 
 namespace velmora {
 
-Bloom::Bloom(int windowWidth, int windowHeight)
-    : program_("../shader/fullscreen.vert", "../shader/bloom.frag"),
-      pass_("glow", windowWidth, windowHeight, 1.0f)
+Bloom::Bloom(ProgramSet& programs, int windowWidth, int windowHeight)
+    : program_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/bloom.frag"}),
+      pass_(programs, "glow", windowWidth, windowHeight, 1.0f)
 {}
 
 void Bloom::apply(GLuint sceneTexture)

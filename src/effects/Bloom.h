@@ -13,10 +13,8 @@ namespace velmora {
 
 class Bloom {
 public:
-    // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&program_, &pass_.blurProgram()}; }
     // The bright pass and the blur at the window's size.
-    Bloom(int windowWidth, int windowHeight);
+    Bloom(ProgramSet& programs, int windowWidth, int windowHeight);
     void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }
     // At 1 / `scale` of the scene's size, softened by `passes` blur passes
     // that reach `reach` texels each.

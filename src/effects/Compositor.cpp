@@ -6,11 +6,12 @@
 
 namespace velmora {
 
-Compositor::Compositor()
+Compositor::Compositor(ProgramSet& programs)
     : credits_(loadTextureFile("credit_.png", "../assets/textures")),
-      shaftsProgram_("../shader/fullscreen.vert", "../shader/combine_shafts.frag"),
-      beforeCreditsProgram_("../shader/fullscreen.vert", "../shader/combine.frag"),
+      shaftsProgram_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine_shafts.frag"}),
+      beforeCreditsProgram_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag"}),
       program_(
+          programs,
           {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {"WITH_CREDITS"}})
 {}
 

@@ -17,8 +17,7 @@ namespace velmora {
 class Compositor {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&shaftsProgram_, &beforeCreditsProgram_, &program_}; }
-    Compositor();
+    explicit Compositor(ProgramSet& programs);
 
     // A full-screen pass over the window's size into `target` (0: the window).
     static PassState passState(const FrameInputs& frame, GLuint target);

@@ -15,11 +15,11 @@ constexpr std::array<glm::vec3, 5> wallAxes{{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0
 
 }  // namespace
 
-ForceField::ForceField()
-    : calmProgram_("../shader/forcefield.vert", "../shader/forcefield.frag"),
-      program_({.vertex = "../shader/forcefield.vert",
-                .fragment = "../shader/forcefield.frag",
-                .defines = {"WITH_RIPPLES"}}),
+ForceField::ForceField(ProgramSet& programs)
+    : calmProgram_(programs, {.vertex = "../shader/forcefield.vert", .fragment = "../shader/forcefield.frag"}),
+      program_(programs, {.vertex = "../shader/forcefield.vert",
+                          .fragment = "../shader/forcefield.frag",
+                          .defines = {"WITH_RIPPLES"}}),
       model_("../assets/Forcefield/forcefield.obj"),
       wallPositions_{{{0, 0, arenaHalfSide},
                       {-arenaHalfSide, 0, 0},

@@ -20,8 +20,7 @@ namespace velmora {
 class ForceField {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&calmProgram_, &program_}; }
-    ForceField();
+    explicit ForceField(ProgramSet& programs);
 
     // The scene's state with culling and depth writes off.
     static PassState passState(const PassState& scene);

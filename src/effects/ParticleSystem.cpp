@@ -24,9 +24,11 @@ void upload(const GlBuffer& buffer, const std::vector<glm::vec4>& records)
 
 }  // namespace
 
-ParticlePrograms::ParticlePrograms()
-    : render("../shader/particle.vert", "../shader/particle.frag", "../shader/particle.geom"),
-      compute(nullptr, nullptr, nullptr, "../shader/particle.comp")
+ParticlePrograms::ParticlePrograms(ProgramSet& programs)
+    : render(programs, {.vertex = "../shader/particle.vert",
+                        .fragment = "../shader/particle.frag",
+                        .geometry = "../shader/particle.geom"}),
+      compute(programs, {.compute = "../shader/particle.comp"})
 {}
 
 ParticleSystem::ParticleSystem(ParticlePrograms& programs, const glm::vec3& position, std::uint32_t count,

@@ -24,8 +24,7 @@ namespace velmora {
 // files and shared, so a rebuilt program serves every system, the live ones
 // and the ones still to come.
 struct ParticlePrograms {
-    ParticlePrograms();
-    std::vector<ShaderProgram*> programs() { return {&render, &compute}; }
+    explicit ParticlePrograms(ProgramSet& programs);
 
     ShaderProgram render;   // billboards: vertex, geometry, fragment
     ShaderProgram compute;  // one step of the particles

@@ -73,11 +73,13 @@ glm::mat4 skyView(const glm::mat4& view, double songPosition)
     return glm::mat4(glm::mat3(turned));
 }
 
-Skybox::Skybox()
-    : program_("../shader/skybox.vert", "../shader/skybox.frag"),
+Skybox::Skybox(ProgramSet& programs)
+    : program_(programs, {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag"}),
       dayProgram_(
+          programs,
           {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {"SKY_DAY_ONLY"}}),
       nightProgram_(
+          programs,
           {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {"SKY_NIGHT_ONLY"}})
 {
     vertexArray_ = makeVertexArray();

@@ -17,8 +17,8 @@ namespace velmora {
 class Skybox {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&program_, &dayProgram_, &nightProgram_}; }
-    Skybox();
+    // Its programs are made into `programs`.
+    explicit Skybox(ProgramSet& programs);
 
     // The scene's state with depth function GL_LEQUAL: the sky sits exactly on
     // the far plane, where the cleared depth is.

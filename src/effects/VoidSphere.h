@@ -15,8 +15,7 @@ namespace velmora {
 class VoidSphere {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&program_}; }
-    VoidSphere();
+    explicit VoidSphere(ProgramSet& programs);
 
     // The model's first mesh with its first texture, in the scene's state. A
     // model that failed to load, or whose first mesh has no texture, is not

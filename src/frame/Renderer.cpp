@@ -38,15 +38,20 @@ Renderer::Renderer(int width, int height, const std::vector<glm::vec3>& standing
       height_(height),
       sceneWidth_(width),
       sceneHeight_(height),
-      bloom_(width, height),
-      volumetricLight_(width, height),
-      lightingPass_(static_cast<GLuint>(width), static_cast<GLuint>(height)),
-      shadowMap_(0),
+      skybox_(programSet_),
+      voidSphere_(programSet_),
+      forceField_(programSet_),
+      compositor_(programSet_),
+      bloom_(programSet_, width, height),
+      volumetricLight_(programSet_, width, height),
+      lightingPass_(programSet_, static_cast<GLuint>(width), static_cast<GLuint>(height)),
+      shadowMap_(programSet_, 0),
       sceneModels_(standingBricks),
       sceneTarget_("resolved scene", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F, GL_FLOAT,
                    false),
       compositeTarget_("scene with light shafts", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,
-                       GL_FLOAT, false)
+                       GL_FLOAT, false),
+      particlePrograms_(programSet_)
 {}
 
 void Renderer::resize(int width, int height)
@@ -99,20 +104,7 @@ void Renderer::spawnParticles(const std::vector<ParticleRequest>& requests)
 
 std::vector<ShaderProgram*> Renderer::programs()
 {
-    std::vector<ShaderProgram*> all;
-    const auto add = [&all](const std::vector<ShaderProgram*>& some) {
-        all.insert(all.end(), some.begin(), some.end());
-    };
-    add(skybox_.programs());
-    add(voidSphere_.programs());
-    add(forceField_.programs());
-    add(compositor_.programs());
-    add(bloom_.programs());
-    add(volumetricLight_.programs());
-    add(lightingPass_.programs());
-    add(shadowMap_.programs());
-    add(particlePrograms_.programs());
-    return all;
+    return programSet_.all();
 }
 
 void Renderer::advanceParticles(float deltaTime)

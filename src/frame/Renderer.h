@@ -107,8 +107,8 @@ public:
 
     const LightingPass& lightingPass() const { return lightingPass_; }
     // Every program the frame runs, the particles' included, for rebuilding
-    // them in place when their files change. The pointers live as long as
-    // the renderer.
+    // them in place when their files change: each joined the renderer's set
+    // when its pass made it. The pointers live as long as the renderer.
     std::vector<ShaderProgram*> programs();
     // The particle systems alive after the last update.
     std::size_t particleSystemCount() const { return particleSystems_.size(); }
@@ -125,6 +125,7 @@ private:
     bool qualityChanged_ = true;
     GLuint screenFramebuffer_ = 0;
     // In the start-up order; destroyed in reverse.
+    ProgramSet programSet_;  // every program below is made into it
     Skybox skybox_;
     VoidSphere voidSphere_;
     ForceField forceField_;

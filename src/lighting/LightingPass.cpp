@@ -23,15 +23,16 @@ glm::mat3 normalMatrix(const glm::mat4& model)
 
 }  // namespace
 
-LightingPass::LightingPass(GLuint width, GLuint height)
-    : program_("../shader/phong.vert", "../shader/phong.frag"),
+LightingPass::LightingPass(ProgramSet& programs, GLuint width, GLuint height)
+    : program_(programs, {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag"}),
       daylightProgram_(
+          programs,
           {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"SPOT_LIGHTS_OFF"}}),
       untexturedProgram_(
-          {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"UNTEXTURED"}}),
-      untexturedDaylightProgram_({.vertex = "../shader/phong.vert",
-                                  .fragment = "../shader/phong.frag",
-                                  .defines = {"SPOT_LIGHTS_OFF", "UNTEXTURED"}}),
+          programs, {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"UNTEXTURED"}}),
+      untexturedDaylightProgram_(programs, {.vertex = "../shader/phong.vert",
+                                            .fragment = "../shader/phong.frag",
+                                            .defines = {"SPOT_LIGHTS_OFF", "UNTEXTURED"}}),
       target_("lit scene", width, height, GL_RGBA16F, GL_FLOAT, true)
 {}
 

@@ -18,13 +18,8 @@ class Model;
 
 class LightingPass {
 public:
-    // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs()
-    {
-        return {&program_, &daylightProgram_, &untexturedProgram_, &untexturedDaylightProgram_};
-    }
     // The target has the window's size.
-    LightingPass(GLuint width, GLuint height);
+    LightingPass(ProgramSet& programs, GLuint width, GLuint height);
     void resize(GLuint width, GLuint height) { target_.resize(width, height); }
     void resize(GLuint width, GLuint height, GLsizei samples) { target_.resize(width, height, samples); }
     // current_ points into this object.

@@ -6,8 +6,9 @@
 
 namespace velmora {
 
-ShadowMap::ShadowMap(GLsizei size)
-    : program_(std::make_unique<ShaderProgram>("../shader/depth.vert", "../shader/depth.frag"))
+ShadowMap::ShadowMap(ProgramSet& programs, GLsizei size)
+    : program_(std::make_unique<ShaderProgram>(
+          programs, ProgramFiles{.vertex = "../shader/depth.vert", .fragment = "../shader/depth.frag"}))
 {
     resize(size);
 }

@@ -24,8 +24,7 @@ inline constexpr GLsizei shadowMapSize = 8192;
 class ShadowMap {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {program_.get()}; }
-    explicit ShadowMap(GLsizei size = shadowMapSize);
+    explicit ShadowMap(ProgramSet& programs, GLsizei size = shadowMapSize);
 
     // The map made again at another size (nothing happens at its own size);
     // throws FrameTargetError, keeping the old map, when it cannot be made.

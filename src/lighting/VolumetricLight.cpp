@@ -4,9 +4,9 @@
 #include <glm/matrix.hpp>
 
 namespace velmora {
-VolumetricLight::VolumetricLight(int windowWidth, int windowHeight)
-    : program_("../shader/fullscreen.vert", "../shader/volumetriclight.frag"),
-      pass_("light shafts", windowWidth, windowHeight, 2.0f)
+VolumetricLight::VolumetricLight(ProgramSet& programs, int windowWidth, int windowHeight)
+    : program_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/volumetriclight.frag"}),
+      pass_(programs, "light shafts", windowWidth, windowHeight, 2.0f)
 {}
 
 void VolumetricLight::apply(const FrameInputs& frame, GLuint lightDepthTexture, GLuint sceneDepthTexture)

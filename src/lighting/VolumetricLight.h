@@ -16,9 +16,8 @@ namespace velmora {
 class VolumetricLight {
 public:
     // Its programs, for rebuilding them in place when their files change.
-    std::vector<ShaderProgram*> programs() { return {&program_, &pass_.blurProgram()}; }
     // The march and the blur at half the window's size.
-    VolumetricLight(int windowWidth, int windowHeight);
+    VolumetricLight(ProgramSet& programs, int windowWidth, int windowHeight);
     void resize(int windowWidth, int windowHeight) { pass_.resize(windowWidth, windowHeight); }
     // At 1 / `scale` of the scene's size, `steps` samples along each ray,
     // softened by blur passes that reach `reach` texels each.

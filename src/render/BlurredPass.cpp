@@ -4,12 +4,12 @@
 
 namespace velmora {
 
-BlurredPass::BlurredPass(const std::string& name, int windowWidth, int windowHeight, float scale)
+BlurredPass::BlurredPass(ProgramSet& programs, const std::string& name, int windowWidth, int windowHeight, float scale)
     : scale_(scale),
       width_(scaledSize(windowWidth, scale)),
       height_(scaledSize(windowHeight, scale)),
       target_(name, static_cast<GLuint>(width_), static_cast<GLuint>(height_), GL_RGBA16F, GL_FLOAT, false),
-      blur_(name + " blur", width_, height_)
+      blur_(programs, name + " blur", width_, height_)
 {}
 
 void BlurredPass::resize(int windowWidth, int windowHeight, float scale)

@@ -14,10 +14,9 @@ namespace velmora {
 class BlurredPass {
 public:
     // The blur's program, for rebuilding it in place.
-    ShaderProgram& blurProgram() { return blur_.program(); }
     // Sized from the window's size: width / scale, height / scale, at least
     // one pixel. `name` names its targets in the error when they cannot be made.
-    BlurredPass(const std::string& name, int windowWidth, int windowHeight, float scale);
+    BlurredPass(ProgramSet& programs, const std::string& name, int windowWidth, int windowHeight, float scale);
 
     // Both targets made again for another window size, or another scale
     // (the divisor); only what changes is remade.

@@ -5,8 +5,8 @@
 
 namespace velmora {
 
-PingPongBlur::PingPongBlur(std::string name, int width, int height)
-    : program_("../shader/fullscreen.vert", "../shader/blur.frag"),
+PingPongBlur::PingPongBlur(ProgramSet& programs, std::string name, int width, int height)
+    : program_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/blur.frag"}),
       name_(std::move(name))
 {
     resize(width, height);

@@ -17,7 +17,7 @@ public:
     // The blur's program, for rebuilding it in place.
     ShaderProgram& program() { return program_; }
     // `name` names the pair in the error when the driver cannot make it.
-    PingPongBlur(std::string name, int width, int height);
+    PingPongBlur(ProgramSet& programs, std::string name, int width, int height);
 
     // Both halves made again at another size; throws FrameTargetError (and
     // keeps the old pair) when they cannot be made.

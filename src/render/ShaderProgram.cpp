@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -118,6 +119,61 @@ ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath, c
                              const char* computePath)
     : ShaderProgram(ProgramFiles{vertexPath, fragmentPath, geometryPath, computePath, {}})
 {}
+
+ShaderProgram::ShaderProgram(ProgramSet& set, const ProgramFiles& files) : ShaderProgram(files)
+{
+    set_ = &set;
+    set_->join(this);
+}
+
+ShaderProgram::~ShaderProgram()
+{
+    if (set_ != nullptr) {
+        set_->leave(this);
+    }
+}
+
+ShaderProgram::ShaderProgram(ShaderProgram&& other) noexcept
+    : set_(std::exchange(other.set_, nullptr)),
+      stages_(std::move(other.stages_)),
+      defines_(std::move(other.defines_)),
+      program_(std::move(other.program_)),
+      linked_(std::exchange(other.linked_, false)),
+      locations_(std::move(other.locations_))
+{
+    if (set_ != nullptr) {
+        set_->replace(&other, this);
+    }
+}
+
+ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept
+{
+    if (this != &other) {
+        if (set_ != nullptr) {
+            set_->leave(this);
+        }
+        set_ = std::exchange(other.set_, nullptr);
+        stages_ = std::move(other.stages_);
+        defines_ = std::move(other.defines_);
+        program_ = std::move(other.program_);
+        linked_ = std::exchange(other.linked_, false);
+        locations_ = std::move(other.locations_);
+        if (set_ != nullptr) {
+            set_->replace(&other, this);
+        }
+    }
+    return *this;
+}
+
+void ProgramSet::leave(ShaderProgram* program)
+{
+    std::erase(programs_, program);
+}
+
+void ProgramSet::replace(ShaderProgram* from, ShaderProgram* to)
+{
+    std::replace(programs_.begin(), programs_.end(), from, to);
+}
 
 ShaderProgram::ShaderProgram(const ProgramFiles& files) : defines_(files.defines), program_(glCreateProgram())
 {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "render/GlHandle.h"
+#include "render/ProgramSet.h"
 
 #include <glm/glm.hpp>
 
@@ -41,9 +42,17 @@ public:
     // cache of built programs. A driver's message names the file and line
     // the author edits (a snippet's own, in an assembled file).
     explicit ShaderProgram(const ProgramFiles& files);
+    // The same, and a member of `set` while it lives (the set must outlive it).
+    ShaderProgram(ProgramSet& set, const ProgramFiles& files);
     // Null paths are absent stages; no defines.
     ShaderProgram(const char* vertexPath, const char* fragmentPath, const char* geometryPath = nullptr,
                   const char* computePath = nullptr);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    // A moved program takes the moved-from one's place in its set.
+    ShaderProgram(ShaderProgram&& other) noexcept;
+    ShaderProgram& operator=(ShaderProgram&& other) noexcept;
 
     void use() const;
     GLuint id() const { return program_.id(); }
@@ -87,6 +96,7 @@ private:
     // "name[i]" and its first also by "name".
     static std::unordered_map<std::string, GLint> activeUniforms(GLuint program);
 
+    ProgramSet* set_ = nullptr;
     std::vector<StageFile> stages_;
     std::vector<std::string> defines_;
     GlProgram program_;
