@@ -23,6 +23,7 @@
 //   velmora_bench_floor WIDTH HEIGHT [FRAMES [SONG_POSITION]]
 // The sun stands where it does at the song position (0.32 by default, as in
 // the pass benchmark): it sets how much of the depth map the scene covers.
+#include "BenchCommandLine.h"
 #include "GpuTiming.h"
 #include "core/GameExchange.h"
 #include "core/Lights.h"
@@ -47,6 +48,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,14 +195,17 @@ struct Part {
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION]]\n", argv[0]);
-        return 2;
+    bench::BenchCommandLine line("velmora_bench_floor",
+                                 "the floor a frame is judged against, the work its design fixes",
+                                 "usage: velmora_bench_floor WIDTH HEIGHT [FRAMES [SONG_POSITION]]");
+    line.takeFramesAndPosition(20);
+    if (const std::optional<int> exitCode = line.read(argc, argv)) {
+        return *exitCode;
     }
-    settings.width = std::atoi(argv[1]);
-    settings.height = std::atoi(argv[2]);
-    const int frames = argc > 3 ? std::atoi(argv[3]) : 20;
-    const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
+    settings.width = line.width;
+    settings.height = line.height;
+    const int frames = line.frames;
+    const double songPosition = line.songPosition;
     const int width = settings.width;
     const int height = settings.height;
 

@@ -2,6 +2,7 @@
 // must sleep away the rest of each 1/512 s period, not spin. Runs the real loop
 // for a few seconds of a song in play and prints the thread's CPU time over the
 // wall-clock time.
+#include "common/CommandLine.h"
 #include "core/Clock.h"
 #include "core/GameExchange.h"
 #include "simulation/LogicEngine.h"
@@ -32,8 +33,18 @@ double threadCpuSeconds(pthread_t thread)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    {
+        CLI::App app("velmora_logic_cpu_share: how much of one core the simulation thread uses while the game runs",
+                     "velmora_logic_cpu_share");
+        const std::string usage = "usage: velmora_logic_cpu_share";
+        velmora::tools::useToolConventions(app, usage);
+        if (const auto exitCode =
+                velmora::tools::readCommandLine(app, velmora::tools::argumentsOf(argc, argv), usage)) {
+            return *exitCode;
+        }
+    }
     using namespace velmora;
     clock::setSource(steadySeconds);
     GameExchange exchange;

@@ -7,6 +7,7 @@
 #include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "camera/Projection.h"
+#include "common/CommandLine.h"
 #include "core/Settings.h"
 #include "core/Timeline.h"
 #include "effects/ParticleRecords.h"
@@ -40,8 +41,18 @@ std::unique_ptr<ParticleSystem> brickBurst(ParticlePrograms& programs)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    {
+        CLI::App app("velmora_bench_particles: what particle systems cost on this machine's OpenGL driver",
+                     "velmora_bench_particles");
+        const std::string usage = "usage: velmora_bench_particles";
+        velmora::tools::useToolConventions(app, usage);
+        if (const auto exitCode =
+                velmora::tools::readCommandLine(app, velmora::tools::argumentsOf(argc, argv), usage)) {
+            return *exitCode;
+        }
+    }
     GameExchange exchange;
     exchange.simulation = std::make_shared<Simulation>(exchange);
     Show show(settings, exchange);

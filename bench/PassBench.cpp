@@ -8,6 +8,7 @@
 //   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]
 // Prints the median and the spread of each pass over the frames. QUALITY is
 // a level of the quality table (full unless given).
+#include "BenchCommandLine.h"
 #include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "camera/Projection.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -55,22 +55,30 @@ struct Series {
 int main(int argc, char** argv)
 try {
     using namespace velmora;
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]\n", argv[0]);
-        return 2;
-    }
-    settings.width = std::atoi(argv[1]);
-    settings.height = std::atoi(argv[2]);
-    const int frames = argc > 3 ? std::atoi(argv[3]) : 30;
+    bench::BenchCommandLine line("velmora_bench_passes", "the wall-clock cost of each pass of the frame",
+                                 "usage: velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]");
     // By default a moment with everything in the frame: bricks, ball, paddle,
     // the spot lights on. (The sun is below the horizon then: pass 0.2 to
     // measure daylight, with the light shafts' march and the spot lights off.)
-    const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
-    const std::optional<QualityChoice> quality = parseQuality(argc > 5 ? argv[5] : "full");
-    if (!quality || quality->automatic) {
-        std::fprintf(stderr, "%s: QUALITY is one of low, medium, high and full\n", argv[0]);
-        return 2;
+    line.takeFramesAndPosition(30);
+    std::string level = "full";
+    line.app()
+        .add_option("QUALITY", level, "a level of the quality table: low, medium, high or full (default full)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                const std::optional<QualityChoice> choice = parseQuality(text);
+                return choice && !choice->automatic ? std::string()
+                                                    : "QUALITY " + text + " is not one of low, medium, high and full";
+            },
+            ""));
+    if (const std::optional<int> exitCode = line.read(argc, argv)) {
+        return *exitCode;
     }
+    settings.width = line.width;
+    settings.height = line.height;
+    const int frames = line.frames;
+    const double songPosition = line.songPosition;
+    const std::optional<QualityChoice> quality = parseQuality(level);
 
     // The frame's inputs are set by hand below: no song drives this show.
     GameExchange exchange;

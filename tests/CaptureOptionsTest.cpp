@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -155,9 +156,91 @@ const CaptureArgsCase captureArgsCases[] = {
     {"TwoOutputsAfterTheOptionsEnd", {"--", "v.mp4", "w.mp4"}, "more than one output file given"},
     {"AnEmptyOutput", {""}, "the output file's name is empty"},
     {"AnEmptyOutputAfterTheOptionsEnd", {"--", ""}, "the output file's name is empty"},
+    // A value joined to its option by "=", and a repeated option's last value.
+    {"SizeWithAnEqualsSign", {"--size=640x480", "v.mp4"}, nullptr, 640, 480},
+    {"SizeGivenTwice", {"--size", "320x240", "--size", "640x480", "v.mp4"}, nullptr, 640, 480},
+    {"RateInOctalIsNoNumber", {"--fps", "0x10", "v.mp4"}, "must be a whole number"},
+    {"RateLastOnTheLine", {"v.mp4", "--fps"}, "--fps needs a value"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, CaptureArgs, ::testing::ValuesIn(captureArgsCases), testing::CaseName{});
+
+// --join and --check read their files with the rest of the command line: the
+// files in the order given, and a refusal ending with the usage of the run
+// asked for (the render farm cuts its line there).
+struct JoinOrCheckCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;  // the refusal's words, or null when taken
+    CaptureOptions::Mode mode = CaptureOptions::Mode::Join;
+    std::string output;
+    std::vector<std::filesystem::path> inputs;
+    bool overwrite = false;
+};
+
+class JoinOrCheck : public ::testing::TestWithParam<JoinOrCheckCase> {};
+
+TEST_P(JoinOrCheck, TakenOrRefused)
+{
+    const JoinOrCheckCase& c = GetParam();
+    const auto parsed = parseCaptureOptions(c.args);
+    if (c.says != nullptr) {
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+        const std::string& line = std::get<std::string>(parsed);
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        const std::string usage = c.mode == CaptureOptions::Mode::Join ? joinUsage : checkUsage;
+        EXPECT_TRUE(line.ends_with(" (" + usage + ")")) << line;
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<CaptureOptions>(parsed)) << std::get<std::string>(parsed);
+    const CaptureOptions& options = std::get<CaptureOptions>(parsed);
+    EXPECT_EQ(options.mode, c.mode);
+    EXPECT_EQ(options.output, c.output);
+    EXPECT_EQ(options.inputs, c.inputs);
+    EXPECT_EQ(options.overwrite, c.overwrite);
+}
+
+const JoinOrCheckCase joinOrCheckCases[] = {
+    {"JoinInOrder",
+     {"--join", "v.mp4", "b.mp4", "a.mp4"},
+     nullptr,
+     CaptureOptions::Mode::Join,
+     "v.mp4",
+     {"b.mp4", "a.mp4"}},
+    {"JoinOverwriting",
+     {"v.mp4", "-y", "--join", "a.mp4"},
+     nullptr,
+     CaptureOptions::Mode::Join,
+     "v.mp4",
+     {"a.mp4"},
+     true},
+    {"CheckEveryFileIsAPart",
+     {"--check", "a.mp4", "b.mp4"},
+     nullptr,
+     CaptureOptions::Mode::Check,
+     "",
+     {"a.mp4", "b.mp4"}},
+    {"JoinAfterTheOptionsEnd",
+     {"--join", "--", "v.mp4", "--a.mp4"},
+     nullptr,
+     CaptureOptions::Mode::Join,
+     "v.mp4",
+     {"--a.mp4"}},
+    {"JoinWithoutAPart", {"--join", "v.mp4"}, "needs the output and at least one part"},
+    {"JoinWithARate", {"--join", "--fps", "30", "v.mp4", "a.mp4"}, "--fps does not go with --join"},
+    {"JoinAndCheck", {"--join", "--check", "v.mp4", "a.mp4"}, "--check does not go with --join"},
+    {"JoinEmptyOutput", {"--join", "", "a.mp4"}, "the output file's name is empty"},
+    {"JoinEmptyPart", {"--join", "v.mp4", ""}, "a part's name is empty"},
+    {"JoinUnknownOption", {"--join", "--quality", "v.mp4", "a.mp4"}, "unknown option --quality"},
+    {"CheckNothing", {"--check"}, "--check needs at least one part", CaptureOptions::Mode::Check},
+    {"CheckOverwriting",
+     {"--check", "-y", "a.mp4"},
+     "--overwrite does not go with --check",
+     CaptureOptions::Mode::Check},
+    {"CheckAPlan", {"--check", "--plan", "a.mp4"}, "--plan does not go with --check", CaptureOptions::Mode::Check},
+};
+
+INSTANTIATE_TEST_SUITE_P(, JoinOrCheck, ::testing::ValuesIn(joinOrCheckCases), testing::CaseName{});
 
 // The N parts of a capture, or of a range of it, tile its frames exactly:
 // each starts where the one before ends, the first where the range starts and

@@ -3,6 +3,7 @@
 #include "common/CommandLineValues.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -145,6 +146,29 @@ CLI::Validator songFraction(const std::string& name)
                                                   : name + " " + text + " must be a fraction of the song from 0 to 1";
         },
         "");
+}
+
+CLI::Option* addWholeNumber(CLI::App& app, const std::string& name, int& value, int least, int most,
+                            const std::string& description)
+{
+    return app
+        .add_option_function<std::string>(
+            name, [&value](const std::string& text) { parseExactly(text, value); },
+            description + " (default " + std::to_string(value) + ")")
+        ->type_name("N")
+        ->check(wholeNumberFrom(least, most, name));
+}
+
+CLI::Option* addSongFraction(CLI::App& app, const std::string& name, double& value, const std::string& description)
+{
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", value);
+    return app
+        .add_option_function<std::string>(
+            name, [&value](const std::string& text) { parseSongFraction(text, value); },
+            description + " (default " + shown + ")")
+        ->type_name("P")
+        ->check(songFraction(name));
 }
 
 }  // namespace velmora::tools

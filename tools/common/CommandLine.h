@@ -43,4 +43,11 @@ inline std::vector<std::string> argumentsOf(int argc, char** argv)
 CLI::Validator wholeNumberFrom(int least, int most, const std::string& name);
 CLI::Validator songFraction(const std::string& name);
 
+// An option or operand (a name without dashes) whose value follows those
+// rules, read into `value` in decimal (CLI11's own reading of integers takes
+// "010" as octal), with the default shown in the help.
+CLI::Option* addWholeNumber(CLI::App& app, const std::string& name, int& value, int least, int most,
+                            const std::string& description);
+CLI::Option* addSongFraction(CLI::App& app, const std::string& name, double& value, const std::string& description);
+
 }  // namespace velmora::tools
