@@ -46,7 +46,7 @@ TEST(StillsCommandLine, RefusesWhatIsNotAPositionASizeOrAnOption)
         {{"--size=0x48", "out", "0.5"}, "--size 0x48"},
         {{"-x", "out", "0.5"}, "unknown option -x"},
         {{"--sheet", "a.png", "--sheet"}, "one sheet"},
-        {{"out", "0.5", "0.25", "--overwrite=maybe"}, "--overwrite"},
+        {{"out", "0.5", "0.25", "--overwrite=maybe"}, "--overwrite does not take maybe"},
     };
     for (const Refused& row : refused) {
         std::string shown;

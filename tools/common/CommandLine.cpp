@@ -72,6 +72,16 @@ std::string refusalOf(const CLI::ParseError& error)
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && message.ends_with(" missing")) {
         return message.substr(0, message.find(": ")) + " needs a value";
     }
+    // "Could not convert: --overwrite = maybe": a flag given a value it
+    // does not take.
+    const std::string unconverted = "Could not convert: ";
+    if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr && message.starts_with(unconverted)) {
+        const std::string rest = message.substr(unconverted.size());
+        const auto equals = rest.find(" = ");
+        if (equals != std::string::npos) {
+            return rest.substr(0, equals) + " does not take " + rest.substr(equals + 3);
+        }
+    }
     return message;
 }
 
