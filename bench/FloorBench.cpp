@@ -204,8 +204,6 @@ int main(int argc, char** argv)
     }
     settings.width = line.width;
     settings.height = line.height;
-    const int frames = line.frames;
-    const double songPosition = line.songPosition;
     const int width = settings.width;
     const int height = settings.height;
 
@@ -233,7 +231,7 @@ int main(int argc, char** argv)
         const GlProgram lit = linkProgram(quadVertex, litFragment);
 
         DirectionalLight sun;
-        animateSun(sun, songPosition);
+        animateSun(sun, line.songPosition);
         const glm::mat4 lightSpace = sun.lightProjection * sun.lightView;
         const auto spots = makeSpotLights();
         const auto brickCount = static_cast<GLsizei>(exchange.brickPositions.size());
@@ -321,7 +319,7 @@ int main(int argc, char** argv)
                          }});
         parts.push_back({"hidden, 1 sample", 0, [&] { drawLitQuad(resolved); }});
 
-        for (int frame = 0; frame < frames + 3; ++frame) {
+        for (int frame = 0; frame < line.frames + 3; ++frame) {
             for (Part& part : parts) {
                 const double ms = timed(part.run);
                 if (frame >= 3) {  // the first runs compile and fault pages in
@@ -331,7 +329,7 @@ int main(int argc, char** argv)
             surface->present();
         }
 
-        std::printf("%d x %d, %d runs, %s\n", width, height, frames,
+        std::printf("%d x %d, %d runs, %s\n", width, height, line.frames,
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         double floor = 0.0;
         for (const Part& part : parts) {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -35,15 +36,10 @@ double threadCpuSeconds(pthread_t thread)
 
 int main(int argc, char** argv)
 {
-    {
-        CLI::App app("velmora_logic_cpu_share: how much of one core the simulation thread uses while the game runs",
-                     "velmora_logic_cpu_share");
-        const std::string usage = "usage: velmora_logic_cpu_share";
-        velmora::tools::useToolConventions(app, usage);
-        if (const auto exitCode =
-                velmora::tools::readCommandLine(app, velmora::tools::argumentsOf(argc, argv), usage)) {
-            return *exitCode;
-        }
+    if (const std::optional<int> exitCode =
+            velmora::tools::readHelpOnly(argc, argv, "velmora_logic_cpu_share",
+                                         "how much of one core the simulation thread uses while the game runs")) {
+        return *exitCode;
     }
     using namespace velmora;
     clock::setSource(steadySeconds);

@@ -43,15 +43,9 @@ std::unique_ptr<ParticleSystem> brickBurst(ParticlePrograms& programs)
 
 int main(int argc, char** argv)
 {
-    {
-        CLI::App app("velmora_bench_particles: what particle systems cost on this machine's OpenGL driver",
-                     "velmora_bench_particles");
-        const std::string usage = "usage: velmora_bench_particles";
-        velmora::tools::useToolConventions(app, usage);
-        if (const auto exitCode =
-                velmora::tools::readCommandLine(app, velmora::tools::argumentsOf(argc, argv), usage)) {
-            return *exitCode;
-        }
+    if (const std::optional<int> exitCode = velmora::tools::readHelpOnly(
+            argc, argv, "velmora_bench_particles", "what particle systems cost on this machine's OpenGL driver")) {
+        return *exitCode;
     }
     GameExchange exchange;
     exchange.simulation = std::make_shared<Simulation>(exchange);

@@ -76,8 +76,6 @@ try {
     }
     settings.width = line.width;
     settings.height = line.height;
-    const int frames = line.frames;
-    const double songPosition = line.songPosition;
     const std::optional<QualityChoice> quality = parseQuality(level);
 
     // The frame's inputs are set by hand below: no song drives this show.
@@ -87,7 +85,7 @@ try {
     Renderer& renderer = show.renderer();
 
     // The frame's inputs at that moment, with live particles besides.
-    const FrameInputs frame = bench::busyFrame(show, exchange, songPosition);
+    const FrameInputs frame = bench::busyFrame(show, exchange, line.songPosition);
     renderer.setQuality(quality->level, 1.0f);
     renderer.resize(frame.width, frame.height);
     // All passes but the last draw at the scene's size.
@@ -103,7 +101,7 @@ try {
         passes.push_back({pass.name, {}});
     }
     Series whole{"whole frame", {}};
-    for (int frameIndex = 0; frameIndex < frames + 3; ++frameIndex) {
+    for (int frameIndex = 0; frameIndex < line.frames + 3; ++frameIndex) {
         const auto frameStart = Clock::now();
         std::vector<double> times;
         for (const FramePass& pass : Renderer::passes()) {
@@ -124,7 +122,7 @@ try {
     const int width = frame.width;
     const int height = frame.height;
     std::printf("%d x %d (the scene %d x %d, quality %s), %d frames, %s\n", width, height, scene.width, scene.height,
-                qualityRow(quality->level).name, frames, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                qualityRow(quality->level).name, line.frames, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (const Series& pass : passes) {
         pass.print();
     }

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -87,6 +88,25 @@ Ran run(const fs::path& program, const std::vector<std::string>& arguments)
     return ran;
 }
 
+// A program by its name: the tools as built, the benchmarks in their folder.
+fs::path programPath(const std::string& name)
+{
+    const std::pair<const char*, const char*> tools[] = {{"velmora-stills", VELMORA_STILLS},
+                                                         {"velmora-capture", VELMORA_CAPTURE},
+                                                         {"velmora-songgen", VELMORA_SONGGEN},
+                                                         {"velmora-assetgen", VELMORA_ASSETGEN}};
+    for (const auto& [tool, path] : tools) {
+        if (name == tool) {
+            return path;
+        }
+    }
+#ifdef VELMORA_BENCH_DIR
+    return fs::path(VELMORA_BENCH_DIR) / name;
+#else
+    return name;
+#endif
+}
+
 std::string describe(const Ran& ran)
 {
     return "exit " + std::to_string(ran.exitCode) + "\n--- stdout ---\n" + ran.out + "--- stderr ---\n" + ran.err;
@@ -94,7 +114,7 @@ std::string describe(const Ran& ran)
 
 struct HelpCase {
     const char* name;
-    const char* program;
+    const char* program;  // its name
     std::vector<std::string> arguments;
     std::vector<std::string> named;  // each on a line of its own, after two spaces
 };
@@ -104,7 +124,7 @@ class ProgramHelp : public ::testing::TestWithParam<HelpCase> {};
 TEST_P(ProgramHelp, SaysWhatTheProgramDoesAndNamesEveryOption)
 {
     const HelpCase& c = GetParam();
-    const fs::path program = c.program;
+    const fs::path program = programPath(c.program);
     const Ran ran = run(program, c.arguments);
     EXPECT_EQ(ran.exitCode, 0) << describe(ran);
     EXPECT_EQ(ran.err, "") << describe(ran);
@@ -116,34 +136,31 @@ TEST_P(ProgramHelp, SaysWhatTheProgramDoesAndNamesEveryOption)
 }
 
 const HelpCase helpCases[] = {
-    {"Stills", VELMORA_STILLS, {"--help"}, {"--size", "--sheet", "--flight-sheet", "--overwrite, -y", "--help, -h"}},
+    {"Stills", "velmora-stills", {"--help"}, {"--size", "--sheet", "--flight-sheet", "--overwrite, -y", "--help, -h"}},
     {"Capture",
-     VELMORA_CAPTURE,
+     "velmora-capture",
      {"-h"},
      {"--size", "--fps", "--from", "--to", "--part", "--plan", "--overwrite, -y", "--join", "--check"}},
-    {"SongGenerator", VELMORA_SONGGEN, {"--help"}, {"--short", "--bars", "OUT.mp3"}},
+    {"SongGenerator", "velmora-songgen", {"--help"}, {"--short", "--bars", "OUT.mp3"}},
     // --help wins over a refusal later on the line.
-    {"SongGeneratorBeforeABadValue", VELMORA_SONGGEN, {"--help", "--bars", "0"}, {"--short", "--bars"}},
-    {"AssetGenerator", VELMORA_ASSETGEN, {"--help"}, {"OUTDIR"}},
+    {"SongGeneratorBeforeABadValue", "velmora-songgen", {"--help", "--bars", "0"}, {"--short", "--bars"}},
+    {"AssetGenerator", "velmora-assetgen", {"--help"}, {"OUTDIR"}},
 #ifdef VELMORA_BENCH_DIR
-    {"FloorBench",
-     VELMORA_BENCH_DIR "/velmora_bench_floor",
-     {"--help"},
-     {"WIDTH", "HEIGHT", "FRAMES", "SONG_POSITION"}},
-    {"PassBench", VELMORA_BENCH_DIR "/velmora_bench_passes", {"-h"}, {"WIDTH", "FRAMES", "SONG_POSITION", "QUALITY"}},
-    {"CaptureBench", VELMORA_BENCH_DIR "/velmora_bench_capture", {"--help"}, {"WIDTH", "SONG_POSITION", "MODE"}},
-    {"QualityBench", VELMORA_BENCH_DIR "/velmora_bench_quality", {"--help"}, {"STRIP.png", "POSITION", "--overwrite"}},
-    {"ParticleBench", VELMORA_BENCH_DIR "/velmora_bench_particles", {"--help"}, {"--help"}},
-    {"LogicShare", VELMORA_BENCH_DIR "/velmora_logic_cpu_share", {"--help"}, {"--help"}},
-    {"SimulationBench", VELMORA_BENCH_DIR "/velmora_bench_simulation", {"--help"}, {"--help"}},
-    {"SeekBench", VELMORA_BENCH_DIR "/velmora_bench_seek", {"--help"}, {"--help"}},
+    {"FloorBench", "velmora_bench_floor", {"--help"}, {"WIDTH", "HEIGHT", "FRAMES", "SONG_POSITION"}},
+    {"PassBench", "velmora_bench_passes", {"-h"}, {"WIDTH", "FRAMES", "SONG_POSITION", "QUALITY"}},
+    {"CaptureBench", "velmora_bench_capture", {"--help"}, {"WIDTH", "SONG_POSITION", "MODE"}},
+    {"QualityBench", "velmora_bench_quality", {"--help"}, {"STRIP.png", "POSITION", "--overwrite"}},
+    {"ParticleBench", "velmora_bench_particles", {"--help"}, {"--help"}},
+    {"LogicShare", "velmora_logic_cpu_share", {"--help"}, {"--help"}},
+    {"SimulationBench", "velmora_bench_simulation", {"--help"}, {"--help"}},
+    {"SeekBench", "velmora_bench_seek", {"--help"}, {"--help"}},
 #endif
 };
 INSTANTIATE_TEST_SUITE_P(, ProgramHelp, ::testing::ValuesIn(helpCases), testing::CaseName{});
 
 struct RefusalCase {
     const char* name;
-    const char* program;
+    const char* program;  // its name
     std::vector<std::string> arguments;
     const char* says;  // in the one line on standard error
 };
@@ -153,55 +170,37 @@ class ProgramRefuses : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(ProgramRefuses, WithOneLineAndExitTwo)
 {
     const RefusalCase& c = GetParam();
-    const Ran ran = run(c.program, c.arguments);
+    const Ran ran = run(programPath(c.program), c.arguments);
     EXPECT_EQ(ran.exitCode, 2) << describe(ran);
     EXPECT_EQ(ran.out, "") << describe(ran);
     EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << describe(ran);
-    EXPECT_EQ(ran.err.rfind(fs::path(c.program).filename().string() + ": ", 0), 0u) << describe(ran);
+    EXPECT_EQ(ran.err.rfind(std::string(c.program) + ": ", 0), 0u) << describe(ran);
     EXPECT_NE(ran.err.find(c.says), std::string::npos) << describe(ran);
 }
 
 const RefusalCase refusalCases[] = {
-    {"SongBarsZero", VELMORA_SONGGEN, {"--short", "--bars", "0", "out.mp3"}, "--bars takes a number of bars"},
-    {"SongBarsOctal", VELMORA_SONGGEN, {"--short", "--bars", "0x10", "out.mp3"}, "--bars takes a number of bars"},
-    {"SongBarsWithoutShort", VELMORA_SONGGEN, {"--bars", "3", "out.mp3"}, "--bars is for the short song"},
-    {"SongTwoOutputs", VELMORA_SONGGEN, {"a.mp3", "b.mp3"}, "more than one output given"},
-    {"SongUnknownOption", VELMORA_SONGGEN, {"--long", "a.mp3"}, "unknown option --long"},
-    {"AssetsNoFolder", VELMORA_ASSETGEN, {}, "no output folder given"},
-    {"AssetsTwoFolders", VELMORA_ASSETGEN, {"a", "b"}, "unexpected argument b"},
-    {"CaptureJoinWithASize",
-     VELMORA_CAPTURE,
-     {"--join", "--size", "64x48", "a.mp4", "b.mp4"},
-     "does not go with --join"},
-    {"CaptureCheckNothing", VELMORA_CAPTURE, {"--check"}, "--check needs at least one part"},
+    {"SongBarsZero", "velmora-songgen", {"--short", "--bars", "0", "out.mp3"}, "--bars takes a number of bars"},
+    {"SongBarsOctal", "velmora-songgen", {"--short", "--bars", "0x10", "out.mp3"}, "--bars takes a number of bars"},
+    {"SongBarsWithoutShort", "velmora-songgen", {"--bars", "3", "out.mp3"}, "--bars is for the short song"},
+    {"SongTwoOutputs", "velmora-songgen", {"a.mp3", "b.mp3"}, "more than one output given"},
+    {"SongUnknownOption", "velmora-songgen", {"--long", "a.mp3"}, "unknown option --long"},
+    {"AssetsNoFolder", "velmora-assetgen", {}, "no output folder given"},
+    {"AssetsTwoFolders", "velmora-assetgen", {"a", "b"}, "unexpected argument b"},
+    {"CaptureJoinWithARate", "velmora-capture", {"--join", "--fps", "9", "a.mp4", "b.mp4"}, "does not go with --join"},
+    {"CaptureCheckNothing", "velmora-capture", {"--check"}, "--check needs at least one part"},
 #ifdef VELMORA_BENCH_DIR
-    {"FloorWidthNotANumber", VELMORA_BENCH_DIR "/velmora_bench_floor", {"wide", "480"}, "WIDTH wide"},
-    {"FloorNoHeight", VELMORA_BENCH_DIR "/velmora_bench_floor", {"640"}, "HEIGHT"},
-    {"FloorFramesZero", VELMORA_BENCH_DIR "/velmora_bench_floor", {"640", "480", "0"}, "FRAMES 0"},
-    {"FloorFramesWithUnits", VELMORA_BENCH_DIR "/velmora_bench_floor", {"640", "480", "20f"}, "FRAMES 20f"},
-    {"PassesPositionPastTheEnd",
-     VELMORA_BENCH_DIR "/velmora_bench_passes",
-     {"640", "480", "5", "1.5"},
-     "SONG_POSITION 1.5"},
-    {"PassesPositionWithAComma",
-     VELMORA_BENCH_DIR "/velmora_bench_passes",
-     {"640", "480", "5", "0,5"},
-     "SONG_POSITION 0,5"},
-    {"PassesUnknownQuality",
-     VELMORA_BENCH_DIR "/velmora_bench_passes",
-     {"640", "480", "5", "0.5", "ultra"},
-     "QUALITY ultra"},
-    {"CaptureBenchHeightTooLarge", VELMORA_BENCH_DIR "/velmora_bench_capture", {"640", "99999"}, "HEIGHT 99999"},
-    {"CaptureBenchUnknownMode",
-     VELMORA_BENCH_DIR "/velmora_bench_capture",
-     {"64", "48", "5", "0.3", "both"},
-     "MODE both"},
-    {"QualityBadPosition",
-     VELMORA_BENCH_DIR "/velmora_bench_quality",
-     {"64", "48", "strip.png", "0.3", "nan"},
-     "POSITION nan"},
-    {"QualityNoStrip", VELMORA_BENCH_DIR "/velmora_bench_quality", {"64", "48"}, "STRIP.png"},
-    {"ParticlesTakeNoArgument", VELMORA_BENCH_DIR "/velmora_bench_particles", {"10"}, "unexpected argument 10"},
+    {"FloorWidthNotANumber", "velmora_bench_floor", {"wide", "480"}, "WIDTH wide"},
+    {"FloorNoHeight", "velmora_bench_floor", {"640"}, "HEIGHT"},
+    {"FloorFramesZero", "velmora_bench_floor", {"640", "480", "0"}, "FRAMES 0"},
+    {"FloorFramesWithUnits", "velmora_bench_floor", {"640", "480", "20f"}, "FRAMES 20f"},
+    {"PassesPositionPastTheEnd", "velmora_bench_passes", {"640", "480", "5", "1.5"}, "SONG_POSITION 1.5"},
+    {"PassesPositionWithAComma", "velmora_bench_passes", {"640", "480", "5", "0,5"}, "SONG_POSITION 0,5"},
+    {"PassesUnknownQuality", "velmora_bench_passes", {"640", "480", "5", "0.5", "ultra"}, "QUALITY ultra"},
+    {"CaptureBenchHeightTooLarge", "velmora_bench_capture", {"640", "99999"}, "HEIGHT 99999"},
+    {"CaptureBenchUnknownMode", "velmora_bench_capture", {"64", "48", "5", "0.3", "both"}, "MODE both"},
+    {"QualityBadPosition", "velmora_bench_quality", {"64", "48", "strip.png", "0.3", "nan"}, "POSITION nan"},
+    {"QualityNoStrip", "velmora_bench_quality", {"64", "48"}, "STRIP.png"},
+    {"ParticlesTakeNoArgument", "velmora_bench_particles", {"10"}, "unexpected argument 10"},
 #endif
 };
 INSTANTIATE_TEST_SUITE_P(, ProgramRefuses, ::testing::ValuesIn(refusalCases), testing::CaseName{});
@@ -210,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(, ProgramRefuses, ::testing::ValuesIn(refusalCases), te
 // What Google Benchmark knows is passed on to it; what nobody knows is refused.
 TEST(GoogleBenchmarkPrograms, PassOnGoogleBenchmarksFlagsAndRefuseTheRest)
 {
-    const std::string program = VELMORA_BENCH_DIR "/velmora_bench_seek";
+    const fs::path program = programPath("velmora_bench_seek");
     const Ran listed = run(program, {"--benchmark_list_tests=true", "--benchmark_filter=SeekTheShow/744"});
     EXPECT_EQ(listed.exitCode, 0) << describe(listed);
     EXPECT_EQ(listed.out, "BM_SeekTheShow/744/iterations:3/repeats:3\n") << describe(listed);

@@ -134,6 +134,14 @@ std::optional<int> readCommandLine(CLI::App& app, const std::vector<std::string>
     return std::nullopt;
 }
 
+std::optional<int> readHelpOnly(int argc, char** argv, const std::string& program, const std::string& description)
+{
+    CLI::App app(program + ": " + description, program);
+    const std::string usage = "usage: " + program;
+    useToolConventions(app, usage);
+    return readCommandLine(app, {argv + 1, argv + argc}, usage);
+}
+
 CLI::Validator wholeNumberFrom(int least, int most, const std::string& name)
 {
     return CLI::Validator(

@@ -31,6 +31,9 @@ std::optional<std::string> parseArguments(CLI::App& app, const std::vector<std::
 // nothing when the program goes on.
 std::optional<int> readCommandLine(CLI::App& app, const std::vector<std::string>& args, const std::string& hint);
 
+// The same for a program that takes nothing but --help.
+std::optional<int> readHelpOnly(int argc, char** argv, const std::string& program, const std::string& description);
+
 // The arguments after the program's name.
 inline std::vector<std::string> argumentsOf(int argc, char** argv)
 {
