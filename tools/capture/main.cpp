@@ -6,6 +6,7 @@
 //   velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--part K/N] [--overwrite] OUTPUT.mp4
 //   velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...
 //   velmora-capture --check PART.mp4...
+//   velmora-capture --help                  the usages and every option
 //
 // An existing OUTPUT is only replaced with --overwrite (or -y), and only when
 // it is a regular file the run does not read. Ctrl-C, SIGTERM, a hang-up or a

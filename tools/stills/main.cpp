@@ -13,6 +13,7 @@
 //   velmora-stills [--size WxH] [--overwrite] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
 //   velmora-stills [--size WxH] [--overwrite] --sheet FILE.png      writes the contact sheet
 //   velmora-stills [--size WxH] [--overwrite] --flight-sheet FILE.png   writes the flight sheet
+//   velmora-stills --help                                           the usage and every option
 //
 // Every file written is named on standard output. An existing file is only
 // replaced with --overwrite (or -y), and only when it is a regular file the
