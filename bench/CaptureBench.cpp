@@ -2,6 +2,7 @@
 //
 // Run from a stage's bin/ folder (it loads ../assets, ../shader and the song):
 //   velmora_bench_capture WIDTH HEIGHT [FRAMES [SONG_POSITION [serial|overlapped]]]
+// (--help lists them with their defaults)
 //
 // One of two ways over FRAMES frames of the song at 60 frames/s, from
 // SONG_POSITION on (both, one after the other, when none is named; the second
@@ -23,6 +24,7 @@
 #include "capture/YuvConverter.h"
 #include "common/ShowSession.h"
 
+#include "BenchCommandLine.h"
 #include "GpuTiming.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
@@ -32,7 +34,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -79,23 +80,30 @@ void print(const char* name, const std::vector<double>& samples)
 
 int main(int argc, char** argv)
 try {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [serial|overlapped]]]\n", argv[0]);
-        return 2;
+    bench::BenchCommandLine line(
+        "velmora_bench_capture", "what one frame of velmora-capture costs, and where the time goes",
+        "usage: velmora_bench_capture WIDTH HEIGHT [FRAMES [SONG_POSITION [serial|overlapped]]]");
+    line.takeFramesAndPosition(20);
+    std::string only;
+    line.app()
+        .add_option("MODE", only, "serial or overlapped: only that way (default both, one after the other)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return text == "serial" || text == "overlapped" ? std::string()
+                                                                : "MODE " + text + " is not serial nor overlapped";
+            },
+            ""));
+    if (const std::optional<int> exitCode = line.read(argc, argv)) {
+        return *exitCode;
     }
     Settings settings;
-    useOfflineSettings(settings, std::atoi(argv[1]), std::atoi(argv[2]));
-    const long frames = argc > 3 ? std::atol(argv[3]) : 20;
-    const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
-    const std::string only = argc > 5 ? argv[5] : "";
+    useOfflineSettings(settings, line.width, line.height);
+    const long frames = line.frames;
+    const double songPosition = line.songPosition;
     av_log_set_level(AV_LOG_ERROR);
     const int width = settings.width;
     const int height = settings.height;
-    const double songLength = readSongLength();
-    if (songLength <= 0.0) {
-        std::fprintf(stderr, "cannot read the song %s\n", songPath);
-        return 1;
-    }
+    const double songLength = requireSongLength();
     GameExchange exchange;
     ShowSession session(exchange, settings, songLength);
     Show& show = session.show();

@@ -23,6 +23,7 @@
 //   velmora_bench_floor WIDTH HEIGHT [FRAMES [SONG_POSITION]]
 // The sun stands where it does at the song position (0.32 by default, as in
 // the pass benchmark): it sets how much of the depth map the scene covers.
+#include "BenchCommandLine.h"
 #include "GpuTiming.h"
 #include "core/GameExchange.h"
 #include "core/Lights.h"
@@ -47,6 +48,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,15 +195,16 @@ struct Part {
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION]]\n", argv[0]);
-        return 2;
+    bench::BenchCommandLine line("velmora_bench_floor",
+                                 "the floor a frame is judged against, the work its design fixes",
+                                 "usage: velmora_bench_floor WIDTH HEIGHT [FRAMES [SONG_POSITION]]");
+    line.takeFramesAndPosition(20);
+    if (const std::optional<int> exitCode = line.read(argc, argv)) {
+        return *exitCode;
     }
     Settings settings;
-    settings.width = std::atoi(argv[1]);
-    settings.height = std::atoi(argv[2]);
-    const int frames = argc > 3 ? std::atoi(argv[3]) : 20;
-    const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
+    settings.width = line.width;
+    settings.height = line.height;
     const int width = settings.width;
     const int height = settings.height;
 
@@ -231,7 +234,7 @@ int main(int argc, char** argv)
         const GlProgram lit = linkProgram(quadVertex, litFragment);
 
         DirectionalLight sun;
-        animateSun(sun, songPosition);
+        animateSun(sun, line.songPosition);
         const glm::mat4 lightSpace = sun.lightProjection * sun.lightView;
         const auto spots = makeSpotLights();
         const auto brickCount = static_cast<GLsizei>(exchange.brickPositions.size());
@@ -319,7 +322,7 @@ int main(int argc, char** argv)
                          }});
         parts.push_back({"hidden, 1 sample", 0, [&] { drawLitQuad(resolved); }});
 
-        for (int frame = 0; frame < frames + 3; ++frame) {
+        for (int frame = 0; frame < line.frames + 3; ++frame) {
             for (Part& part : parts) {
                 const double ms = timed(part.run);
                 if (frame >= 3) {  // the first runs compile and fault pages in
@@ -329,7 +332,7 @@ int main(int argc, char** argv)
             surface->present();
         }
 
-        std::printf("%d x %d, %d runs, %s\n", width, height, frames,
+        std::printf("%d x %d, %d runs, %s\n", width, height, line.frames,
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         double floor = 0.0;
         for (const Part& part : parts) {

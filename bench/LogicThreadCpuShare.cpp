@@ -2,6 +2,7 @@
 // must sleep away the rest of each 1/512 s period, not spin. Runs the real loop
 // for a few seconds of a song in play and prints the thread's CPU time over the
 // wall-clock time.
+#include "common/CommandLine.h"
 #include "core/Clock.h"
 #include "core/GameExchange.h"
 #include "simulation/LogicEngine.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -32,8 +34,13 @@ double threadCpuSeconds(pthread_t thread)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const std::optional<int> exitCode =
+            velmora::tools::readHelpOnly(argc, argv, "velmora_logic_cpu_share",
+                                         "how much of one core the simulation thread uses while the game runs")) {
+        return *exitCode;
+    }
     using namespace velmora;
     GameExchange exchange;
     exchange.clock.setSource(steadySeconds);

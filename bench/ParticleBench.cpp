@@ -7,6 +7,7 @@
 #include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "camera/Projection.h"
+#include "common/CommandLine.h"
 #include "core/Settings.h"
 #include "core/Timeline.h"
 #include "effects/ParticleRecords.h"
@@ -40,8 +41,12 @@ std::unique_ptr<ParticleSystem> brickBurst(ParticlePrograms& programs)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const std::optional<int> exitCode = velmora::tools::readHelpOnly(
+            argc, argv, "velmora_bench_particles", "what particle systems cost on this machine's OpenGL driver")) {
+        return *exitCode;
+    }
     Settings settings;
     GameExchange exchange;
     exchange.simulation = std::make_shared<Simulation>(exchange);

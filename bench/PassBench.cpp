@@ -8,6 +8,7 @@
 //   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]
 // Prints the median and the spread of each pass over the frames. QUALITY is
 // a level of the quality table (full unless given).
+#include "BenchCommandLine.h"
 #include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "camera/Projection.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -55,23 +55,29 @@ struct Series {
 int main(int argc, char** argv)
 try {
     using namespace velmora;
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]\n", argv[0]);
-        return 2;
-    }
+    bench::BenchCommandLine line("velmora_bench_passes", "the wall-clock cost of each pass of the frame",
+                                 "usage: velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]");
     Settings settings;
-    settings.width = std::atoi(argv[1]);
-    settings.height = std::atoi(argv[2]);
-    const int frames = argc > 3 ? std::atoi(argv[3]) : 30;
     // By default a moment with everything in the frame: bricks, ball, paddle,
     // the spot lights on. (The sun is below the horizon then: pass 0.2 to
     // measure daylight, with the light shafts' march and the spot lights off.)
-    const double songPosition = argc > 4 ? std::atof(argv[4]) : 0.32;
-    const std::optional<QualityChoice> quality = parseQuality(argc > 5 ? argv[5] : "full");
-    if (!quality || quality->automatic) {
-        std::fprintf(stderr, "%s: QUALITY is one of low, medium, high and full\n", argv[0]);
-        return 2;
+    line.takeFramesAndPosition(30);
+    std::string level = "full";
+    line.app()
+        .add_option("QUALITY", level, "a level of the quality table: low, medium, high or full (default full)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                const std::optional<QualityChoice> choice = parseQuality(text);
+                return choice && !choice->automatic ? std::string()
+                                                    : "QUALITY " + text + " is not one of low, medium, high and full";
+            },
+            ""));
+    if (const std::optional<int> exitCode = line.read(argc, argv)) {
+        return *exitCode;
     }
+    settings.width = line.width;
+    settings.height = line.height;
+    const std::optional<QualityChoice> quality = parseQuality(level);
 
     // The frame's inputs are set by hand below: no song drives this show.
     GameExchange exchange;
@@ -80,7 +86,7 @@ try {
     Renderer& renderer = show.renderer();
 
     // The frame's inputs at that moment, with live particles besides.
-    const FrameInputs frame = bench::busyFrame(show, exchange, songPosition, settings.width, settings.height);
+    const FrameInputs frame = bench::busyFrame(show, exchange, line.songPosition, settings.width, settings.height);
     renderer.setQuality(quality->level, 1.0f);
     renderer.resize(frame.width, frame.height);
     // All passes but the last draw at the scene's size.
@@ -96,7 +102,7 @@ try {
         passes.push_back({pass.name, {}});
     }
     Series whole{"whole frame", {}};
-    for (int frameIndex = 0; frameIndex < frames + 3; ++frameIndex) {
+    for (int frameIndex = 0; frameIndex < line.frames + 3; ++frameIndex) {
         const auto frameStart = WallClock::now();
         std::vector<double> times;
         for (const FramePass& pass : Renderer::passes()) {
@@ -117,7 +123,7 @@ try {
     const int width = frame.width;
     const int height = frame.height;
     std::printf("%d x %d (the scene %d x %d, quality %s), %d frames, %s\n", width, height, scene.width, scene.height,
-                qualityRow(quality->level).name, frames, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                qualityRow(quality->level).name, line.frames, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (const Series& pass : passes) {
         pass.print();
     }

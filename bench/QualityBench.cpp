@@ -8,7 +8,8 @@
 //   velmora_bench_quality WIDTH HEIGHT [--overwrite] STRIP.png [POSITION...]
 // POSITION is a fraction of the song (by default four moments: daylight,
 // the spot lights, the second verse and the big drop). An existing STRIP.png
-// is only replaced with --overwrite.
+// is only replaced with --overwrite (or -y); --help lists the options.
+#include "BenchCommandLine.h"
 #include "BenchFrame.h"
 #include "GpuTiming.h"
 #include "common/CommandLineValues.h"
@@ -18,14 +19,12 @@
 #include "common/Similarity.h"
 #include "core/Quality.h"
 #include "core/Settings.h"
-#include "core/SongClock.h"
 #include "stills/ContactSheet.h"
 
 #include <glad/gl.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -62,20 +61,26 @@ double timeFrames(ShowSession& session, int frames)
 
 int main(int argc, char** argv)
 try {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    const bool overwrite = std::erase(arguments, "--overwrite") > 0;
-    if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT [--overwrite] STRIP.png [POSITION...]\n", argv[0]);
-        return 2;
+    bench::BenchCommandLine line("velmora_bench_quality",
+                                 "what each quality level costs and keeps of the picture, and a strip of them",
+                                 "usage: velmora_bench_quality WIDTH HEIGHT [--overwrite] STRIP.png [POSITION...]");
+    bool overwrite = false;
+    std::string stripName;
+    std::vector<std::string> positionTexts;
+    line.app().add_flag("--overwrite,-y", overwrite, "replace STRIP.png if it is a regular file the run does not read");
+    line.app().add_option("STRIP.png", stripName, "the strip: a row a moment, a column a level")->required();
+    line.app()
+        .add_option("POSITION", positionTexts,
+                    "fractions of the song (default 0.2, 0.32, 0.55 and 0.745: daylight, the spot lights, the "
+                    "second verse, the big drop)")
+        ->check(tools::songFraction("POSITION"));
+    if (const std::optional<int> exitCode = line.read(argc, argv)) {
+        return *exitCode;
     }
     std::vector<double> positions;
-    for (std::size_t i = 3; i < arguments.size(); ++i) {
-        double position = 0.0;
-        if (!tools::parseSongFraction(arguments[i], position)) {
-            std::fprintf(stderr, "%s: POSITION %s is not a fraction from 0 to 1\n", argv[0], arguments[i].c_str());
-            return 2;
-        }
-        positions.push_back(position);
+    for (const std::string& text : positionTexts) {
+        positions.push_back(0.0);
+        tools::parseSongFraction(text, positions.back());  // checked as it was read
     }
     if (positions.empty()) {
         positions = {0.2, 0.32, 0.55, 0.745};
@@ -86,16 +91,11 @@ try {
     if (loadSettings(settings) != 0) {
         return 1;
     }
-    useOfflineSettings(settings, std::atoi(arguments[0].c_str()), std::atoi(arguments[1].c_str()));
+    useOfflineSettings(settings, line.width, line.height);
     const std::vector<tools::FileIdentity> readFiles = tools::stageReadFiles();
-    tools::OutputFile strip(std::filesystem::absolute(arguments[2]), overwrite, readFiles, arguments[2]);
-    const double songLength = readSongLength();
-    if (songLength <= 0.0) {
-        std::fprintf(stderr, "cannot read the song %s\n", songPath);
-        return 1;
-    }
+    tools::OutputFile strip(std::filesystem::absolute(stripName), overwrite, readFiles, stripName);
     GameExchange exchange;
-    ShowSession session(exchange, settings, songLength);
+    ShowSession session(exchange, settings, requireSongLength());
     Renderer& renderer = session.show().renderer();
 
     std::vector<LevelResult> results;
@@ -151,7 +151,7 @@ try {
     }
     tools::writePngOutput(strip, sheet->width(), sheet->height(), sheet->channels(), sheet->data());
     strip.publish();
-    std::printf("%s: %zu moments x %zu levels, %dx%d\n", arguments[2].c_str(), positions.size(), results.size(),
+    std::printf("%s: %zu moments x %zu levels, %dx%d\n", stripName.c_str(), positions.size(), results.size(),
                 sheet->width(), sheet->height());
     return 0;
 } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 // a new scripted camera) and its first update, in which the camera flies from
 // the target shot's cut to the target in sub-steps. The target is a
 // thousandth of the song; the worst is the end of the song, and of a long shot.
+#include "GoogleBenchmarkMain.h"
 #include "core/BrickField.h"
 #include "core/Clock.h"
 #include "core/GameExchange.h"
@@ -64,4 +65,8 @@ BENCHMARK(BM_SeekTheShow)
 }  // namespace
 }  // namespace velmora
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return velmora::bench::runGoogleBenchmarks(argc, argv, "velmora_bench_seek",
+                                               "what a seek costs before its first frame, the GL work left out");
+}

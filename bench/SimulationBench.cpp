@@ -1,6 +1,7 @@
 // Cost of one game step, with the ball flying in the open lower half of the
 // arena and with the ball breaking its way through the brick field; and of
 // a start at the song's end, the whole game replayed in its fixed steps.
+#include "GoogleBenchmarkMain.h"
 #include "core/BrickField.h"
 #include "core/Clock.h"
 #include "core/GameExchange.h"
@@ -87,4 +88,9 @@ BENCHMARK(BM_ReplayTheWholeSong)->Unit(benchmark::kMillisecond)->Iterations(3)->
 }  // namespace
 }  // namespace velmora
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return velmora::bench::runGoogleBenchmarks(
+        argc, argv, "velmora_bench_simulation",
+        "the game's step in the open and in the brick field, and a replay of the whole song");
+}

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,25 @@ TEST(CaptureCommandLine, PartsByNumber)
     }
 }
 
+// The options `args` give when `says` is null; else nothing, once the
+// refusal is checked: it has those words and ends with `usage` in brackets.
+std::optional<CaptureOptions> takenOrRefused(const std::vector<std::string>& args, const char* says,
+                                             const std::string& usage)
+{
+    const auto parsed = parseCaptureOptions(args);
+    if (says != nullptr) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(parsed));
+        if (const auto* line = std::get_if<std::string>(&parsed)) {
+            EXPECT_NE(line->find(says), std::string::npos) << *line;
+            EXPECT_TRUE(line->ends_with(" (" + usage + ")")) << *line;
+        }
+        return std::nullopt;
+    }
+    EXPECT_TRUE(std::holds_alternative<CaptureOptions>(parsed)) << std::get<std::string>(parsed);
+    return std::holds_alternative<CaptureOptions>(parsed) ? std::optional(std::get<CaptureOptions>(parsed))
+                                                          : std::nullopt;
+}
+
 // A size, a rate and the overwrite leave, each taken or refused by itself.
 struct CaptureArgsCase {
     const char* name;
@@ -109,14 +130,11 @@ class CaptureArgs : public ::testing::TestWithParam<CaptureArgsCase> {};
 TEST_P(CaptureArgs, TakenOrRefused)
 {
     const CaptureArgsCase& c = GetParam();
-    const auto parsed = parseCaptureOptions(c.args);
-    if (c.says != nullptr) {
-        ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-        EXPECT_NE(std::get<std::string>(parsed).find(c.says), std::string::npos) << std::get<std::string>(parsed);
+    const std::optional<CaptureOptions> taken = takenOrRefused(c.args, c.says, captureUsage);
+    if (!taken) {
         return;
     }
-    ASSERT_TRUE(std::holds_alternative<CaptureOptions>(parsed)) << std::get<std::string>(parsed);
-    const CaptureOptions& options = std::get<CaptureOptions>(parsed);
+    const CaptureOptions& options = *taken;
     EXPECT_EQ(options.output, "v.mp4");
     EXPECT_EQ(options.width, c.width);
     EXPECT_EQ(options.height, c.height);
@@ -155,9 +173,64 @@ const CaptureArgsCase captureArgsCases[] = {
     {"TwoOutputsAfterTheOptionsEnd", {"--", "v.mp4", "w.mp4"}, "more than one output file given"},
     {"AnEmptyOutput", {""}, "the output file's name is empty"},
     {"AnEmptyOutputAfterTheOptionsEnd", {"--", ""}, "the output file's name is empty"},
+    // A value joined to its option by "=", and a repeated option's last value.
+    {"SizeWithAnEqualsSign", {"--size=640x480", "v.mp4"}, nullptr, 640, 480},
+    {"SizeGivenTwice", {"--size", "320x240", "--size", "640x480", "v.mp4"}, nullptr, 640, 480},
+    {"RateInOctalIsNoNumber", {"--fps", "0x10", "v.mp4"}, "must be a whole number"},
+    {"RateLastOnTheLine", {"v.mp4", "--fps"}, "--fps needs a value"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, CaptureArgs, ::testing::ValuesIn(captureArgsCases), testing::CaseName{});
+
+// --join and --check read their files with the rest of the command line: the
+// files in the order given, and a refusal ending with the usage of the run
+// asked for (the render farm cuts its line there).
+struct JoinOrCheckCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;  // the refusal's words, or null when taken
+    CaptureOptions::Mode mode = CaptureOptions::Mode::Join;
+    std::string output{};
+    std::vector<std::filesystem::path> inputs{};
+    bool overwrite = false;
+};
+
+class JoinOrCheck : public ::testing::TestWithParam<JoinOrCheckCase> {};
+
+TEST_P(JoinOrCheck, TakenOrRefused)
+{
+    const JoinOrCheckCase& c = GetParam();
+    const std::optional<CaptureOptions> taken =
+        takenOrRefused(c.args, c.says, c.mode == CaptureOptions::Mode::Join ? joinUsage : checkUsage);
+    if (!taken) {
+        return;
+    }
+    const CaptureOptions& options = *taken;
+    EXPECT_EQ(options.mode, c.mode);
+    EXPECT_EQ(options.output, c.output);
+    EXPECT_EQ(options.inputs, c.inputs);
+    EXPECT_EQ(options.overwrite, c.overwrite);
+}
+
+using Mode = CaptureOptions::Mode;
+
+const JoinOrCheckCase joinOrCheckCases[] = {
+    {"JoinInOrder", {"--join", "v.mp4", "b.mp4", "a.mp4"}, nullptr, Mode::Join, "v.mp4", {"b.mp4", "a.mp4"}},
+    {"JoinOverwriting", {"v.mp4", "-y", "--join", "a.mp4"}, nullptr, Mode::Join, "v.mp4", {"a.mp4"}, true},
+    {"CheckEveryFileIsAPart", {"--check", "a.mp4", "b.mp4"}, nullptr, Mode::Check, "", {"a.mp4", "b.mp4"}},
+    {"JoinAfterTheOptionsEnd", {"--join", "--", "v.mp4", "--a.mp4"}, nullptr, Mode::Join, "v.mp4", {"--a.mp4"}},
+    {"JoinWithoutAPart", {"--join", "v.mp4"}, "needs the output and at least one part"},
+    {"JoinWithARate", {"--join", "--fps", "30", "v.mp4", "a.mp4"}, "--fps does not go with --join"},
+    {"JoinAndCheck", {"--join", "--check", "v.mp4", "a.mp4"}, "--check does not go with --join"},
+    {"JoinEmptyOutput", {"--join", "", "a.mp4"}, "the output file's name is empty"},
+    {"JoinEmptyPart", {"--join", "v.mp4", ""}, "a part's name is empty"},
+    {"JoinUnknownOption", {"--join", "--quality", "v.mp4", "a.mp4"}, "unknown option --quality"},
+    {"CheckNothing", {"--check"}, "--check needs at least one part", Mode::Check},
+    {"CheckOverwriting", {"--check", "-y", "a.mp4"}, "--overwrite does not go with --check", Mode::Check},
+    {"CheckAPlan", {"--check", "--plan", "a.mp4"}, "--plan does not go with --check", Mode::Check},
+};
+
+INSTANTIATE_TEST_SUITE_P(, JoinOrCheck, ::testing::ValuesIn(joinOrCheckCases), testing::CaseName{});
 
 // The N parts of a capture, or of a range of it, tile its frames exactly:
 // each starts where the one before ends, the first where the range starts and

@@ -43,6 +43,10 @@ TEST(StillsCommandLine, RefusesWhatIsNotAPositionASizeOrAnOption)
         {{"", "0.5"}, "the output folder's name is empty"},
         {{"--sheet", ""}, "the sheet file's name is empty"},
         {{"--", "--size", "64x48"}, "position 64x48"},  // after "--", --size is the folder
+        {{"--size=0x48", "out", "0.5"}, "--size 0x48"},
+        {{"-x", "out", "0.5"}, "unknown option -x"},
+        {{"--sheet", "a.png", "--sheet"}, "one sheet"},
+        {{"out", "0.5", "0.25", "--overwrite=maybe"}, "--overwrite does not take maybe"},
     };
     for (const Refused& row : refused) {
         std::string shown;

@@ -3,6 +3,7 @@
 // and the credits card into the run stage's assets folder.
 //
 //   velmora-assetgen OUTDIR
+//   velmora-assetgen --help   the usage
 //
 // Everything is deterministic (fixed seeds, no clock or thread count in the
 // output, fixed number formatting), so every run writes the same bytes.
@@ -10,6 +11,7 @@
 #include "assetgen/images/CubeMap.h"
 #include "assetgen/images/Sky.h"
 #include "assetgen/models/Models.h"
+#include "common/CommandLine.h"
 #include "common/ObjWriter.h"
 #include "common/Text.h"
 
@@ -17,6 +19,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -29,11 +33,20 @@ constexpr int skyFaceSize = 512;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", generator);
+    constexpr const char* usage = "usage: velmora-assetgen OUTDIR";
+    CLI::App app("velmora-assetgen: the demo's models, skies and credits card, the same bytes every run", generator);
+    velmora::tools::useToolConventions(app, usage);
+    std::string folder;
+    const CLI::Option* folderOption = app.add_option("OUTDIR", folder, "the stage's assets folder to write into");
+    if (const std::optional<int> exitCode =
+            velmora::tools::readCommandLine(app, velmora::tools::argumentsOf(argc, argv), usage)) {
+        return *exitCode;
+    }
+    if (folderOption->count() == 0 || folder.empty()) {
+        std::fprintf(stderr, "%s: no output folder given (%s)\n", generator, usage);
         return 2;
     }
-    const std::filesystem::path assets = argv[1];
+    const std::filesystem::path assets = folder;
     const auto start = std::chrono::steady_clock::now();
     auto step = [&](const std::string& what) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

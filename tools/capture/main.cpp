@@ -6,6 +6,7 @@
 //   velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--part K/N] [--overwrite] OUTPUT.mp4
 //   velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...
 //   velmora-capture --check PART.mp4...
+//   velmora-capture --help                  the usages and every option
 //
 // An existing OUTPUT is only replaced with --overwrite (or -y), and only when
 // it is a regular file the run does not read. Ctrl-C, SIGTERM, a hang-up or a
@@ -23,6 +24,7 @@
 #include "capture/ProgressLine.h"
 #include "capture/VideoWriter.h"
 #include "capture/YuvConverter.h"
+#include "common/CommandLine.h"
 #include "common/Interruption.h"
 #include "common/OutputFile.h"
 #include "common/ShowSession.h"
@@ -30,20 +32,17 @@
 #include "core/GameExchange.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
-#include "core/StageFolder.h"
 #include "frame/Show.h"
 #include "simulation/LogicEngine.h"
 
 #include <glad/gl.h>
 
-#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -51,8 +50,6 @@ namespace {
 
 using namespace velmora;
 
-constexpr const char* usageLine =
-    "usage: velmora-capture [--size WxH] [--fps N] [--from P] [--to P] [--part K/N] [--overwrite] OUTPUT.mp4";
 constexpr auto gameStepsPerSecond = static_cast<long>(1.0 / logicPeriod + 0.5);
 
 // Whether the progress line is on the terminal without its line end.
@@ -111,50 +108,29 @@ void capture(ShowSession& session, const FramePlan& plan, VideoWriter& writer)
     progressShown = false;
 }
 
-constexpr const char* joinUsageLine = "usage: velmora-capture --join [--overwrite] OUTPUT.mp4 PART.mp4...";
+// The frames the options ask for: the range's, or its part's.
+FramePlan framePlan(const CaptureOptions& options, double songLength)
+{
+    return options.parts > 0
+               ? FramePlan::ofPart(songLength, options.fps, options.from, options.to, options.part, options.parts)
+               : FramePlan(songLength, options.fps, options.from, options.to);
+}
 
 // velmora-capture --join OUTPUT.mp4 PART...: the parts, in the order given,
 // joined without re-encoding. Paths are taken from where the program was
 // started; no stage is needed.
-int join(const std::vector<std::string>& args)
+int join(const CaptureOptions& options)
 {
-    bool overwrite = false;
-    bool optionsEnded = false;  // after "--", every word is a file
-    std::vector<std::string> files;
-    for (const std::string& arg : args) {
-        if (optionsEnded) {
-            files.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--join") {
-            continue;
-        } else if (arg == "--overwrite" || arg == "-y") {
-            overwrite = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            std::cerr << "velmora-capture: " << arg << " does not go with --join (" << joinUsageLine << ")\n";
-            return 2;
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (files.size() < 2) {
-        std::cerr << "velmora-capture: --join needs the output and at least one part (" << joinUsageLine << ")\n";
-        return 2;
-    }
-    if (std::find(files.begin(), files.end(), std::string()) != files.end()) {
-        std::cerr << "velmora-capture: " << (files.front().empty() ? "the output file's name" : "a part's name")
-                  << " is empty (" << joinUsageLine << ")\n";
-        return 2;
-    }
+    const std::string shownAs = options.output.string();
+    const std::vector<std::filesystem::path>& parts = options.inputs;
     av_log_set_level(AV_LOG_QUIET);  // every failure is said in our one line
     tools::installInterruptHandlers();
-    const std::vector<std::filesystem::path> parts(files.begin() + 1, files.end());
     try {
         // The parts are read: none of them may become the output.
-        tools::OutputFile output(std::filesystem::absolute(files.front()), overwrite, tools::identitiesUnder(parts),
-                                 files.front());
+        tools::OutputFile output(std::filesystem::absolute(options.output), options.overwrite,
+                                 tools::identitiesUnder(parts), shownAs);
         const JoinedVideo joined = joinParts(parts, output);
-        std::printf("%s: %ld frames, %dx%d at %g frames/s, %.3f s, joined from %zu part%s\n", files.front().c_str(),
+        std::printf("%s: %ld frames, %dx%d at %g frames/s, %.3f s, joined from %zu part%s\n", shownAs.c_str(),
                     joined.frames, joined.width, joined.height, joined.fps, joined.seconds, parts.size(),
                     parts.size() == 1 ? "" : "s");
     } catch (const std::exception& error) {
@@ -164,43 +140,13 @@ int join(const std::vector<std::string>& args)
     return 0;
 }
 
-constexpr const char* checkUsageLine = "usage: velmora-capture --check PART.mp4...";
-
 // velmora-capture --check PART...: each part read whole; one line for each
 // (its frames, picture and rate), or the one line that says what is wrong and
 // exit 1. A farm uses it to count a part as done only when it is complete.
-int check(const std::vector<std::string>& args)
+int check(const CaptureOptions& options)
 {
-    std::vector<std::string> files;
-    bool optionsEnded = false;  // after "--", every word is a file
-    for (const std::string& arg : args) {
-        if (optionsEnded) {
-            files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--check") {
-            continue;
-        }
-        if (arg.rfind("--", 0) == 0) {
-            std::cerr << "velmora-capture: " << arg << " does not go with --check (" << checkUsageLine << ")\n";
-            return 2;
-        }
-        files.push_back(arg);
-    }
-    if (files.empty()) {
-        std::cerr << "velmora-capture: --check needs at least one part (" << checkUsageLine << ")\n";
-        return 2;
-    }
-    if (std::find(files.begin(), files.end(), std::string()) != files.end()) {
-        std::cerr << "velmora-capture: a part's name is empty (" << checkUsageLine << ")\n";
-        return 2;
-    }
     av_log_set_level(AV_LOG_QUIET);  // every failure is said in our one line
-    for (const std::string& file : files) {
+    for (const std::filesystem::path& file : options.inputs) {
         try {
             const CheckedPart part = checkPart(file);
             std::printf("%s: frames %ld to %ld of %ld, %dx%d at %d frames/s, complete\n", file.c_str(),
@@ -217,95 +163,41 @@ int check(const std::vector<std::string>& args)
 
 }  // namespace
 
-// The help: the three usage lines as the refusals give them, the later two
-// aligned under the first.
-std::string captureHelp()
-{
-    const auto aligned = [](std::string_view line) {
-        line.remove_prefix(std::string_view("usage: ").size());
-        return "       " + std::string(line) + "\n";
-    };
-    return std::string("velmora-capture: the show drawn frame by frame on the song's clock, as an MP4 (H.264, the "
-                       "song's MP3)\n\n") +
-           usageLine + "\n" + aligned(joinUsageLine) + aligned(checkUsageLine) +
-           "\n"
-           "  --size WxH        the picture, even both ways (default 1920x1080)\n"
-           "  --fps N           frames a second, 1 to 240 (default 60)\n"
-           "  --from P          where to start, a fraction of the song from 0 to 1 (default 0)\n"
-           "  --to P            where to end, a fraction of the song from 0 to 1 (default 1)\n"
-           "  --part K/N        the K-th of N equal parts of the song (or of --from..--to)\n"
-           "  --overwrite, -y   replace OUTPUT if it is a regular file the run does not read\n"
-           "  --plan            only say how many frames the options give (no OUTPUT needed)\n"
-           "  --join            copy parts into one video, without re-encoding\n"
-           "  --check           read parts whole: frames, picture and rate, or what is wrong\n"
-           "  --help, -h        this text\n"
-           "\n"
-           "Run it from anywhere: it finds its stage (assets/, shader/) beside its bin/.\n";
-}
-
-bool asksForHelp(const std::vector<std::string>& args)
-{
-    for (const std::string& arg : args) {
-        if (arg == "--") {
-            return false;
-        }
-        if (arg == "--help" || arg == "-h") {
-            return true;
-        }
-    }
-    return false;
-}
-
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (asksForHelp(args)) {
+    const std::vector<std::string> args = tools::argumentsOf(argc, argv);
+    if (tools::asksForHelp(args)) {
         std::cout << captureHelp();
         return 0;
     }
-    if (std::find(args.begin(), args.end(), "--join") != args.end()) {
-        return join(args);
-    }
-    if (std::find(args.begin(), args.end(), "--check") != args.end()) {
-        return check(args);
-    }
     const auto parsed = parseCaptureOptions(args);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
-        std::cerr << "velmora-capture: " << *problem << " (" << usageLine << ")\n";
+        std::cerr << "velmora-capture: " << *problem << "\n";
         return 2;
     }
     CaptureOptions options = std::get<CaptureOptions>(parsed);
-    av_log_set_level(AV_LOG_ERROR);
-    tools::installInterruptHandlers();
-    // The output is found from where the user started the program, and
-    // named in messages as the user wrote it.
-    const std::string given = options.output.string();
-    if (!options.output.empty()) {
-        options.output = std::filesystem::absolute(options.output);
+    if (options.mode == CaptureOptions::Mode::Join) {
+        return join(options);
     }
-    if (!enterStageFolder()) {
-        std::cerr << "velmora-capture: cannot find the folder the program is in\n";
+    if (options.mode == CaptureOptions::Mode::Check) {
+        return check(options);
+    }
+    av_log_set_level(AV_LOG_ERROR);
+    // Named in messages as the user wrote it.
+    const std::string given = options.output.string();
+    Settings settings;
+    if (!startOfflineRun("velmora-capture", options.output, options.width, options.height, settings)) {
         return 1;
     }
-
     if (options.planOnly) {
-        const double songLength = readSongLength();
-        if (songLength <= 0.0) {
-            std::cerr << "velmora-capture: cannot read the song " << songPath << "\n";
+        try {
+            std::printf("%ld frames\n", framePlan(options, requireSongLength()).count());
+        } catch (const std::exception& error) {
+            std::cerr << "velmora-capture: " << error.what() << "\n";
             return 1;
         }
-        const FramePlan plan = options.parts > 0 ? FramePlan::ofPart(songLength, options.fps, options.from, options.to,
-                                                                     options.part, options.parts)
-                                                 : FramePlan(songLength, options.fps, options.from, options.to);
-        std::printf("%ld frames\n", plan.count());
         return 0;
     }
-
-    Settings settings;
-    if (loadSettings(settings) != 0) {
-        return 1;
-    }
-    useOfflineSettings(settings, options.width, options.height);
 
     int status = 0;
     try {
@@ -313,13 +205,8 @@ int main(int argc, char** argv)
         // before anything else starts.
         tools::OutputFile output(options.output, options.overwrite, tools::stageReadFiles(), given);
         Mp4File file(output);
-        const double songLength = readSongLength();
-        if (songLength <= 0.0) {
-            throw std::runtime_error(std::string("cannot read the song ") + songPath);
-        }
-        const FramePlan plan = options.parts > 0 ? FramePlan::ofPart(songLength, options.fps, options.from, options.to,
-                                                                     options.part, options.parts)
-                                                 : FramePlan(songLength, options.fps, options.from, options.to);
+        const double songLength = requireSongLength();
+        const FramePlan plan = framePlan(options, songLength);
         if (plan.count() <= 0) {
             throw std::runtime_error("the range from " + std::to_string(options.from) + " to " +
                                      std::to_string(options.to) + " holds no frame");

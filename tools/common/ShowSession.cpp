@@ -1,14 +1,16 @@
 #include "common/ShowSession.h"
 
 #include "audio/Sound.h"
+#include "common/Interruption.h"
 #include "core/Settings.h"
 #include "core/SongClock.h"
+#include "core/StageFolder.h"
 #include "simulation/Simulation.h"
 
 #include <glad/gl.h>
 
 #include <algorithm>
-
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,6 +34,32 @@ double readSongLength()
     // The off-line tools play no sound: the song is read, no device opened.
     const std::uint32_t length = Sound::playLengthOf(songPath);
     return length == 0 ? 0.0 : songLengthSeconds(length);
+}
+
+double requireSongLength()
+{
+    const double length = readSongLength();
+    if (length <= 0.0) {
+        throw std::runtime_error(std::string("cannot read the song ") + songPath);
+    }
+    return length;
+}
+
+bool startOfflineRun(const char* program, std::filesystem::path& output, int width, int height, Settings& settings)
+{
+    tools::installInterruptHandlers();
+    if (!output.empty()) {
+        output = std::filesystem::absolute(output);
+    }
+    if (!enterStageFolder()) {
+        std::cerr << program << ": cannot find the folder the program is in\n";
+        return false;
+    }
+    if (loadSettings(settings) != 0) {
+        return false;
+    }
+    useOfflineSettings(settings, width, height);
+    return true;
 }
 
 ShowSession::GameStart::GameStart(GameExchange& exchange)

@@ -11,6 +11,7 @@
 #include "frame/Show.h"
 #include "platform/DrawingSurface.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,19 @@ void useOfflineSettings(Settings& settings, int width, int height);
 
 // The song's length as the song clock runs on it; 0 when it cannot be read.
 double readSongLength();
+
+// The same, or std::runtime_error "cannot read the song PATH".
+double requireSongLength();
+
+// The start the stills renderer and the capture make before they check their
+// outputs: Ctrl-C, SIGTERM, a hang-up or a broken pipe made a stop request
+// (tools::stopIfInterrupted); `output`, named from where the user started
+// the program, made absolute unless empty; the stage beside bin/ entered;
+// its settings read into `settings` and made an off-line run's at width x
+// height. False when
+// the run cannot go on, with `program: why` on standard error (or the
+// settings' own lines).
+bool startOfflineRun(const char* program, std::filesystem::path& output, int width, int height, Settings& settings);
 
 class ShowSession {
 public:

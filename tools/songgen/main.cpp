@@ -4,6 +4,7 @@
 //   velmora-songgen OUT.mp3           the full song, 180 s
 //   velmora-songgen --short OUT.mp3   the 4 s test song
 //   velmora-songgen --short --bars N OUT.mp3   a test song of N bars, 2 s each
+//   velmora-songgen --help                     the usage and every option
 //
 // Everything is deterministic: the same build writes the same bytes.
 #include "songgen/output/Mastering.h"
@@ -11,12 +12,15 @@
 #include "songgen/render/SongRenderer.h"
 #include "songgen/score/Songs.h"
 
+#include "common/CommandLine.h"
+#include "common/CommandLineValues.h"
+
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -68,44 +72,45 @@ int run(bool shortSongWanted, int bars, const std::string& outPath)
 int main(int argc, char** argv)
 {
     constexpr const char* usage = "usage: velmora-songgen [--short [--bars N]] OUT.mp3";
+    CLI::App app("velmora-songgen: the demo's song synthesised and written as an MP3 (the same bytes every run)",
+                 "velmora-songgen");
+    velmora::tools::useToolConventions(app, usage);
     bool shortSongWanted = false;
+    std::string barsText;
+    std::vector<std::string> outputs;
+    app.add_flag("--short", shortSongWanted, "a short test song instead of the 180 s song");
+    const CLI::Option* barsOption =
+        app.add_option("--bars", barsText, "with --short, the test song's length in bars of 2 s (default 2)")
+            ->type_name("N")
+            ->check(CLI::Validator(
+                [](const std::string& text) {
+                    int bars = 0;
+                    return velmora::tools::parseExactly(text, bars) && bars >= 1 && bars <= 1000
+                               ? std::string()
+                               : std::string("--bars takes a number of bars from 1 to 1000");
+                },
+                ""));
+    app.add_option("OUT.mp3", outputs, "the MP3 file to write");
+    const std::vector<std::string> args = velmora::tools::argumentsOf(argc, argv);
+    if (const std::optional<int> exitCode = velmora::tools::readCommandLine(app, args, usage)) {
+        return *exitCode;
+    }
+    const auto refuse = [usage](const char* why) {
+        std::fprintf(stderr, "velmora-songgen: %s (%s)\n", why, usage);
+        return 2;
+    };
+    if (outputs.size() != 1) {
+        return refuse(outputs.empty() ? "no output file given" : "more than one output given");
+    }
+    if (barsOption->count() > 0 && !shortSongWanted) {
+        return refuse("--bars is for the short song");
+    }
     int bars = 2;
-    bool barsGiven = false;
-    std::string outPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--short") {
-            shortSongWanted = true;
-        } else if (arg == "--bars") {
-            char* end = nullptr;
-            const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
-            if (end == nullptr || *end != '\0' || value < 1 || value > 1000) {
-                std::fprintf(stderr, "velmora-songgen: --bars takes a number of bars from 1 to 1000 (%s)\n", usage);
-                return 2;
-            }
-            bars = static_cast<int>(value);
-            barsGiven = true;
-            ++i;
-        } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "velmora-songgen: unknown option %s (%s)\n", argv[i], usage);
-            return 2;
-        } else if (outPath.empty()) {
-            outPath = arg;
-        } else {
-            std::fprintf(stderr, "velmora-songgen: more than one output given (%s)\n", usage);
-            return 2;
-        }
-    }
-    if (outPath.empty()) {
-        std::fprintf(stderr, "velmora-songgen: no output file given (%s)\n", usage);
-        return 2;
-    }
-    if (barsGiven && !shortSongWanted) {
-        std::fprintf(stderr, "velmora-songgen: --bars is for the short song (%s)\n", usage);
-        return 2;
+    if (barsOption->count() > 0) {
+        velmora::tools::parseExactly(barsText, bars);  // checked as it was read
     }
     try {
-        return run(shortSongWanted, bars, outPath);
+        return run(shortSongWanted, bars, outputs.front());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-songgen: %s\n", error.what());
         return 1;

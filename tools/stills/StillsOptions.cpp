@@ -1,5 +1,6 @@
 #include "stills/StillsOptions.h"
 
+#include "common/CommandLine.h"
 #include "common/CommandLineValues.h"
 #include "core/Settings.h"
 
@@ -10,66 +11,104 @@
 
 namespace velmora {
 
+namespace {
+
+std::string sizeRefusal(const std::string& value)
+{
+    int width = 0;
+    int height = 0;
+    return tools::parseSize(value, width, height) && isUsableWindowSize(width, height)
+               ? std::string()
+               : "--size " + value + " is not a usable window size (WxH, each from 1 to " +
+                     std::to_string(largestWindowSide) + ")";
+}
+
+// The stills' command line, read into `words`: each value is checked by its
+// option's rule as it is read, the rules between them after.
+struct StillsCommandLine {
+    CLI::App app{"velmora-stills: frames of the show at chosen song positions, as PNG files", "velmora-stills"};
+    struct {
+        std::string size;
+        bool contactSheet = false;
+        bool flightSheet = false;
+        bool overwrite = false;
+        std::string output;  // the folder, or the sheet's file
+        std::vector<std::string> positions;
+    } words;
+    CLI::Option* size = nullptr;
+    CLI::Option* contactSheet = nullptr;
+    CLI::Option* flightSheet = nullptr;
+    CLI::Option* output = nullptr;
+
+    StillsCommandLine()
+    {
+        tools::useToolConventions(app, stillsUsage);
+        app.footer("Run it from anywhere: it finds its stage (assets/, shader/) beside its bin/.");
+        size = app.add_option("--size", words.size, "the picture (default the window size in the stage's settings)")
+                   ->type_name("WxH")
+                   ->check(CLI::Validator(sizeRefusal, ""));
+        contactSheet =
+            app.add_flag("--sheet", words.contactSheet, "FILE is one contact sheet of the whole show, a frame a shot");
+        flightSheet = app.add_flag("--flight-sheet", words.flightSheet,
+                                   "FILE is one picture of six frames across every shot, a row a shot");
+        app.add_flag("--overwrite,-y", words.overwrite,
+                     "replace files of the same name that are regular files the run does not read");
+        output = app.add_option("OUTDIR", words.output, "the stills' folder, or with a sheet its FILE");
+        app.add_option("POSITION", words.positions,
+                       "a still a position (0.25: OUTDIR/still-0.2500.png); from 0 to 1, written with a point");
+    }
+};
+
+}  // namespace
+
 std::variant<StillsOptions, std::string> parseStillsOptions(const std::vector<std::string>& args)
 {
+    StillsCommandLine line;
+    if (const std::optional<std::string> refusal = tools::parseArguments(line.app, args)) {
+        return *refusal;
+    }
+    const auto& words = line.words;
     StillsOptions options;
-    std::vector<std::string> operands;
-    bool sheetGiven = false;
-    bool optionsEnded = false;  // after "--", every word is an operand
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded) {
-            operands.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--overwrite" || arg == "-y") {
-            options.overwrite = true;
-        } else if (arg == "--size") {
-            if (i + 1 == args.size()) {
-                return "--size needs a value";
-            }
-            const std::string& value = args[++i];
-            if (!tools::parseSize(value, options.width, options.height) ||
-                !isUsableWindowSize(options.width, options.height)) {
-                return "--size " + value + " is not a usable window size (WxH, each from 1 to " +
-                       std::to_string(largestWindowSide) + ")";
-            }
-        } else if (arg == "--sheet" || arg == "--flight-sheet") {
-            if (sheetGiven) {
-                return "only one sheet a run";
-            }
-            sheetGiven = true;
-            options.kind = arg == "--sheet" ? StillsOptions::Kind::ContactSheet : StillsOptions::Kind::FlightSheet;
-        } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] == '.' || (arg[1] >= '0' && arg[1] <= '9'))) {
-            return "unknown option " + arg;
-        } else {
-            operands.push_back(arg);
-        }
+    options.overwrite = words.overwrite;
+    if (line.size->count() > 0) {
+        tools::parseSize(words.size, options.width, options.height);  // checked as it was read
     }
-    if (!operands.empty() && operands.front().empty()) {
-        return sheetGiven ? "the sheet file's name is empty" : "the output folder's name is empty";
+    const std::size_t sheets = line.contactSheet->count() + line.flightSheet->count();
+    if (sheets > 1) {
+        return "only one sheet a run";
     }
-    if (sheetGiven) {
-        if (operands.size() != 1) {
-            return operands.empty() ? "no sheet file given" : "a sheet takes one file and no positions";
+    const bool outputGiven = line.output->count() > 0;
+    if (outputGiven && words.output.empty()) {
+        return sheets > 0 ? "the sheet file's name is empty" : "the output folder's name is empty";
+    }
+    if (sheets > 0) {
+        if (!outputGiven || !words.positions.empty()) {
+            return !outputGiven ? "no sheet file given" : "a sheet takes one file and no positions";
         }
-        options.output = operands.front();
+        options.kind = words.contactSheet ? StillsOptions::Kind::ContactSheet : StillsOptions::Kind::FlightSheet;
+        options.output = words.output;
         return options;
     }
-    if (operands.size() < 2) {
-        return operands.empty() ? "no output folder given" : "no position given";
+    if (!outputGiven || words.positions.empty()) {
+        return !outputGiven ? "no output folder given" : "no position given";
     }
-    options.output = operands.front();
-    for (std::size_t i = 1; i < operands.size(); ++i) {
+    options.output = words.output;
+    for (const std::string& text : words.positions) {
         double position = 0.0;
-        if (!tools::parseSongFraction(operands[i], position)) {
-            return "position " + operands[i] + " is not a fraction of the song from 0 to 1 (written with a point)";
+        if (!tools::parseSongFraction(text, position)) {
+            return "position " + text + " is not a fraction of the song from 0 to 1 (written with a point)";
         }
         options.positions.push_back(position);
     }
     std::sort(options.positions.begin(), options.positions.end());
     options.positions.erase(std::unique(options.positions.begin(), options.positions.end()), options.positions.end());
     return options;
+}
+
+std::string stillsHelp()
+{
+    StillsCommandLine line;
+    return line.app.help();
 }
 
 std::string stillFileName(double position)

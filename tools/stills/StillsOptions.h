@@ -25,6 +25,9 @@ inline constexpr const char* stillsUsage = "usage: velmora-stills [--size WxH] [
 // The options, or one line naming what is wrong.
 std::variant<StillsOptions, std::string> parseStillsOptions(const std::vector<std::string>& args);
 
+// --help's text: what the program does, the usage and every option.
+std::string stillsHelp();
+
 // The still's file name, "still-0.2500.png": four decimals when they give the
 // position back exactly, else as many as it takes, so two positions never
 // share a name.

@@ -13,26 +13,24 @@
 //   velmora-stills [--size WxH] [--overwrite] OUTDIR POSITION...   writes OUTDIR/still-POSITION.png
 //   velmora-stills [--size WxH] [--overwrite] --sheet FILE.png      writes the contact sheet
 //   velmora-stills [--size WxH] [--overwrite] --flight-sheet FILE.png   writes the flight sheet
+//   velmora-stills --help                                           the usage and every option
 //
 // Every file written is named on standard output. An existing file is only
 // replaced with --overwrite (or -y), and only when it is a regular file the
 // run does not read; every output is checked before anything renders.
 #include "camera/AutomaticCamera.h"
+#include "common/CommandLine.h"
 #include "common/Image.h"
 #include "common/Interruption.h"
 #include "common/OutputFile.h"
 #include "common/ShowSession.h"
 #include "core/GameExchange.h"
-#include "core/Settings.h"
-#include "core/SongClock.h"
-#include "core/StageFolder.h"
 #include "stills/ContactSheet.h"
 #include "stills/SheetFrames.h"
 #include "stills/StillsOptions.h"
 
 #include <glad/gl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -118,30 +116,15 @@ void renderStills(ShowSession& session, const StillsOptions& options, const std:
 
 }  // namespace
 
-constexpr const char* stillsHelp =
-    "velmora-stills: frames of the show at chosen song positions, as PNG files\n"
-    "\n"
-    "  --size WxH        the picture (default the window size in the stage's settings)\n"
-    "  --sheet FILE      one contact sheet of the whole show\n"
-    "  --flight-sheet FILE\n"
-    "                    one picture of six frames across every shot\n"
-    "  --overwrite, -y   replace files of the same name that are regular files the run does not read\n"
-    "  --help, -h        this text\n"
-    "  OUTDIR POSITION...  a still a position (0.25: OUTDIR/still-0.2500.png); positions from 0 to 1,\n"
-    "                    written with a point\n"
-    "\n"
-    "Run it from anywhere: it finds its stage (assets/, shader/) beside its bin/.\n";
-
 int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::cerr << stillsUsage << "\n";
         return 2;
     }
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (std::find(args.begin(), args.end(), "--help") != args.end() ||
-        std::find(args.begin(), args.end(), "-h") != args.end()) {
-        std::cout << stillsUsage << "\n\n" << stillsHelp;
+    const std::vector<std::string> args = tools::argumentsOf(argc, argv);
+    if (tools::asksForHelp(args)) {
+        std::cout << stillsHelp();
         return 0;
     }
     const auto parsed = parseStillsOptions(args);
@@ -150,21 +133,12 @@ int main(int argc, char** argv)
         return 2;
     }
     StillsOptions options = std::get<StillsOptions>(parsed);
-    tools::installInterruptHandlers();
-    // Outputs are found from where the user started the program, and named
-    // in messages as the user wrote them.
+    // Named in messages as the user wrote it.
     const std::string shownAs = options.output.string();
-    options.output = std::filesystem::absolute(options.output);
-    if (!enterStageFolder()) {
-        std::cerr << "velmora-stills: cannot find the folder the program is in\n";
-        return 1;
-    }
-
     Settings settings;
-    if (loadSettings(settings) != 0) {
+    if (!startOfflineRun("velmora-stills", options.output, options.width, options.height, settings)) {
         return 1;
     }
-    useOfflineSettings(settings, options.width, options.height);
     int status = 0;
     try {
         // Every output is checked before anything renders.
@@ -185,12 +159,8 @@ int main(int argc, char** argv)
             tools::checkOutputPath(options.output, options.overwrite, readFiles, shownAs);
         }
         // The song only gives the clock its length: it stays paused.
-        const double songLength = readSongLength();
-        if (songLength <= 0.0) {
-            throw std::runtime_error(std::string("cannot read the song ") + songPath);
-        }
         GameExchange exchange;
-        ShowSession session(exchange, settings, songLength);
+        ShowSession session(exchange, settings, requireSongLength());
         if (options.kind == StillsOptions::Kind::Stills) {
             renderStills(session, options, shownAs, readFiles);
         } else {
