@@ -395,6 +395,73 @@ void main() { color = vec4(float(i) + float(u) + f + v2.y + v3.z + v4.w + m[1][2
     EXPECT_EQ(m, matrix);
 }
 
+// Handles made once reach their uniforms, and find them again in a rebuild
+// from an edited file: one uniform moved behind new ones, one the first build
+// did not use (its handle set nothing then) used now, one no longer used.
+TEST_F(ShaderProgramGL, UniformHandlesFindTheirUniformsAgainAfterARebuild)
+{
+    const std::string vertexFile = writeFile("handles.vert", vertexSource);
+    const std::string fragmentFile = writeFile("handles.frag", R"(#version 440 core
+uniform vec3 tint;
+uniform float gone;
+out vec4 color;
+void main() { color = vec4(tint, gone); }
+)");
+    ShaderProgram program(vertexFile.c_str(), fragmentFile.c_str());
+    const Uniform<glm::vec3> tint = program.uniform<glm::vec3>("tint");
+    const Uniform<GLfloat> gone = program.uniform<GLfloat>("gone");
+    const Uniform<glm::mat4> later = program.uniform<glm::mat4>("later");
+    program.use();
+    program.set(tint, {0.25f, 0.5f, 0.75f});
+    program.set(gone, 2.0f);
+    program.set(later, glm::mat4(3.0f));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glm::vec3 seen{};
+    glGetUniformfv(program.id(), glGetUniformLocation(program.id(), "tint"), glm::value_ptr(seen));
+    EXPECT_EQ(seen, glm::vec3(0.25f, 0.5f, 0.75f));
+
+    writeFile("handles.frag", R"(#version 440 core
+uniform vec4 first;
+uniform vec4 second[3];
+uniform mat4 later;
+uniform vec3 tint;
+out vec4 color;
+void main() { color = first + second[2] + later[1] + vec4(tint, 1.0); }
+)");
+    std::vector<std::string> problems;
+    ASSERT_TRUE(program.rebuild(problems)) << ::testing::PrintToString(problems);
+    program.use();
+    const GLint tintNow = glGetUniformLocation(program.id(), "tint");
+    ASSERT_GE(tintNow, 0);
+    program.set(tint, {1.0f, 2.0f, 3.0f});
+    program.set(later, glm::mat4(5.0f));
+    program.set(gone, 4.0f);  // no longer in the program: sets nothing
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glGetUniformfv(program.id(), tintNow, glm::value_ptr(seen));
+    EXPECT_EQ(seen, glm::vec3(1.0f, 2.0f, 3.0f));
+    glm::mat4 matrix{};
+    glGetUniformfv(program.id(), glGetUniformLocation(program.id(), "later"), glm::value_ptr(matrix));
+    EXPECT_EQ(matrix, glm::mat4(5.0f));
+}
+
+// The set the live reload watches holds each program made into it, follows
+// one that is moved and lets go of one that is gone.
+TEST_F(ShaderProgramGL, AProgramStaysInItsSetWhenMovedAndLeavesItWhenGone)
+{
+    const std::string vertexFile = writeFile("set.vert", vertexSource);
+    const std::string fragmentFile = writeFile("set.frag", fragmentSource);
+    const ProgramFiles files{.vertex = vertexFile.c_str(), .fragment = fragmentFile.c_str()};
+    ProgramSet set;
+    ShaderProgram first(set, files);
+    std::optional<ShaderProgram> second;
+    second.emplace(set, files);
+    EXPECT_EQ(set.all(), (std::vector<ShaderProgram*>{&first, &*second}));
+    ShaderProgram moved(std::move(first));
+    EXPECT_EQ(set.all(), (std::vector<ShaderProgram*>{&moved, &*second}));
+    second.reset();
+    EXPECT_EQ(set.all(), (std::vector<ShaderProgram*>{&moved}));
+}
+
 TEST_F(ShaderProgramGL, UnusedUniformNamesAreIgnoredSilently)
 {
     const std::string vertexFile = writeFile("plain.vert", vertexSource);

@@ -3,7 +3,7 @@
 namespace velmora {
 
 Bloom::Bloom(ProgramSet& programs, int windowWidth, int windowHeight)
-    : program_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/bloom.frag"}),
+    : program_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/bloom.frag", .defines = {}}),
       pass_(programs, "glow", windowWidth, windowHeight, 1.0f)
 {}
 

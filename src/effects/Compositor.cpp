@@ -8,8 +8,11 @@ namespace velmora {
 
 Compositor::Compositor(ProgramSet& programs)
     : credits_(loadTextureFile("credit_.png", "../assets/textures")),
-      shaftsProgram_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine_shafts.frag"}),
-      beforeCreditsProgram_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag"}),
+      shaftsProgram_(
+          programs,
+          {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine_shafts.frag", .defines = {}}),
+      beforeCreditsProgram_(
+          programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {}}),
       program_(
           programs,
           {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/combine.frag", .defines = {"WITH_CREDITS"}})

@@ -16,7 +16,8 @@ constexpr std::array<glm::vec3, 5> wallAxes{{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0
 }  // namespace
 
 ForceField::ForceField(ProgramSet& programs)
-    : calmProgram_(programs, {.vertex = "../shader/forcefield.vert", .fragment = "../shader/forcefield.frag"}),
+    : calmProgram_(programs,
+                   {.vertex = "../shader/forcefield.vert", .fragment = "../shader/forcefield.frag", .defines = {}}),
       program_(programs, {.vertex = "../shader/forcefield.vert",
                           .fragment = "../shader/forcefield.frag",
                           .defines = {"WITH_RIPPLES"}}),

@@ -27,8 +27,9 @@ void upload(const GlBuffer& buffer, const std::vector<glm::vec4>& records)
 ParticlePrograms::ParticlePrograms(ProgramSet& programs)
     : render(programs, {.vertex = "../shader/particle.vert",
                         .fragment = "../shader/particle.frag",
-                        .geometry = "../shader/particle.geom"}),
-      compute(programs, {.compute = "../shader/particle.comp"})
+                        .geometry = "../shader/particle.geom",
+                        .defines = {}}),
+      compute(programs, {.compute = "../shader/particle.comp", .defines = {}})
 {}
 
 ParticleSystem::ParticleSystem(ParticlePrograms& programs, const glm::vec3& position, std::uint32_t count,

@@ -74,7 +74,7 @@ glm::mat4 skyView(const glm::mat4& view, double songPosition)
 }
 
 Skybox::Skybox(ProgramSet& programs)
-    : program_(programs, {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag"}),
+    : program_(programs, {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {}}),
       dayProgram_(
           programs,
           {.vertex = "../shader/skybox.vert", .fragment = "../shader/skybox.frag", .defines = {"SKY_DAY_ONLY"}}),

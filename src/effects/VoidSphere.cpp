@@ -8,7 +8,7 @@ namespace velmora {
 
 VoidSphere::VoidSphere(ProgramSet& programs)
     : model_("../assets/Void/void.obj"),
-      program_(programs, {.vertex = "../shader/void.vert", .fragment = "../shader/void.frag"})
+      program_(programs, {.vertex = "../shader/void.vert", .fragment = "../shader/void.frag", .defines = {}})
 {
     // Its origin sits at the centre of the arena's floor.
     model_.modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3{0.0f, -arenaHalfSide, 0.0f});

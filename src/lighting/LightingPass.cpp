@@ -23,8 +23,45 @@ glm::mat3 normalMatrix(const glm::mat4& model)
 
 }  // namespace
 
+LightingPass::LitProgram::LitProgram(ProgramSet& programs, const ProgramFiles& files)
+    : program(programs, files),
+      materialDiffuse(program.uniform<GLint>("material.diffuse")),
+      materialSpecular(program.uniform<GLint>("material.specular")),
+      spotLightsOn(program.uniform<GLint>("spotLightsOn")),
+      level(program.uniform<GLint>("level")),
+      shadowMap(program.uniform<GLint>("shadowMap")),
+      isALight(program.uniform<GLint>("isALight")),
+      isInstanced(program.uniform<GLint>("isInstanced")),
+      materialShininess(program.uniform<GLfloat>("material.shininess")),
+      t(program.uniform<GLfloat>("t")),
+      bricksAppear(program.uniform<GLfloat>("bricksAppear")),
+      sunDirection(program.uniform<glm::vec3>("directionalLight.direction")),
+      sunAmbient(program.uniform<glm::vec3>("directionalLight.ambient")),
+      sunDiffuse(program.uniform<glm::vec3>("directionalLight.diffuse")),
+      sunSpecular(program.uniform<glm::vec3>("directionalLight.specular")),
+      viewPos(program.uniform<glm::vec3>("viewPos")),
+      view(program.uniform<glm::mat4>("view")),
+      projection(program.uniform<glm::mat4>("projection")),
+      lightSpace(program.uniform<glm::mat4>("lightSpace")),
+      model(program.uniform<glm::mat4>("model")),
+      normalMatrix(program.uniform<glm::mat3>("normalMatrix"))
+{
+    for (std::size_t i = 0; i < spotLights.size(); ++i) {
+        const std::string prefix = "spotLights[" + std::to_string(i) + "].";
+        SpotLight& light = spotLights[i];
+        light.position = program.uniform<glm::vec3>(prefix + "position");
+        light.direction = program.uniform<glm::vec3>(prefix + "direction");
+        light.diffuse = program.uniform<glm::vec3>(prefix + "diffuse");
+        light.constant = program.uniform<GLfloat>(prefix + "constant");
+        light.linear = program.uniform<GLfloat>(prefix + "linear");
+        light.quadratic = program.uniform<GLfloat>(prefix + "quadratic");
+        light.cutOff = program.uniform<GLfloat>(prefix + "cutOff");
+        light.outerCutOff = program.uniform<GLfloat>(prefix + "outerCutOff");
+    }
+}
+
 LightingPass::LightingPass(ProgramSet& programs, GLuint width, GLuint height)
-    : program_(programs, {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag"}),
+    : program_(programs, {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {}}),
       daylightProgram_(
           programs,
           {.vertex = "../shader/phong.vert", .fragment = "../shader/phong.frag", .defines = {"SPOT_LIGHTS_OFF"}}),
@@ -51,57 +88,58 @@ void LightingPass::begin(const FrameInputs& frame, GLuint shadowDepthTexture)
     untextured_ = frame.spotLightsOn ? &untexturedProgram_ : &untexturedDaylightProgram_;
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
-    for (ShaderProgram* p : {untextured_, textured_}) {
-        p->use();
-        setFrameUniforms(*p, frame);
+    for (LitProgram* lit : {untextured_, textured_}) {
+        lit->program.use();
+        setFrameUniforms(*lit, frame);
     }
     current_ = textured_;
 }
 
-void LightingPass::setFrameUniforms(ShaderProgram& p, const FrameInputs& frame)
+void LightingPass::setFrameUniforms(LitProgram& lit, const FrameInputs& frame)
 {
-    p.uniformInt("material.diffuse", 0);
-    p.uniformInt("material.specular", 1);
-    p.uniformInt("spotLightsOn", frame.spotLightsOn ? 1 : 0);
-    p.uniformFloat("material.shininess", 128.0f);
+    ShaderProgram& p = lit.program;
+    p.set(lit.materialDiffuse, 0);
+    p.set(lit.materialSpecular, 1);
+    p.set(lit.spotLightsOn, frame.spotLightsOn ? 1 : 0);
+    p.set(lit.materialShininess, 128.0f);
     const DirectionalLight& sun = frame.sun;
-    p.uniformVec3("directionalLight.direction", glm::normalize(sun.direction));
-    p.uniformVec3("directionalLight.ambient", sun.ambient);
-    p.uniformVec3("directionalLight.diffuse", sun.diffuse);
-    p.uniformVec3("directionalLight.specular", sun.specular);
-    for (int i = 0; i < spotLightCount && frame.spotLightsOn; ++i) {
-        const SpotLight& light = frame.spotLights[static_cast<std::size_t>(i)];
-        const std::string prefix = "spotLights[" + std::to_string(i);
-        p.uniformVec3(prefix + "].position", light.position);
-        p.uniformVec3(prefix + "].direction", glm::normalize(light.direction));  // the shader needs it unit long
-        p.uniformVec3(prefix + "].diffuse", light.diffuse);
-        p.uniformFloat(prefix + "].constant", light.constant);
-        p.uniformFloat(prefix + "].linear", light.linear);
-        p.uniformFloat(prefix + "].quadratic", light.quadratic);
+    p.set(lit.sunDirection, glm::normalize(sun.direction));
+    p.set(lit.sunAmbient, sun.ambient);
+    p.set(lit.sunDiffuse, sun.diffuse);
+    p.set(lit.sunSpecular, sun.specular);
+    for (std::size_t i = 0; i < lit.spotLights.size() && frame.spotLightsOn; ++i) {
+        const SpotLight& light = frame.spotLights[i];
+        const LitProgram::SpotLight& at = lit.spotLights[i];
+        p.set(at.position, light.position);
+        p.set(at.direction, glm::normalize(light.direction));  // the shader needs it unit long
+        p.set(at.diffuse, light.diffuse);
+        p.set(at.constant, light.constant);
+        p.set(at.linear, light.linear);
+        p.set(at.quadratic, light.quadratic);
         // The cones go to the shader as cosines.
-        p.uniformFloat(prefix + "].cutOff", std::cos(light.cutOff * degreesToRadians));
-        p.uniformFloat(prefix + "].outerCutOff", std::cos(light.outerCutOff * degreesToRadians));
+        p.set(at.cutOff, std::cos(light.cutOff * degreesToRadians));
+        p.set(at.outerCutOff, std::cos(light.outerCutOff * degreesToRadians));
     }
-    p.uniformVec3("viewPos", frame.cameraPosition);
-    p.uniformMat4("view", frame.view);
-    p.uniformMat4("projection", frame.projection);
+    p.set(lit.viewPos, frame.cameraPosition);
+    p.set(lit.view, frame.view);
+    p.set(lit.projection, frame.projection);
     // Once here rather than for every fragment (a shader does not hoist it).
-    p.uniformMat4("lightSpace", sun.lightProjection * sun.lightView);
-    p.uniformFloat("t", static_cast<float>(frame.songPosition));
-    p.uniformInt("level", frame.brickLevel);
-    p.uniformFloat("bricksAppear", static_cast<float>(moments::bricksAppear));
-    p.uniformInt("shadowMap", 2);
+    p.set(lit.lightSpace, sun.lightProjection * sun.lightView);
+    p.set(lit.t, static_cast<float>(frame.songPosition));
+    p.set(lit.level, frame.brickLevel);
+    p.set(lit.bricksAppear, static_cast<float>(moments::bricksAppear));
+    p.set(lit.shadowMap, 2);
 }
 
 void LightingPass::drawModel(const Model& model, bool isALight)
 {
     for (const Mesh& mesh : model.meshes) {
-        ShaderProgram& p = programFor(mesh);
-        p.uniformMat4("model", model.modelMatrix);
-        p.uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
-        p.uniformInt("isALight", isALight ? 1 : 0);
-        p.uniformInt("isInstanced", 0);
-        mesh.draw(p);
+        LitProgram& lit = programFor(mesh);
+        lit.program.set(lit.model, model.modelMatrix);
+        lit.program.set(lit.normalMatrix, normalMatrix(model.modelMatrix));
+        lit.program.set(lit.isALight, isALight ? 1 : 0);
+        lit.program.set(lit.isInstanced, 0);
+        mesh.draw(lit.program);
     }
 }
 
@@ -120,19 +158,19 @@ void LightingPass::drawInstancedParts(const Model& model, const std::vector<Mesh
         return;
     }
     const Mesh& mesh = model.meshes.front();
-    ShaderProgram& p = programFor(mesh);
-    p.uniformMat4("model", model.modelMatrix);
-    p.uniformMat3("normalMatrix", normalMatrix(model.modelMatrix));
-    p.uniformInt("isALight", 0);
-    p.uniformInt("isInstanced", 1);
-    mesh.drawInstancedParts(p, parts);
+    LitProgram& lit = programFor(mesh);
+    lit.program.set(lit.model, model.modelMatrix);
+    lit.program.set(lit.normalMatrix, normalMatrix(model.modelMatrix));
+    lit.program.set(lit.isALight, 0);
+    lit.program.set(lit.isInstanced, 1);
+    mesh.drawInstancedParts(lit.program, parts);
 }
 
-ShaderProgram& LightingPass::programFor(const Mesh& mesh)
+LightingPass::LitProgram& LightingPass::programFor(const Mesh& mesh)
 {
-    ShaderProgram* wanted = mesh.textures.empty() ? untextured_ : textured_;
+    LitProgram* wanted = mesh.textures.empty() ? untextured_ : textured_;
     if (wanted != current_) {
-        wanted->use();
+        wanted->program.use();
         current_ = wanted;
     }
     return *current_;

@@ -9,6 +9,8 @@
 #include "render/ShaderProgram.h"
 
 #include <glm/mat4x4.hpp>
+
+#include <array>
 #include <vector>
 
 namespace velmora {
@@ -47,20 +49,37 @@ public:
     const RenderTarget& target() const { return target_; }
 
 private:
+    // One variant of the lit program and its uniforms' handles.
+    struct LitProgram {
+        LitProgram(ProgramSet& programs, const ProgramFiles& files);
+
+        struct SpotLight {
+            Uniform<glm::vec3> position, direction, diffuse;
+            Uniform<GLfloat> constant, linear, quadratic, cutOff, outerCutOff;
+        };
+        ShaderProgram program;
+        Uniform<GLint> materialDiffuse, materialSpecular, spotLightsOn, level, shadowMap, isALight, isInstanced;
+        Uniform<GLfloat> materialShininess, t, bricksAppear;
+        Uniform<glm::vec3> sunDirection, sunAmbient, sunDiffuse, sunSpecular, viewPos;
+        Uniform<glm::mat4> view, projection, lightSpace, model;
+        Uniform<glm::mat3> normalMatrix;
+        std::array<SpotLight, spotLightCount> spotLights;
+    };
+
     // The frame's values: lights, camera, matrices, the bricks' arrival, the
-    // shadow map's unit. `p` must be current.
-    static void setFrameUniforms(ShaderProgram& p, const FrameInputs& frame);
+    // shadow map's unit. `lit` must be current.
+    static void setFrameUniforms(LitProgram& lit, const FrameInputs& frame);
     // Makes the mesh's program current (the textured or the untextured one of
     // the frame) and gives it.
-    ShaderProgram& programFor(const Mesh& mesh);
+    LitProgram& programFor(const Mesh& mesh);
 
-    ShaderProgram program_;            // with the spot lights
-    ShaderProgram daylightProgram_;    // the same without them, while they are off
-    ShaderProgram untexturedProgram_;  // the two for meshes without textures
-    ShaderProgram untexturedDaylightProgram_;
-    ShaderProgram* textured_ = &program_;  // the frame's two
-    ShaderProgram* untextured_ = &untexturedProgram_;
-    ShaderProgram* current_ = &program_;
+    LitProgram program_;            // with the spot lights
+    LitProgram daylightProgram_;    // the same without them, while they are off
+    LitProgram untexturedProgram_;  // the two for meshes without textures
+    LitProgram untexturedDaylightProgram_;
+    LitProgram* textured_ = &program_;  // the frame's two
+    LitProgram* untextured_ = &untexturedProgram_;
+    LitProgram* current_ = &program_;
     RenderTarget target_;
 };
 

@@ -8,7 +8,7 @@ namespace velmora {
 
 ShadowMap::ShadowMap(ProgramSet& programs, GLsizei size)
     : program_(std::make_unique<ShaderProgram>(
-          programs, ProgramFiles{.vertex = "../shader/depth.vert", .fragment = "../shader/depth.frag"}))
+          programs, ProgramFiles{.vertex = "../shader/depth.vert", .fragment = "../shader/depth.frag", .defines = {}}))
 {
     resize(size);
 }

@@ -5,7 +5,8 @@
 
 namespace velmora {
 VolumetricLight::VolumetricLight(ProgramSet& programs, int windowWidth, int windowHeight)
-    : program_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/volumetriclight.frag"}),
+    : program_(programs,
+               {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/volumetriclight.frag", .defines = {}}),
       pass_(programs, "light shafts", windowWidth, windowHeight, 2.0f)
 {}
 

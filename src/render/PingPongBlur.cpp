@@ -6,7 +6,7 @@
 namespace velmora {
 
 PingPongBlur::PingPongBlur(ProgramSet& programs, std::string name, int width, int height)
-    : program_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/blur.frag"}),
+    : program_(programs, {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/blur.frag", .defines = {}}),
       name_(std::move(name))
 {
     resize(width, height);

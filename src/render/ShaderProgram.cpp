@@ -139,7 +139,8 @@ ShaderProgram::ShaderProgram(ShaderProgram&& other) noexcept
       defines_(std::move(other.defines_)),
       program_(std::move(other.program_)),
       linked_(std::exchange(other.linked_, false)),
-      locations_(std::move(other.locations_))
+      locations_(std::move(other.locations_)),
+      slots_(std::move(other.slots_))
 {
     if (set_ != nullptr) {
         set_->replace(&other, this);
@@ -158,6 +159,7 @@ ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept
         program_ = std::move(other.program_);
         linked_ = std::exchange(other.linked_, false);
         locations_ = std::move(other.locations_);
+        slots_ = std::move(other.slots_);
         if (set_ != nullptr) {
             set_->replace(&other, this);
         }
@@ -279,6 +281,11 @@ bool ShaderProgram::rebuild(std::vector<std::string>& problems)
     program_ = std::move(program);
     linked_ = true;
     locations_ = activeUniforms(program_.id());
+    // The handles find their uniforms in the new build (a name may have
+    // moved, or come or gone with the edit).
+    for (Slot& slot : slots_) {
+        slot.location = location(slot.name);
+    }
     return true;
 }
 
@@ -342,68 +349,100 @@ GLint ShaderProgram::location(const std::string& name) const
     return found == locations_.end() ? -1 : found->second;
 }
 
+void ShaderProgram::upload(GLint location, GLint value)
+{
+    glUniform1i(location, value);
+}
+
+void ShaderProgram::upload(GLint location, GLuint value)
+{
+    glUniform1ui(location, value);
+}
+
+void ShaderProgram::upload(GLint location, GLfloat value)
+{
+    glUniform1f(location, value);
+}
+
+void ShaderProgram::upload(GLint location, const glm::vec2& value)
+{
+    glUniform2fv(location, 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::upload(GLint location, const glm::vec3& value)
+{
+    glUniform3fv(location, 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::upload(GLint location, const glm::vec4& value)
+{
+    glUniform4fv(location, 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::upload(GLint location, const glm::mat3& value)
+{
+    glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void ShaderProgram::upload(GLint location, const glm::mat4& value)
+{
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
+}
+
 void ShaderProgram::uniformInt(const std::string& name, GLint value)
 {
-    if (!linked_) {
-        return;
+    if (linked_) {
+        upload(location(name), value);
     }
-    glUniform1i(location(name), value);
 }
 
 void ShaderProgram::uniformUInt(const std::string& name, GLuint value)
 {
-    if (!linked_) {
-        return;
+    if (linked_) {
+        upload(location(name), value);
     }
-    glUniform1ui(location(name), value);
 }
 
 void ShaderProgram::uniformFloat(const std::string& name, GLfloat value)
 {
-    if (!linked_) {
-        return;
+    if (linked_) {
+        upload(location(name), value);
     }
-    glUniform1f(location(name), value);
 }
 
 void ShaderProgram::uniformVec2(const std::string& name, const glm::vec2& value)
 {
-    if (!linked_) {
-        return;
+    if (linked_) {
+        upload(location(name), value);
     }
-    glUniform2fv(location(name), 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::uniformVec3(const std::string& name, const glm::vec3& value)
 {
-    if (!linked_) {
-        return;
+    if (linked_) {
+        upload(location(name), value);
     }
-    glUniform3fv(location(name), 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::uniformVec4(const std::string& name, const glm::vec4& value)
 {
-    if (!linked_) {
-        return;
+    if (linked_) {
+        upload(location(name), value);
     }
-    glUniform4fv(location(name), 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::uniformMat3(const std::string& name, const glm::mat3& value)
 {
-    if (!linked_) {
-        return;
+    if (linked_) {
+        upload(location(name), value);
     }
-    glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 
 void ShaderProgram::uniformMat4(const std::string& name, const glm::mat4& value)
 {
-    if (!linked_) {
-        return;
+    if (linked_) {
+        upload(location(name), value);
     }
-    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 
 }  // namespace velmora

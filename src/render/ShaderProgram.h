@@ -19,11 +19,29 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 namespace velmora {
+
+class ShaderProgram;
+
+// A uniform of one program, of type T (GLint, GLuint, GLfloat, glm::vec2 to
+// vec4, mat3, mat4): its name is looked up when the handle is made and again
+// after each rebuild, never per frame. A default handle sets nothing.
+template <typename T>
+class Uniform {
+public:
+    Uniform() = default;
+
+private:
+    friend class ShaderProgram;
+    explicit Uniform(std::size_t slot) : slot_(slot) {}
+    std::size_t slot_ = static_cast<std::size_t>(-1);
+};
 
 // What a program is built from: a file per stage (null: no such stage) and
 // the variant's defines, each a "#define NAME" line under every stage's
@@ -72,9 +90,28 @@ public:
     // and, where the driver says, the line.
     bool rebuild(std::vector<std::string>& problems);
 
-    // Each setter acts on the current program (call use() first). The
-    // locations are learnt once, when the program links; a name the program
-    // does not use sets nothing, without an error.
+    // The handle of uniform `name` (see Uniform); a name the program does
+    // not use gives one that sets nothing, without an error.
+    template <typename T>
+    Uniform<T> uniform(const std::string& name)
+    {
+        slots_.push_back({name, location(name)});
+        return Uniform<T>(slots_.size() - 1);
+    }
+    // Sets a handle's uniform on this program, which must be current (call
+    // use() first) and must be the program that made the handle.
+    template <typename T>
+    void set(Uniform<T> uniform, const std::type_identity_t<T>& value)
+    {
+        if (linked_ && uniform.slot_ < slots_.size()) {
+            upload(slots_[uniform.slot_].location, value);
+        }
+    }
+
+    // By name, for the odd uniform set outside a frame's loop. Each setter
+    // acts on the current program (call use() first). The locations are
+    // learnt once, when the program links; a name the program does not use
+    // sets nothing, without an error.
     void uniformInt(const std::string& name, GLint value);
     void uniformUInt(const std::string& name, GLuint value);
     void uniformFloat(const std::string& name, GLfloat value);
@@ -90,6 +127,19 @@ private:
         GLenum type;
     };
     GLint location(const std::string& name) const;
+    // A handle's name and its location in the linked program.
+    struct Slot {
+        std::string name;
+        GLint location;
+    };
+    static void upload(GLint location, GLint value);
+    static void upload(GLint location, GLuint value);
+    static void upload(GLint location, GLfloat value);
+    static void upload(GLint location, const glm::vec2& value);
+    static void upload(GLint location, const glm::vec3& value);
+    static void upload(GLint location, const glm::vec4& value);
+    static void upload(GLint location, const glm::mat3& value);
+    static void upload(GLint location, const glm::mat4& value);
     // Names `program` after the files and defines it is built from.
     void label(GLuint program) const;
     // Every active uniform's location by name; an array's elements by
@@ -102,6 +152,7 @@ private:
     GlProgram program_;
     bool linked_ = false;
     std::unordered_map<std::string, GLint> locations_;
+    std::vector<Slot> slots_;  // the handles made, by their slot
 };
 
 }  // namespace velmora
