@@ -104,6 +104,21 @@ TEST(FrameRateGovernor, ASlowMachineSettlesOnTheHighestRungThatHoldsTheRate)
     }
 }
 
+TEST(FrameRateGovernor, AMachineThatSlowsPastAFifthOverTheBudgetStepsDownWithinTheFramesItJudges)
+{
+    // Fast at first, then every frame over the budget by a quarter and more.
+    constexpr int slowFrom = 60;
+    for (const double over : {1.25, 1.5, 3.0}) {
+        SCOPED_TRACE(std::to_string(over) + " x the budget");
+        const PlayedRun run = play({"slowed", [over](int i) { return i < slowFrom ? 0.010 : budget * over; }, 300});
+        EXPECT_EQ(run.chosen[slowFrom - 1], RenderQuality{});
+        // Two windows of judged frames later, back within the budget's margin.
+        for (std::size_t i = slowFrom + 16; i < run.seconds.size(); ++i) {
+            ASSERT_LE(run.seconds[i], budget * 1.2) << "frame " << i;
+        }
+    }
+}
+
 TEST(FrameRateGovernor, StaysWithinTheLadder)
 {
     const PlayedRun hopeless = play({"5 s a full frame", [](int) { return 5.0; }, 300});

@@ -339,6 +339,65 @@ TEST(CameraChoice, OnlyExactAutoSelectsTheAutomaticCamera)
     }
 }
 
+// The levels' rows are the ones the quality page's table documents, one
+// "| `name` | scene scale | shadow map | samples | shafts' scale, steps |
+// glow's passes, scale |" row a level: a value changed in one place and not
+// the other fails.
+TEST(QualityLevels, EachRowIsTheOneTheQualityPageDocuments)
+{
+    const auto number = [](std::string text) {
+        const std::map<std::string, double> fractions{{"¼", 0.25}, {"½", 0.5}, {"⅝", 0.625}, {"¾", 0.75}};
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (const auto fraction = fractions.find(text); fraction != fractions.end()) {
+            return fraction->second;
+        }
+        if (const auto squared = text.find("²"); squared != std::string::npos) {
+            text.erase(squared);
+        }
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        EXPECT_EQ(used, text.size()) << "'" << text << "'";
+        return value;
+    };
+    std::ifstream page(VELMORA_QUALITY_DOC);
+    std::map<std::string, std::vector<double>> documented;
+    bool inTable = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.rfind("| Level | scene scale |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("|---", 0) == 0) {
+            continue;
+        }
+        if (line.rfind("| `", 0) != 0) {
+            break;
+        }
+        std::istringstream cells(line.substr(1));
+        std::string name;
+        std::getline(cells, name, '|');
+        std::vector<double> values;
+        for (std::string cell; std::getline(cells, cell, '|');) {
+            std::istringstream parts(cell);
+            for (std::string part; std::getline(parts, part, ',');) {
+                values.push_back(number(part));
+            }
+        }
+        documented[name.substr(name.find('`') + 1, name.rfind('`') - name.find('`') - 1)] = values;
+    }
+    ASSERT_EQ(documented.size(), qualityTable.size()) << "the levels' table, read from " << VELMORA_QUALITY_DOC;
+    for (const QualityRow& row : qualityTable) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(documented.count(row.name), 1u);
+        const std::vector<double> expected{
+            row.renderScale, static_cast<double>(row.shadowMapSize), static_cast<double>(row.samples),
+            row.shaftsScale, static_cast<double>(row.marchSteps),    static_cast<double>(row.bloomPasses),
+            row.bloomScale};
+        EXPECT_EQ(documented.at(row.name), expected);
+    }
+}
+
 // The name the console gives a quality reads back as that quality.
 TEST(QualityName, EachNameReadsBackAsItself)
 {
