@@ -101,6 +101,12 @@ const SettingsCase settingsCases[] = {
     {"TargetFpsOutOfRangeIsTheDefault", "[render]\nquality=low\ntargetFps=0\n", with([](Settings& s) {
          s.quality = {false, QualityLevel::Low};
      })},
+    // The README's ranges, 1 to 1000 frames a second, taken to their ends.
+    {"TargetFpsAndFrameCapOfTheHighest", "[render]\ntargetFps=1000\nmaxFps=1000\n", with([](Settings& s) {
+         s.targetFps = 1000;
+         s.maxFps = 1000;
+     })},
+    {"TargetFpsPastTheHighestIsTheDefault", "[render]\ntargetFps=1001\n", Settings{}},
     {"FrameCapRead", "[render]\nmaxFps=12\n", with([](Settings& s) { s.maxFps = 12; })},
     {"FrameCapOutOfRangeIsNone", "[render]\nmaxFps=-5\n", Settings{}},
     {"FrameCapPastTheHighestIsNone", "[render]\nmaxFps=1001\n", Settings{}},
