@@ -93,6 +93,38 @@ TEST(CaptureCommandLine, PartsByNumber)
     }
 }
 
+// --plan only counts the frames the options give (a farm asks it before
+// sending parts out): it needs no output, and refuses what a capture refuses.
+// Without it a capture writes its output.
+TEST(CaptureCommandLine, APlanNeedsNoOutputAndChecksTheOptionsAsACaptureDoes)
+{
+    const auto plan = parseCaptureOptions({"--fps", "30", "--part", "2/3", "--plan"});
+    ASSERT_TRUE(std::holds_alternative<CaptureOptions>(plan)) << std::get<std::string>(plan);
+    EXPECT_TRUE(std::get<CaptureOptions>(plan).planOnly);
+    EXPECT_EQ(std::get<CaptureOptions>(plan).fps, 30);
+    EXPECT_EQ(std::get<CaptureOptions>(plan).part, 2);
+    EXPECT_EQ(std::get<CaptureOptions>(plan).parts, 3);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } refused[] = {
+        {{"--plan", "--fps", "0"}, "--fps 0"},
+        {{"--plan", "--part", "4/3"}, "--part 4/3"},
+        {{"--plan", "--size", "641x480"}, "must be even"},
+        {{"--plan", "--from", "0.5", "--to", "0.5"}, "the range is empty"},
+    };
+    for (const auto& c : refused) {
+        const auto parsed = parseCaptureOptions(c.args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.says;
+        EXPECT_NE(std::get<std::string>(parsed).find(c.says), std::string::npos) << std::get<std::string>(parsed);
+    }
+
+    const auto capture = parseCaptureOptions({"--fps", "30", "v.mp4"});
+    ASSERT_TRUE(std::holds_alternative<CaptureOptions>(capture)) << std::get<std::string>(capture);
+    EXPECT_FALSE(std::get<CaptureOptions>(capture).planOnly);
+}
+
 // A size, a rate and the overwrite leave, each taken or refused by itself.
 struct CaptureArgsCase {
     const char* name;
