@@ -222,6 +222,32 @@ TEST(CaptureFramePlan, TheNPartsTileTheWholeCapture)
     }
 }
 
+// Each part names its frames in its file (what the join and the check read):
+// every part of a tiling, the last one ending at the capture's last frame
+// included, reads back as the frames it holds; a text that names no frames of
+// a capture is no part.
+TEST(CaptureFramePlan, EachPartsLabelReadsBackAsItsFrames)
+{
+    for (const long parts : {1L, 3L, 7L}) {
+        for (long part = 1; part <= parts; ++part) {
+            const FramePlan plan = FramePlan::ofPart(30.0, 30, 0.0, 1.0, part, parts);
+            CaptureLabel read;
+            ASSERT_TRUE(readCaptureLabel(plan.label().c_str(), read)) << plan.label();
+            EXPECT_EQ(read.first, plan.first()) << plan.label();
+            EXPECT_EQ(read.end, plan.end()) << plan.label();
+            EXPECT_EQ(read.total, plan.total()) << plan.label();
+            EXPECT_EQ(read.fps, plan.fps()) << plan.label();
+        }
+    }
+    for (const char* refused :
+         {"velmora frames 10-10 of 900 at 30 frames/s", "velmora frames 20-10 of 900 at 30 frames/s",
+          "velmora frames 0-901 of 900 at 30 frames/s", "velmora frames 0-900 of 900 at 0 frames/s",
+          "velmora frames -1-900 of 900 at 30 frames/s", "velmora frames 0-900 of 900 at 30 frames/s and more", ""}) {
+        CaptureLabel read;
+        EXPECT_FALSE(readCaptureLabel(refused, read)) << '"' << refused << '"';
+    }
+}
+
 }  // namespace
 }  // namespace velmora
 
