@@ -175,13 +175,19 @@ Model twoMaterialSquare()
 TEST_F(ToolkitTest, AnOutputReplacesOnlyTheUsersOwnFileAndOnlyWhenAllowed)
 {
     enum class Before { Nothing, UsersFile, Folder, FileTheRunReads, LinkToUsersFile };
+    const std::filesystem::path folder = dir / "out";
+    std::filesystem::create_directories(folder);
+    // Any name the folder takes is a name the output may have.
+    const std::string longestName(static_cast<std::size_t>(::pathconf(folder.c_str(), _PC_NAME_MAX)), 'v');
     const struct {
         const char* name;
         Before before;
         bool overwrite;
         const char* refusal;  // null: written
+        std::string file = "video.mp4";
     } cases[] = {
         {"a new file", Before::Nothing, false, nullptr},
+        {"a name of the folder's longest", Before::Nothing, false, nullptr, longestName},
         {"the user's file", Before::UsersFile, false, "it exists (give --overwrite to replace it)"},
         {"the user's file with leave", Before::UsersFile, true, nullptr},
         {"a folder", Before::Folder, true, "it is a folder, which is never replaced"},
@@ -190,10 +196,9 @@ TEST_F(ToolkitTest, AnOutputReplacesOnlyTheUsersOwnFileAndOnlyWhenAllowed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path folder = dir / "out";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const std::filesystem::path output = folder / "video.mp4";
+        const std::filesystem::path output = folder / c.file;
         const std::filesystem::path usersFile = folder / "users.mp4";
         std::vector<FileIdentity> readFiles;
         switch (c.before) {
@@ -234,8 +239,8 @@ TEST_F(ToolkitTest, AnOutputReplacesOnlyTheUsersOwnFileAndOnlyWhenAllowed)
             left.insert(entry.path().filename().string());
         }
         const std::set<std::string> expected = c.before == Before::LinkToUsersFile
-                                                   ? std::set<std::string>{"users.mp4", "video.mp4"}
-                                                   : std::set<std::string>{"video.mp4"};
+                                                   ? std::set<std::string>{"users.mp4", c.file}
+                                                   : std::set<std::string>{c.file};
         EXPECT_EQ(left, expected) << "no temporary left";
     }
 }
