@@ -104,6 +104,26 @@ TEST(FrameRateGovernor, ASlowMachineSettlesOnTheHighestRungThatHoldsTheRate)
     }
 }
 
+// After its first frames it goes straight to the highest rung whose frames
+// fit in the budget, not merely near it (or to the lowest, when none does),
+// and stays there.
+TEST(FrameRateGovernor, JumpsAfterTheFirstFramesToTheHighestRungWithinTheBudget)
+{
+    const auto& ladder = FrameRateGovernor::ladder();
+    for (const double full : {0.02, 0.05, 0.1, 0.2, 0.4, 0.6}) {
+        SCOPED_TRACE(std::to_string(full) + " s a full frame");
+        const PlayedRun run = play({"steady", [full](int) { return full; }, 300});
+        const std::size_t rung = rungOf(run.chosen[10]);
+        if (rung + 1 < ladder.size()) {
+            EXPECT_LE(full * relativeCost(ladder[rung]), budget) << "fits";
+        }
+        if (rung > 0) {
+            EXPECT_GT(full * relativeCost(ladder[rung - 1]), budget) << "the rung above does not";
+        }
+        EXPECT_EQ(run.chosen.back(), run.chosen[10]);
+    }
+}
+
 TEST(FrameRateGovernor, AMachineThatSlowsPastAFifthOverTheBudgetStepsDownWithinTheFramesItJudges)
 {
     // Fast at first, then every frame over the budget by a quarter and more.
