@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -402,6 +403,31 @@ TEST(QualityLevels, EachRowIsTheOneTheQualityPageDocuments)
             row.bloomScale};
         EXPECT_EQ(documented.at(row.name), expected);
     }
+}
+
+// A blur chain spreads its light by its reach times the square root of its
+// passes, in texels of its target, each texel covering 1 / (scene scale x
+// target scale) of the window: at every level the glow spreads over as much
+// of the window as at full quality.
+TEST(QualityLevels, EveryLevelsGlowSpreadsOverAsMuchOfTheWindowAsFullQualitys)
+{
+    const QualityRow& full = qualityRow(QualityLevel::Full);
+    const auto windowSpread = [](float reach, int passes, float sceneScale, float targetScale) {
+        return reach * std::sqrt(static_cast<float>(passes)) / (sceneScale * targetScale);
+    };
+    const float fullSpread = windowSpread(1.0f, full.bloomPasses, full.renderScale, full.bloomScale);
+    for (const QualityRow& row : qualityTable) {
+        for (const float scale : {1.0f, 0.7f}) {
+            const float sceneScale = row.renderScale * scale;
+            const float reach =
+                blurReach(sceneScale, row.bloomScale, row.bloomPasses, full.bloomScale, full.bloomPasses);
+            EXPECT_NEAR(windowSpread(reach, row.bloomPasses, sceneScale, row.bloomScale), fullSpread,
+                        1e-4f * fullSpread)
+                << row.name << " at " << scale;
+        }
+    }
+    EXPECT_FLOAT_EQ(blurReach(full.renderScale, full.bloomScale, full.bloomPasses, full.bloomScale, full.bloomPasses),
+                    1.0f);
 }
 
 // The name the console gives a quality reads back as that quality.
