@@ -172,6 +172,10 @@ const CaptureArgsCase captureArgsCases[] = {
      CaptureOptions{}.fps,
      true},
     {"EvenSize", {"--size", "640x480", "v.mp4"}, nullptr, 640, 480},
+    // A window's sides, 1 to 16384, as the settings' window takes them.
+    {"LargestSides", {"--size", "16384x16384", "v.mp4"}, nullptr, 16384, 16384},
+    {"SizePastTheLargestSide", {"--size", "16386x480", "v.mp4"}, "not a usable window size"},
+    {"SizeZero", {"--size", "0x480", "v.mp4"}, "not a usable window size"},
     {"OddWidth", {"--size", "641x480", "v.mp4"}, "must be even"},
     {"OddHeight", {"--size", "640x479", "v.mp4"}, "must be even"},
     {"HighestRate",
