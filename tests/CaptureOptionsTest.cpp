@@ -186,6 +186,14 @@ const CaptureArgsCase captureArgsCases[] = {
      maxCaptureFps},
     {"RateOverTheHighest", {"--fps", std::to_string(maxCaptureFps + 1), "v.mp4"}, "must be a whole number"},
     {"RateZero", {"--fps", "0", "v.mp4"}, "must be a whole number"},
+    // The video page's range of rates: 1 to 240.
+    {"RateOfTheVideoPagesHighest",
+     {"--fps", "240", "v.mp4"},
+     nullptr,
+     CaptureOptions{}.width,
+     CaptureOptions{}.height,
+     240},
+    {"RatePastTheVideoPagesHighest", {"--fps", "241", "v.mp4"}, "from 1 to 240"},
     // After "--" every word is the output, one that looks like an option too.
     {"OutputAfterTheOptionsEnd", {"--size", "640x480", "--", "v.mp4"}, nullptr, 640, 480},
     {"TwoOutputsAfterTheOptionsEnd", {"--", "v.mp4", "w.mp4"}, "more than one output file given"},
