@@ -114,6 +114,38 @@ std::optional<CaptureOptions> takenOrRefused(const std::vector<std::string>& arg
                                                           : std::nullopt;
 }
 
+// --plan only counts the frames the options give (a farm asks it before
+// sending parts out): it needs no output, and refuses what a capture refuses.
+// Without it a capture writes its output.
+TEST(CaptureCommandLine, APlanNeedsNoOutputAndChecksTheOptionsAsACaptureDoes)
+{
+    const auto plan = parseCaptureOptions({"--fps", "30", "--part", "2/3", "--plan"});
+    ASSERT_TRUE(std::holds_alternative<CaptureOptions>(plan)) << std::get<std::string>(plan);
+    EXPECT_TRUE(std::get<CaptureOptions>(plan).planOnly);
+    EXPECT_EQ(std::get<CaptureOptions>(plan).fps, 30);
+    EXPECT_EQ(std::get<CaptureOptions>(plan).part, 2);
+    EXPECT_EQ(std::get<CaptureOptions>(plan).parts, 3);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } refused[] = {
+        {{"--plan", "--fps", "0"}, "--fps 0"},
+        {{"--plan", "--part", "4/3"}, "--part 4/3"},
+        {{"--plan", "--size", "641x480"}, "must be even"},
+        {{"--plan", "--from", "0.5", "--to", "0.5"}, "the range is empty"},
+    };
+    for (const auto& c : refused) {
+        const auto parsed = parseCaptureOptions(c.args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.says;
+        EXPECT_NE(std::get<std::string>(parsed).find(c.says), std::string::npos) << std::get<std::string>(parsed);
+    }
+
+    const auto capture = parseCaptureOptions({"--fps", "30", "v.mp4"});
+    ASSERT_TRUE(std::holds_alternative<CaptureOptions>(capture)) << std::get<std::string>(capture);
+    EXPECT_FALSE(std::get<CaptureOptions>(capture).planOnly);
+}
+
 // A size, a rate and the overwrite leave, each taken or refused by itself.
 struct CaptureArgsCase {
     const char* name;
@@ -158,6 +190,10 @@ const CaptureArgsCase captureArgsCases[] = {
      CaptureOptions{}.fps,
      true},
     {"EvenSize", {"--size", "640x480", "v.mp4"}, nullptr, 640, 480},
+    // A window's sides, 1 to 16384, as the settings' window takes them.
+    {"LargestSides", {"--size", "16384x16384", "v.mp4"}, nullptr, 16384, 16384},
+    {"SizePastTheLargestSide", {"--size", "16386x480", "v.mp4"}, "not a usable window size"},
+    {"SizeZero", {"--size", "0x480", "v.mp4"}, "not a usable window size"},
     {"OddWidth", {"--size", "641x480", "v.mp4"}, "must be even"},
     {"OddHeight", {"--size", "640x479", "v.mp4"}, "must be even"},
     {"HighestRate",
@@ -168,6 +204,14 @@ const CaptureArgsCase captureArgsCases[] = {
      maxCaptureFps},
     {"RateOverTheHighest", {"--fps", std::to_string(maxCaptureFps + 1), "v.mp4"}, "must be a whole number"},
     {"RateZero", {"--fps", "0", "v.mp4"}, "must be a whole number"},
+    // The video page's range of rates: 1 to 240.
+    {"RateOfTheVideoPagesHighest",
+     {"--fps", "240", "v.mp4"},
+     nullptr,
+     CaptureOptions{}.width,
+     CaptureOptions{}.height,
+     240},
+    {"RatePastTheVideoPagesHighest", {"--fps", "241", "v.mp4"}, "from 1 to 240"},
     // After "--" every word is the output, one that looks like an option too.
     {"OutputAfterTheOptionsEnd", {"--size", "640x480", "--", "v.mp4"}, nullptr, 640, 480},
     {"TwoOutputsAfterTheOptionsEnd", {"--", "v.mp4", "w.mp4"}, "more than one output file given"},
@@ -260,6 +304,32 @@ TEST(CaptureFramePlan, TheNPartsTileTheWholeCapture)
                 }
             }
         }
+    }
+}
+
+// Each part names its frames in its file (what the join and the check read):
+// every part of a tiling, the last one ending at the capture's last frame
+// included, reads back as the frames it holds; a text that names no frames of
+// a capture is no part.
+TEST(CaptureFramePlan, EachPartsLabelReadsBackAsItsFrames)
+{
+    for (const long parts : {1L, 3L, 7L}) {
+        for (long part = 1; part <= parts; ++part) {
+            const FramePlan plan = FramePlan::ofPart(30.0, 30, 0.0, 1.0, part, parts);
+            CaptureLabel read;
+            ASSERT_TRUE(readCaptureLabel(plan.label().c_str(), read)) << plan.label();
+            EXPECT_EQ(read.first, plan.first()) << plan.label();
+            EXPECT_EQ(read.end, plan.end()) << plan.label();
+            EXPECT_EQ(read.total, plan.total()) << plan.label();
+            EXPECT_EQ(read.fps, plan.fps()) << plan.label();
+        }
+    }
+    for (const char* refused :
+         {"velmora frames 10-10 of 900 at 30 frames/s", "velmora frames 20-10 of 900 at 30 frames/s",
+          "velmora frames 0-901 of 900 at 30 frames/s", "velmora frames 0-900 of 900 at 0 frames/s",
+          "velmora frames -1-900 of 900 at 30 frames/s", "velmora frames 0-900 of 900 at 30 frames/s and more", ""}) {
+        CaptureLabel read;
+        EXPECT_FALSE(readCaptureLabel(refused, read)) << '"' << refused << '"';
     }
 }
 

@@ -104,6 +104,41 @@ TEST(FrameRateGovernor, ASlowMachineSettlesOnTheHighestRungThatHoldsTheRate)
     }
 }
 
+// After its first frames it goes straight to the highest rung whose frames
+// fit in the budget, not merely near it (or to the lowest, when none does),
+// and stays there.
+TEST(FrameRateGovernor, JumpsAfterTheFirstFramesToTheHighestRungWithinTheBudget)
+{
+    const auto& ladder = FrameRateGovernor::ladder();
+    for (const double full : {0.02, 0.05, 0.1, 0.2, 0.4, 0.6}) {
+        SCOPED_TRACE(std::to_string(full) + " s a full frame");
+        const PlayedRun run = play({"steady", [full](int) { return full; }, 300});
+        const std::size_t rung = rungOf(run.chosen[10]);
+        if (rung + 1 < ladder.size()) {
+            EXPECT_LE(full * relativeCost(ladder[rung]), budget) << "fits";
+        }
+        if (rung > 0) {
+            EXPECT_GT(full * relativeCost(ladder[rung - 1]), budget) << "the rung above does not";
+        }
+        EXPECT_EQ(run.chosen.back(), run.chosen[10]);
+    }
+}
+
+TEST(FrameRateGovernor, AMachineThatSlowsPastAFifthOverTheBudgetStepsDownWithinTheFramesItJudges)
+{
+    // Fast at first, then every frame over the budget by a quarter and more.
+    constexpr int slowFrom = 60;
+    for (const double over : {1.25, 1.5, 3.0}) {
+        SCOPED_TRACE(std::to_string(over) + " x the budget");
+        const PlayedRun run = play({"slowed", [over](int i) { return i < slowFrom ? 0.010 : budget * over; }, 300});
+        EXPECT_EQ(run.chosen[slowFrom - 1], RenderQuality{});
+        // Two windows of judged frames later, back within the budget's margin.
+        for (std::size_t i = slowFrom + 16; i < run.seconds.size(); ++i) {
+            ASSERT_LE(run.seconds[i], budget * 1.2) << "frame " << i;
+        }
+    }
+}
+
 TEST(FrameRateGovernor, StaysWithinTheLadder)
 {
     const PlayedRun hopeless = play({"5 s a full frame", [](int) { return 5.0; }, 300});

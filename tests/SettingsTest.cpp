@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -101,6 +102,12 @@ const SettingsCase settingsCases[] = {
     {"TargetFpsOutOfRangeIsTheDefault", "[render]\nquality=low\ntargetFps=0\n", with([](Settings& s) {
          s.quality = {false, QualityLevel::Low};
      })},
+    // The README's ranges, 1 to 1000 frames a second, taken to their ends.
+    {"TargetFpsAndFrameCapOfTheHighest", "[render]\ntargetFps=1000\nmaxFps=1000\n", with([](Settings& s) {
+         s.targetFps = 1000;
+         s.maxFps = 1000;
+     })},
+    {"TargetFpsPastTheHighestIsTheDefault", "[render]\ntargetFps=1001\n", Settings{}},
     {"FrameCapRead", "[render]\nmaxFps=12\n", with([](Settings& s) { s.maxFps = 12; })},
     {"FrameCapOutOfRangeIsNone", "[render]\nmaxFps=-5\n", Settings{}},
     {"FrameCapPastTheHighestIsNone", "[render]\nmaxFps=1001\n", Settings{}},
@@ -337,6 +344,90 @@ TEST(CameraChoice, OnlyExactAutoSelectsTheAutomaticCamera)
         s.cameraMode = mode;
         EXPECT_EQ(wantsAutomaticCamera(s), automatic) << "mode '" << mode << "'";
     }
+}
+
+// The levels' rows are the ones the quality page's table documents, one
+// "| `name` | scene scale | shadow map | samples | shafts' scale, steps |
+// glow's passes, scale |" row a level: a value changed in one place and not
+// the other fails.
+TEST(QualityLevels, EachRowIsTheOneTheQualityPageDocuments)
+{
+    const auto number = [](std::string text) {
+        const std::map<std::string, double> fractions{{"¼", 0.25}, {"½", 0.5}, {"⅝", 0.625}, {"¾", 0.75}};
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (const auto fraction = fractions.find(text); fraction != fractions.end()) {
+            return fraction->second;
+        }
+        if (const auto squared = text.find("²"); squared != std::string::npos) {
+            text.erase(squared);
+        }
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        EXPECT_EQ(used, text.size()) << "'" << text << "'";
+        return value;
+    };
+    std::ifstream page(VELMORA_QUALITY_DOC);
+    std::map<std::string, std::vector<double>> documented;
+    bool inTable = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.rfind("| Level | scene scale |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("|---", 0) == 0) {
+            continue;
+        }
+        if (line.rfind("| `", 0) != 0) {
+            break;
+        }
+        std::istringstream cells(line.substr(1));
+        std::string name;
+        std::getline(cells, name, '|');
+        std::vector<double> values;
+        for (std::string cell; std::getline(cells, cell, '|');) {
+            std::istringstream parts(cell);
+            for (std::string part; std::getline(parts, part, ',');) {
+                values.push_back(number(part));
+            }
+        }
+        documented[name.substr(name.find('`') + 1, name.rfind('`') - name.find('`') - 1)] = values;
+    }
+    ASSERT_EQ(documented.size(), qualityTable.size()) << "the levels' table, read from " << VELMORA_QUALITY_DOC;
+    for (const QualityRow& row : qualityTable) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(documented.count(row.name), 1u);
+        const std::vector<double> expected{
+            row.renderScale, static_cast<double>(row.shadowMapSize), static_cast<double>(row.samples),
+            row.shaftsScale, static_cast<double>(row.marchSteps),    static_cast<double>(row.bloomPasses),
+            row.bloomScale};
+        EXPECT_EQ(documented.at(row.name), expected);
+    }
+}
+
+// A blur chain spreads its light by its reach times the square root of its
+// passes, in texels of its target, each texel covering 1 / (scene scale x
+// target scale) of the window: at every level the glow spreads over as much
+// of the window as at full quality.
+TEST(QualityLevels, EveryLevelsGlowSpreadsOverAsMuchOfTheWindowAsFullQualitys)
+{
+    const QualityRow& full = qualityRow(QualityLevel::Full);
+    const auto windowSpread = [](float reach, int passes, float sceneScale, float targetScale) {
+        return reach * std::sqrt(static_cast<float>(passes)) / (sceneScale * targetScale);
+    };
+    const float fullSpread = windowSpread(1.0f, full.bloomPasses, full.renderScale, full.bloomScale);
+    for (const QualityRow& row : qualityTable) {
+        for (const float scale : {1.0f, 0.7f}) {
+            const float sceneScale = row.renderScale * scale;
+            const float reach =
+                blurReach(sceneScale, row.bloomScale, row.bloomPasses, full.bloomScale, full.bloomPasses);
+            EXPECT_NEAR(windowSpread(reach, row.bloomPasses, sceneScale, row.bloomScale), fullSpread,
+                        1e-4f * fullSpread)
+                << row.name << " at " << scale;
+        }
+    }
+    EXPECT_FLOAT_EQ(blurReach(full.renderScale, full.bloomScale, full.bloomPasses, full.bloomScale, full.bloomPasses),
+                    1.0f);
 }
 
 // The name the console gives a quality reads back as that quality.

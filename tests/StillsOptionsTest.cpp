@@ -79,6 +79,28 @@ TEST(StillsCommandLine, TakesPositionsInOrderOnceAndTheOverwriteLeave)
     EXPECT_TRUE(std::get<StillsOptions>(sheet).overwrite);
 }
 
+// --sheet is the contact sheet, --flight-sheet the flight sheet, and stills
+// without either; each to the file or folder named.
+TEST(StillsCommandLine, EachKindOfRunIsTheOneAskedFor)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        StillsOptions::Kind kind;
+        const char* output;
+    } runs[] = {
+        {{"--sheet", "sheet.png"}, StillsOptions::Kind::ContactSheet, "sheet.png"},
+        {{"flight.png", "--flight-sheet"}, StillsOptions::Kind::FlightSheet, "flight.png"},
+        {{"out", "0.5"}, StillsOptions::Kind::Stills, "out"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.output);
+        const auto parsed = parseStillsOptions(run.arguments);
+        ASSERT_TRUE(std::holds_alternative<StillsOptions>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<StillsOptions>(parsed).kind, run.kind);
+        EXPECT_EQ(std::get<StillsOptions>(parsed).output, run.output);
+    }
+}
+
 TEST(StillFileNames, FourDecimalsWhenExactAndNeverOneNameForTwoPositions)
 {
     const struct {

@@ -2,12 +2,14 @@
 // quantising colours (clamping, the dither's spread), PNG files in their own
 // channel count, OBJ models as assimp reads them back (material groups,
 // opacity, shared vertices), and type setting (measuring matches drawing,
-// glyphs clipped at the mask's edges, UTF-8), and how alike two pictures
-// look (SSIM).
+// glyphs clipped at the mask's edges, UTF-8), how alike two pictures look
+// (SSIM), and the rules of the files the user names as an off-line tool's
+// output.
 #include "common/Image.h"
 #include "common/Mesh.h"
 #include "common/Model.h"
 #include "common/ObjWriter.h"
+#include "common/OutputFile.h"
 #include "common/Similarity.h"
 #include "common/Text.h"
 
@@ -165,6 +167,82 @@ Model twoMaterialSquare()
     model.materials = {glass, stone};
     model.textures.push_back({"glass.png", Image(4, 4)});
     return model;
+}
+
+// What an output path holds after a tool's file is written there, by the
+// rules the capture and the stills share: refused before anything is written
+// (so no render is wasted), the path keeping what it held, no temporary left.
+TEST_F(ToolkitTest, AnOutputReplacesOnlyTheUsersOwnFileAndOnlyWhenAllowed)
+{
+    enum class Before { Nothing, UsersFile, Folder, FileTheRunReads, LinkToUsersFile };
+    const std::filesystem::path folder = dir / "out";
+    std::filesystem::create_directories(folder);
+    // Any name the folder takes is a name the output may have.
+    const std::string longestName(static_cast<std::size_t>(::pathconf(folder.c_str(), _PC_NAME_MAX)), 'v');
+    const struct {
+        const char* name;
+        Before before;
+        bool overwrite;
+        const char* refusal;  // null: written
+        std::string file = "video.mp4";
+    } cases[] = {
+        {"a new file", Before::Nothing, false, nullptr},
+        {"a name of the folder's longest", Before::Nothing, false, nullptr, longestName},
+        {"the user's file", Before::UsersFile, false, "it exists (give --overwrite to replace it)"},
+        {"the user's file with leave", Before::UsersFile, true, nullptr},
+        {"a folder", Before::Folder, true, "it is a folder, which is never replaced"},
+        {"a file the run reads", Before::FileTheRunReads, true, "a file this run reads, which is never replaced"},
+        {"a link to the user's file", Before::LinkToUsersFile, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path output = folder / c.file;
+        const std::filesystem::path usersFile = folder / "users.mp4";
+        std::vector<FileIdentity> readFiles;
+        switch (c.before) {
+        case Before::Nothing: break;
+        case Before::UsersFile: std::ofstream(output) << "old"; break;
+        case Before::Folder: std::filesystem::create_directory(output); break;
+        case Before::FileTheRunReads:
+            std::ofstream(output) << "old";
+            readFiles = identitiesUnder({output});
+            break;
+        case Before::LinkToUsersFile:
+            std::ofstream(usersFile) << "old";
+            std::filesystem::create_symlink(usersFile, output);
+            break;
+        }
+        std::string refusal;
+        try {
+            OutputFile file(output, c.overwrite, readFiles);
+            file.write("new", 3);
+            file.publish();
+        } catch (const OutputError& error) {
+            refusal = error.what();
+        }
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(refusal, "");
+            EXPECT_EQ(readText(output), "new");
+        } else {
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+            EXPECT_TRUE(c.before == Before::Folder ? std::filesystem::is_directory(output) : readText(output) == "old")
+                << "the path keeps what it held";
+        }
+        if (c.before == Before::LinkToUsersFile) {
+            EXPECT_TRUE(std::filesystem::is_symlink(output)) << "the user's link stays a link";
+            EXPECT_EQ(readText(usersFile), "new");
+        }
+        std::set<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            left.insert(entry.path().filename().string());
+        }
+        const std::set<std::string> expected = c.before == Before::LinkToUsersFile
+                                                   ? std::set<std::string>{"users.mp4", c.file}
+                                                   : std::set<std::string>{c.file};
+        EXPECT_EQ(left, expected) << "no temporary left";
+    }
 }
 
 TEST_F(ToolkitTest, ObjModelReadsBackAsOneMeshPerMaterialWithItsOpacityAndTexture)
