@@ -28,7 +28,11 @@ ForceField::ForceField(ProgramSet& programs)
                       {arenaHalfSide, 0, 0},
                       {0, arenaHalfSide, 0}}},
       wallAngles_{{0.0f, 90.0f, 180.0f, 270.0f, 90.0f}}
-{}
+{
+    for (std::size_t i = 0; i < hitCoords_.size(); ++i) {
+        hitCoords_[i] = program_.uniform<glm::vec3>("hitCoords[" + std::to_string(i) + "]");
+    }
+}
 
 glm::mat4 ForceField::wallTransform(int wall) const
 {
@@ -66,8 +70,8 @@ void ForceField::draw(const FrameInputs& frame, const PassState& scene)
         program.uniformMat4("projection", frame.projection);
         program.uniformMat4("view", frame.view);
         if (rippling) {
-            for (std::size_t i = 0; i < hits.size(); ++i) {
-                program.uniformVec3("hitCoords[" + std::to_string(i) + "]", hits[i]);
+            for (std::size_t i = 0; i < hits.size() && i < hitCoords_.size(); ++i) {
+                program.set(hitCoords_[i], hits[i]);
             }
             program.uniformInt("hitCount", static_cast<int>(hits.size()));
         }

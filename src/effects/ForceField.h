@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/FrameInputs.h"
+#include "effects/WallHitQueue.h"
 #include "render/Model.h"
 #include "render/PassState.h"
 #include "render/ShaderProgram.h"
@@ -37,8 +38,9 @@ public:
     static bool ripples(const std::vector<glm::vec3>& hits);
 
 private:
-    ShaderProgram calmProgram_;  // walls without a ripple
-    ShaderProgram program_;      // walls with one
+    ShaderProgram calmProgram_;                               // walls without a ripple
+    ShaderProgram program_;                                   // walls with one
+    std::array<Uniform<glm::vec3>, maxShownHits> hitCoords_;  // program_'s
     Model model_;
     std::array<glm::vec3, 5> wallPositions_;
     std::array<float, 5> wallAngles_;

@@ -31,6 +31,17 @@ Mesh::Mesh(std::vector<Vertex> meshVertices, std::vector<GLuint> meshIndices, st
       textures(std::move(meshTextures)),
       material(std::move(meshMaterial))
 {
+    std::array<unsigned, numberedSamplers.size()> nextNumber{1, 1, 1, 1};
+    for (const Texture& texture : textures) {
+        std::string sampler = texture.samplerName;
+        for (std::size_t kind = 0; kind < numberedSamplers.size(); ++kind) {
+            if (texture.samplerName == numberedSamplers[kind]) {
+                sampler += std::to_string(nextNumber[kind]++);
+                break;
+            }
+        }
+        samplerUniforms_.push_back(std::move(sampler));
+    }
     vertexArray_ = makeVertexArray();
     vertexBuffer_ = makeBuffer();
     indexBuffer_ = makeBuffer();
@@ -55,19 +66,10 @@ Mesh::Mesh(std::vector<Vertex> meshVertices, std::vector<GLuint> meshIndices, st
 
 void Mesh::bindTexturesAndMaterial(ShaderProgram& program) const
 {
-    std::array<unsigned, numberedSamplers.size()> nextNumber{1, 1, 1, 1};
-    for (std::size_t unit = 0; unit < textures.size(); ++unit) {
-        const Texture& texture = textures[unit];
+    for (std::size_t unit = 0; unit < textures.size() && unit < samplerUniforms_.size(); ++unit) {
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-        std::string sampler = texture.samplerName;
-        for (std::size_t kind = 0; kind < numberedSamplers.size(); ++kind) {
-            if (texture.samplerName == numberedSamplers[kind]) {
-                sampler += std::to_string(nextNumber[kind]++);
-                break;
-            }
-        }
-        program.uniformInt(sampler, static_cast<GLint>(unit));
-        glBindTexture(GL_TEXTURE_2D, texture.id);
+        program.uniformInt(samplerUniforms_[unit], static_cast<GLint>(unit));
+        glBindTexture(GL_TEXTURE_2D, textures[unit].id);
     }
     // Skipped rather than dereferenced for hand-built meshes without a material.
     if (material) {

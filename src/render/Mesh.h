@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmora {
@@ -68,6 +69,9 @@ private:
     void bindTexturesAndMaterial(ShaderProgram& program) const;
     GLsizei indexCount() const { return static_cast<GLsizei>(indices.size()); }
 
+    // Each texture's sampler uniform, "<samplerName><n>" (n counted per base
+    // name from 1), named once when the mesh is made.
+    std::vector<std::string> samplerUniforms_;
     GlVertexArray vertexArray_;
     GlBuffer vertexBuffer_;
     GlBuffer indexBuffer_;
