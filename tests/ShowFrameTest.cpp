@@ -3,8 +3,11 @@
 // ripples, what is visible) and the particle systems it starts, each once.
 #include "SimulationFixture.h"
 #include "camera/AutomaticCamera.h"
+#include "common/SongDriver.h"
 #include "core/Timeline.h"
+#include "frame/LeadIn.h"
 #include "frame/Show.h"
+#include "simulation/Simulation.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace velmora {
@@ -175,6 +179,60 @@ TEST_F(ShowFrame, ASeekLandsTheCameraWhereTheUninterruptedFlightIs)
         EXPECT_LT(glm::degrees(std::acos(std::min(1.0f, glm::dot(forward, wanted)))), 0.5f);
         EXPECT_NEAR(landed.grayness, there.grayness, 1e-6f);
         EXPECT_EQ(landed.spotLightsOn, there.spotLightsOn);
+    }
+}
+
+// A start or a seek part-way is led in: its first frame is the one an
+// uninterrupted run (the stills' stepping) has at the same moment, with the
+// same game, camera and fade, the same ripples on the walls as old as they
+// are there, and it lands on the same grid point. Near the song's start, just
+// after the big drop, deep in the song and past its last grid point.
+TEST_F(ShowFrame, ALeadInLandsOnTheFrameAnUninterruptedRunHasThere)
+{
+    constexpr double songLength = 180.0;
+    for (const double target : {0.02, 0.3001, 0.7449, 0.75, 0.9, 0.99999}) {
+        SCOPED_TRACE("at " + std::to_string(target));
+        GameExchange run;
+        installSongClock(run.clock);
+        run.simulation = std::make_shared<Simulation>(run);
+        Show flown{automaticCamera(), run};
+        SongDriver driver(run, flown, songLength, 800, 600);
+        driver.advanceTo(target);
+        const FrameInputs there = flown.frame();
+
+        GameExchange led;
+        led.clock.setSource([] { return 1000.0; });  // the live clock, far from the song's seconds
+        led.simulation = std::make_shared<Simulation>(led);
+        led.gameHeld = false;
+        Show ledIn{automaticCamera(), led};
+        const double reached = leadShowTo(led, ledIn, target, songLength, LeadInSize{800, 600});
+        EXPECT_EQ(reached, driver.position());
+        EXPECT_EQ(led.progress.load(), reached);
+        EXPECT_FALSE(led.gameHeld.load()) << "the game's hold is as it was";
+        // The caller's first frame, on the live clock.
+        ledIn.update(ShowStep{.songPosition = reached,
+                              .clockTime = 1000.0,
+                              .deltaTime = 0.0,
+                              .keys = {},
+                              .paused = false,
+                              .width = 800,
+                              .height = 600});
+        const FrameInputs& landed = ledIn.frame();
+        EXPECT_LT(glm::length(landed.cameraPosition - there.cameraPosition), 1e-3f);
+        EXPECT_NEAR(landed.grayness, there.grayness, 1e-6f);
+        EXPECT_EQ(landed.ballPosition, there.ballPosition);
+        EXPECT_EQ(landed.paddlePosition, there.paddlePosition);
+        EXPECT_EQ(landed.brickCount, there.brickCount);
+        for (std::size_t wall = 0; wall < there.wallRipples.size(); ++wall) {
+            ASSERT_EQ(landed.wallRipples[wall].size(), there.wallRipples[wall].size()) << "wall " << wall;
+            for (std::size_t k = 0; k < there.wallRipples[wall].size(); ++k) {
+                const glm::vec3 a = landed.wallRipples[wall][k];
+                const glm::vec3 b = there.wallRipples[wall][k];
+                EXPECT_EQ(glm::vec2(a), glm::vec2(b)) << "wall " << wall << ", ripple " << k;
+                // The stills' clock moves on the 1/64 s grid, a run's with every step.
+                EXPECT_NEAR(a.z, b.z, 1.0 / 64.0 + 1e-4) << "wall " << wall << ", ripple " << k << "'s age";
+            }
+        }
     }
 }
 

@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -466,7 +468,9 @@ TEST_F(SharedStateTest, WholeSongKeepsTheBallInTheArenaAndTheBookkeepingExact)
 // A start or a seek replays the game from the song's start: whatever was
 // played before (here, more of the song), the replay lands on the game a
 // fresh stepping along the song gives at that position, and leaves nothing
-// of the replay in flight.
+// of the replay in flight. The simulation thread goes on measuring its
+// iterations meanwhile (held, it does not step): the replay's steps keep
+// their own length.
 TEST_F(SharedStateTest, AReplayLandsWhereAFreshSteppingDoes)
 {
     constexpr double songLength = 60.0;
@@ -486,6 +490,12 @@ TEST_F(SharedStateTest, AReplayLandsWhereAFreshSteppingDoes)
     }();
     ASSERT_FALSE(fresh.broken.empty()) << "the game broke bricks by then";
 
+    std::atomic<bool> replayed{false};
+    std::thread measuring([&] {
+        while (!replayed.load()) {
+            exchange.logicDeltaTime.store(0.05);  // what a held loop's slow iteration measures
+        }
+    });
     for (const double before : {0.7, 0.2}) {  // a seek back and a seek on
         SCOPED_TRACE(before);
         replayGameTo(exchange, before, songLength);
@@ -502,6 +512,8 @@ TEST_F(SharedStateTest, AReplayLandsWhereAFreshSteppingDoes)
             EXPECT_TRUE(hits.empty());
         }
     }
+    replayed = true;
+    measuring.join();
 }
 
 // Two games in one process, each in an exchange of its own and stepped in

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/ShowStatus.h"
 #include "core/SongClock.h"
+#include "frame/LeadIn.h"
 #include "platform/InputCallbacks.h"
 #include "platform/Window.h"
 #include "render/RenderTarget.h"
@@ -168,14 +169,19 @@ int RenderEngine::openSong()
 
 void RenderEngine::startSong()
 {
-    if (startFraction_ > 0.0) {
-        replayGameTo(exchange_, startFraction_, songLength_);
-        show_->jumpTo(startFraction_, exchange_.clock.now());
-        input_.steer(show_->camera());
-        std::cout << "Starting at " << minutesAndSeconds(startFraction_ * songLength_) << " of "
-                  << minutesAndSeconds(songLength_) << std::endl;
+    {
+        // The driver builds a program's code at its first use: seconds for
+        // all of them on a software rasterizer.
+        const DelayedNotice preparing(std::chrono::seconds(1), [] { std::cout << preparingLine << std::endl; });
+        if (startFraction_ > 0.0) {
+            startFraction_ = leadShowTo(exchange_, *show_, startFraction_, songLength_,
+                                        LeadInSize{settings_.width, settings_.height});
+            input_.steer(show_->camera());
+            std::cout << "Starting at " << minutesAndSeconds(startFraction_ * songLength_) << " of "
+                      << minutesAndSeconds(songLength_) << std::endl;
+        }
+        drawFirstFrame();
     }
-    drawFirstFrame();
     musicPlayer_.emplace(*music_);
     transport_.emplace(songLength_, *musicPlayer_);
     transport_->start(startFraction_, exchange_.clock.now());
@@ -193,11 +199,8 @@ void RenderEngine::startSong()
 
 void RenderEngine::drawFirstFrame()
 {
-    // The driver builds a program's code at its first draw: seconds for all
-    // of them on a software rasterizer. Drawn before the song starts, the
-    // first picture is the start's, and the opening is seen from its first
-    // moment. The game waits meanwhile.
-    const DelayedNotice preparing(std::chrono::seconds(1), [] { std::cout << preparingLine << std::endl; });
+    // Drawn before the song starts, the first picture is the start's, and
+    // the opening is seen from its first moment. The game waits meanwhile.
     exchange_.gameHeld.store(true);
     exchange_.progress.store(startFraction_);
     const double now = exchange_.clock.now();
@@ -217,13 +220,13 @@ void RenderEngine::drawFirstFrame()
 
 void RenderEngine::seekTo(double target)
 {
-    replayGameTo(exchange_, target, songLength_);
-    show_->jumpTo(target, exchange_.clock.now());
+    const double landing =
+        leadShowTo(exchange_, *show_, target, songLength_, LeadInSize{settings_.width, settings_.height});
     input_.steer(show_->camera());  // the scripted camera may be a new one
     const double now = exchange_.clock.now();
-    transport_->seekTo(target, now);
+    transport_->seekTo(landing, now);
     exchange_.frameTime.store(now);
-    std::cout << "Seek to " << minutesAndSeconds(target * songLength_) << " (shot " << shotAt(target, shotStarts_)
+    std::cout << "Seek to " << minutesAndSeconds(landing * songLength_) << " (shot " << shotAt(landing, shotStarts_)
               << ")" << std::endl;
 }
 
@@ -342,9 +345,11 @@ void RenderEngine::update()
     }
     showStatus(toggles > 0 || !landings.empty());
     governQuality();
+    // A seek's frame is its landing as the lead-in left it: no time has
+    // passed for the particles since.
     show_->update(ShowStep{.songPosition = exchange_.progress.load(),
                            .clockTime = exchange_.frameTime.load(),
-                           .deltaTime = exchange_.renderDeltaTime.load(),
+                           .deltaTime = landings.empty() ? exchange_.renderDeltaTime.load() : 0.0,
                            .keys = pollMovementKeys(window_),
                            .paused = transport_->paused(),
                            .width = settings_.width,

@@ -30,20 +30,26 @@ void stepAlongSong(GameExchange& exchange, double& position, double songLength)
     exchange.progress = std::min(position, 1.0);
     exchange.logicDeltaTime = logicPeriod;
     if (position > gameStartProgress && position < 1.0) {
-        exchange.simulation->step();
+        exchange.simulation->step(logicPeriod);
     }
 }
 
-void replayGameTo(GameExchange& exchange, double position, double songLength)
+GameReplay replayGameTo(GameExchange& exchange, double position, double songLength)
 {
     const std::lock_guard step(exchange.gameStepMutex);
+    return replayGameHeld(exchange, position, songLength);
+}
+
+GameReplay replayGameHeld(GameExchange& exchange, double position, double songLength)
+{
     exchange.reset();
     exchange.simulation = std::make_shared<Simulation>(exchange);  // stands every brick again
     exchange.bricksChanged = true;
 
-    double reached = 0.0;
-    while (reached < position) {
-        stepAlongSong(exchange, reached, songLength);
+    GameReplay replay;
+    while (replay.reached < position) {
+        stepAlongSong(exchange, replay.reached, songLength);
+        ++replay.steps;
     }
     exchange.progress = position;
     {
@@ -54,6 +60,7 @@ void replayGameTo(GameExchange& exchange, double position, double songLength)
     for (auto& hits : exchange.wallHits) {
         hits.clear();
     }
+    return replay;
 }
 
 void LogicEngine::run()

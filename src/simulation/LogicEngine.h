@@ -31,6 +31,14 @@ private:
 // when the position is within its part of the song.
 void stepAlongSong(GameExchange& exchange, double& position, double songLength);
 
+// Where a replay of the game left it: the song fraction of its last step and
+// the steps taken from the song's start (so a caller can go on along the same
+// grid of steps).
+struct GameReplay {
+    double reached = 0.0;
+    long steps = 0;
+};
+
 // The game in `exchange` where an uninterrupted stepping along the song has
 // it at `position`: started over (the exchange reset, a new game with every
 // brick standing, the ball and the paddle at their starts) and stepped from
@@ -38,7 +46,9 @@ void stepAlongSong(GameExchange& exchange, double& position, double songLength);
 // simulation thread takes no step meanwhile. The particle requests and wall
 // hits of the replay are dropped: they are long over at `position`. Leaves
 // the song position at `position`.
-void replayGameTo(GameExchange& exchange, double position, double songLength);
+GameReplay replayGameTo(GameExchange& exchange, double position, double songLength);
+// The same, for a caller that holds gameStepMutex already.
+GameReplay replayGameHeld(GameExchange& exchange, double position, double songLength);
 
 // How long an iteration that took `elapsed` seconds should sleep, in whole
 // nanoseconds: the rest of the period, never negative and never more than

@@ -59,11 +59,16 @@ Simulation::Simulation(GameExchange& exchange)
 
 void Simulation::step()
 {
+    step(exchange_.logicDeltaTime.load());
+}
+
+void Simulation::step(double stepSeconds)
+{
     // The game speeds up with the song.
     ballSpeed = static_cast<float>(exchange_.progress.load() * 128.0);
     paddleSpeed = static_cast<float>(exchange_.progress.load() * 128.0 * 2.0);
 
-    const auto dt = static_cast<float>(exchange_.logicDeltaTime.load());
+    const auto dt = static_cast<float>(stepSeconds);
     ball += direction * dt * ballSpeed;
 
     const bool falling = direction.y < 0.0f;

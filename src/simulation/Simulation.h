@@ -18,8 +18,13 @@ public:
     explicit Simulation(GameExchange& exchange);
 
     // One step: speeds from the song position, ball and paddle motion, walls,
-    // bricks, then the positions are published.
+    // bricks, then the positions are published. The step lasts the exchange's
+    // logicDeltaTime, which the simulation thread measures.
     void step();
+    // The same step lasting `dt` seconds: a replay's fixed steps, which the
+    // simulation thread's measurements (it measures while the game is held)
+    // must not reach.
+    void step(double dt);
 
     // Reflects the ball off every wall it touches while moving towards it, and
     // records hits on the four side walls and the ceiling.
