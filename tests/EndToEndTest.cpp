@@ -2,6 +2,8 @@
 // and console lines of a normal end and of every start-up failure.
 #include "CaseName.h"
 #include "StageRunner.h"
+#include "camera/FlightPaths.h"
+#include "common/Similarity.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -748,6 +751,100 @@ TEST(SeekKeys, FromTheNightOfTheDropBackToTheMorning)
     ASSERT_EQ(lines.size(), 9u) << describe(run);
     EXPECT_EQ(lines[1], "Seek to 0:00 (shot 0)");
     EXPECT_EQ(lines[8], "Seek to 0:35 (shot 2)");
+}
+
+// A PNG file as an RGB image; an empty 1 x 1 one when it cannot be read.
+tools::Image readPicture(const std::filesystem::path& path)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &width, &height, &channels, 3);
+    if (data == nullptr) {
+        return tools::Image(1, 1);
+    }
+    tools::Image picture(width, height);
+    std::copy(data, data + static_cast<std::ptrdiff_t>(width) * height * 3, picture.at(0, 0));
+    stbi_image_free(data);
+    return picture;
+}
+
+// Waits up to 30 s for what `window` shows to differ from `before` in more
+// than a few pixels, and keeps it in `file`: the first picture after a key,
+// however long a busy machine takes to draw it.
+bool lookUntilChanged(const std::string& window, const std::filesystem::path& before, const std::filesystem::path& file)
+{
+    const std::string grab = "import -window \"$(" + window + " | head -1)\" " + file.string();
+    const std::string counted = file.string() + ".differing";
+    for (const auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until;) {
+        long differing = 0;
+        if (sh(grab) == 0 &&
+            sh("compare -metric AE " + before.string() + " " + file.string() + " null: 2> " + counted) != 2) {
+            std::ifstream(counted) >> differing;
+        }
+        if (differing > 100) {
+            return true;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    return false;
+}
+
+// The author's loop on the real song: started part-way and paused, the first
+// picture is the still of that moment (a second after the big drop, its
+// fountains in the air), and Page Down shows the next shot's first frame as
+// its still does, fountains and all.
+TEST(AuthorsLoop, TheFirstPictureAndAPagedSeekAreTheStillsOfTheirPositions)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Stage stage(stageSource, stageSource / "assets" / "Gumdrop-Ravik.mp3");
+    // Full quality, as the stills are drawn; paused, its slowness does not matter.
+    std::ofstream(stage.asset("settings.ini"))
+        << "[window]\nwidth=320\nheight=240\n[camera]\nmode=auto\n[render]\nquality=full\n";
+    stage.passArguments({"--at", "0.75", "--paused"});
+    stage.timeLine("Paused at ");
+    const std::filesystem::path shots = scratchFolder("authors-loop");
+    bool paged = false;
+    const auto pageDown = [&](int pid) {
+        const std::string window = windowOf(pid);
+        ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1"), 0);
+        // Paused, the first frame is the one on screen.
+        ASSERT_GT(lookUntilBrighter(window, shots / "first.png", 0.0), 0.0) << "no frame was drawn";
+        ASSERT_EQ(sh(window + " windowfocus --sync %1 key Next"), 0);
+        ASSERT_TRUE(waitForLine(stage, "Seek to ")) << "the seek was not taken";
+        paged = lookUntilChanged(window, shots / "first.png", shots / "paged.png");
+        sh(window + " windowfocus --sync %1 key Escape");
+    };
+    const RunResult run = stage.run({}, 120s, 0ms, pageDown);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    ASSERT_TRUE(paged) << "the picture never changed after Page Down";
+    const std::vector<std::string> lines = linesWithoutSoundNotice(run);
+    ASSERT_EQ(lines.size(), 3u) << describe(run);
+    EXPECT_EQ(lines[0], "Starting at 2:15 of 3:00");
+    EXPECT_EQ(lines[2], "Seek to 2:19 (shot 14)");
+
+    char nextShot[32];
+    std::snprintf(nextShot, sizeof nextShot, "%.7f", static_cast<double>(prepareFlight(flightTable)[14].front().time));
+    const std::string stills = "cd '" + (stageSource / "bin").string() + "' && ./velmora-stills --size 320x240 '" +
+                               (shots / "stills").string() + "' 0.75 " + nextShot + " >/dev/null 2>&1";
+    ASSERT_EQ(sh(stills), 0);
+    const double first = tools::structuralSimilarity(readPicture(shots / "first.png"),
+                                                     readPicture(shots / "stills" / "still-0.7500.png"));
+    std::filesystem::path nextStill;  // named by the tool, the one that is not 0.75's
+    for (const auto& entry : std::filesystem::directory_iterator(shots / "stills")) {
+        if (entry.path().filename() != "still-0.7500.png") {
+            nextStill = entry.path();
+        }
+    }
+    const double page = tools::structuralSimilarity(readPicture(shots / "paged.png"), readPicture(nextStill));
+    EXPECT_GE(first, 0.9) << "the first picture against the still at 0.75, in " << shots;
+    EXPECT_GE(page, 0.9) << "the picture after Page Down against the still of shot 14's start, in " << shots;
+    if (first >= 0.9 && page >= 0.9) {
+        std::filesystem::remove_all(shots);  // kept to be looked at otherwise
+    }
 }
 
 TEST(StillsRenderer, TheSamePositionAlwaysGivesTheSamePicture)

@@ -124,6 +124,43 @@ TEST(FrameRateGovernor, JumpsAfterTheFirstFramesToTheHighestRungWithinTheBudget)
     }
 }
 
+// Given the frame drawn while getting ready, it starts on the rung that
+// frame calls for and stays there: the show does not open at full to drop
+// seconds later. Frames the show marks as known spikes (a run of seeks, a
+// drop's fountains) move nothing, however slow; the same frames unmarked do.
+TEST(FrameRateGovernor, StartsOnTheRungTheReadyFrameCallsForAndKnownSpikesMoveNothing)
+{
+    const auto& ladder = FrameRateGovernor::ladder();
+    for (const double full : {0.01, 0.05, 0.2, 0.6}) {
+        SCOPED_TRACE(std::to_string(full) + " s a full frame");
+        FrameRateGovernor governor(30);
+        const RenderQuality start = governor.startFrom(full);
+        const std::size_t rung = rungOf(start);
+        if (rung + 1 < ladder.size()) {
+            EXPECT_LE(full * relativeCost(ladder[rung]), budget) << "fits";
+        }
+        if (rung > 0) {
+            EXPECT_GT(full * relativeCost(ladder[rung - 1]), budget) << "the rung above does not";
+        }
+        for (int i = 0; i < 600; ++i) {
+            // Twelve frames of seconds each, marked, in the middle.
+            const bool spike = i >= 200 && i < 212;
+            const double seconds = spike ? 2.0 : full * relativeCost(governor.current());
+            ASSERT_EQ(governor.update(seconds,
+                                      spike ? FrameRateGovernor::Frame::KnownSpike : FrameRateGovernor::Frame::Usual),
+                      start)
+                << "frame " << i;
+        }
+        EXPECT_EQ(governor.startFrom(full / 10.0), start) << "only before the first update";
+    }
+    FrameRateGovernor unmarked(30);
+    unmarked.startFrom(0.01);
+    for (int i = 0; i < 12; ++i) {
+        unmarked.update(2.0);
+    }
+    EXPECT_NE(unmarked.current(), RenderQuality{}) << "unmarked, the same frames step down";
+}
+
 TEST(FrameRateGovernor, AMachineThatSlowsPastAFifthOverTheBudgetStepsDownWithinTheFramesItJudges)
 {
     // Fast at first, then every frame over the budget by a quarter and more.

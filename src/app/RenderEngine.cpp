@@ -15,6 +15,7 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <new>
@@ -130,7 +131,8 @@ void RenderEngine::governQuality()
     // Capped, a frame lasts at least the cap's interval: the governor judges
     // the time the frame took to draw, not the time it was held.
     const double frameSeconds = settings_.maxFps > 0 ? lastFrameWork_ : exchange_.renderDeltaTime.load();
-    const RenderQuality next = governor_->update(frameSeconds);
+    const RenderQuality next = governor_->update(frameSeconds, lastFrameSpiked_ ? FrameRateGovernor::Frame::KnownSpike
+                                                                                : FrameRateGovernor::Frame::Usual);
     show_->renderer().setQuality(next.level, next.scale);
     if (next.level != before.level) {
         std::cout << "Quality " << qualityRow(next.level).name << " (was " << qualityRow(before.level).name
@@ -173,6 +175,7 @@ void RenderEngine::startSong()
         // The driver builds a program's code at its first use: seconds for
         // all of them on a software rasterizer.
         const DelayedNotice preparing(std::chrono::seconds(1), [] { std::cout << preparingLine << std::endl; });
+        show_->warmUp();
         if (startFraction_ > 0.0) {
             startFraction_ = leadShowTo(exchange_, *show_, startFraction_, songLength_,
                                         LeadInSize{settings_.width, settings_.height});
@@ -213,6 +216,20 @@ void RenderEngine::drawFirstFrame()
                            .paused = false,
                            .width = settings_.width,
                            .height = settings_.height});
+    if (governor_) {
+        // The first frame drawn once at full quality, its programs built:
+        // its time says where `auto` starts, so the show does not open at
+        // full to drop seconds later.
+        const double began = exchange_.clock.now();
+        show_->compose();
+        glFinish();
+        const RenderQuality start = governor_->startFrom(exchange_.clock.now() - began);
+        show_->renderer().setQuality(start.level, start.scale);
+        if (start.level != QualityLevel::Full) {
+            std::cout << "Quality " << qualityRow(start.level).name << " (was full), to hold " << settings_.targetFps
+                      << " frames a second" << std::endl;
+        }
+    }
     render();
     glFinish();  // drawn, not only queued
     exchange_.gameHeld.store(false);
@@ -305,7 +322,7 @@ void RenderEngine::toggleFreeCamera()
     std::cout << (free ? "Free camera from the scripted view at " : "Scripted camera at ") << at << std::endl;
 }
 
-void RenderEngine::reloadShaders()
+bool RenderEngine::reloadShaders()
 {
     // Often enough that a saved file shows within about a second; each look
     // is one stat per file.
@@ -321,13 +338,14 @@ void RenderEngine::reloadShaders()
     for (const std::string& line : said) {
         std::cout << line << std::endl;
     }
+    return !said.empty();
 }
 
 void RenderEngine::update()
 {
     exchange_.quit.store(glfwWindowShouldClose(window_) != 0 || stopAsked());
     advanceClock();
-    reloadShaders();
+    const bool rebuilt = reloadShaders();
     // Each seek from the song position of the poll that took its key, not
     // from this frame's: a frame held by maxFps starts later than the poll,
     // and a Page Down taken just before a cut must land on that cut.
@@ -354,6 +372,12 @@ void RenderEngine::update()
                            .paused = transport_->paused(),
                            .width = settings_.width,
                            .height = settings_.height});
+    // What makes this frame slow for a moment, not the machine: a lead-in, a
+    // resume, a rebuilt program, the upload of a drop's fountains.
+    const std::vector<ParticleRequest>& launched = show_->newParticles();
+    lastFrameSpiked_ = !landings.empty() || toggles > 0 || rebuilt ||
+                       std::any_of(launched.begin(), launched.end(),
+                                   [](const ParticleRequest& request) { return request.mode == fountainMode; });
 }
 
 void RenderEngine::render()

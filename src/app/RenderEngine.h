@@ -91,8 +91,9 @@ private:
     // moved; paused or playing as before.
     void seekTo(double target);
     // The shader files a few times a second, and F5: every program built
-    // from a changed file is rebuilt before the frame is drawn.
-    void reloadShaders();
+    // from a changed file is rebuilt before the frame is drawn. True when
+    // something was rebuilt (or failed to be).
+    bool reloadShaders();
     // Says which renderer draws and at what quality, and sets the quality.
     void startQuality();
     // In `auto`: the last frame's time to the governor, its choice to the frame.
@@ -141,6 +142,9 @@ private:
     double currentTime_ = 0.0;
     double lastFrameTime_ = 0.0;
     double lastFrameWork_ = 0.0;  // the last frame's update and render, in seconds
+    // The last frame was slow for a reason of its own (a seek, a resume, a
+    // rebuild, a drop's fountains): the governor does not judge it.
+    bool lastFrameSpiked_ = false;
 };
 
 }  // namespace velmora

@@ -65,11 +65,36 @@ void FrameRateGovernor::moveTo(std::size_t rung)
     recent_.clear();
 }
 
-RenderQuality FrameRateGovernor::update(double frameSeconds)
+std::size_t FrameRateGovernor::highestFitting(double fullSeconds, std::size_t from) const
+{
+    std::size_t rung = from;
+    while (rung + 1 < ladder_.size() && fullSeconds * relativeCost(ladder_[rung]) > budget_) {
+        ++rung;
+    }
+    return rung;
+}
+
+RenderQuality FrameRateGovernor::startFrom(double frameSeconds)
+{
+    if (frame_ != 0 || !std::isfinite(frameSeconds) || frameSeconds <= 0.0) {
+        return current();
+    }
+    // The frame drawn while getting ready stands for the first frame, which
+    // builds what later frames reuse: the next one is judged.
+    frame_ = 1;
+    started_ = true;
+    moveTo(highestFitting(frameSeconds / relativeCost(ladder_[rung_]), rung_));
+    return current();
+}
+
+RenderQuality FrameRateGovernor::update(double frameSeconds, Frame kind)
 {
     ++frame_;
     if (frame_ == 1 || !std::isfinite(frameSeconds) || frameSeconds < 0.0) {
         return current();  // the first frame builds what later frames reuse
+    }
+    if (kind == Frame::KnownSpike) {
+        return current();
     }
     recent_.push_back(frameSeconds);
     const double costHere = relativeCost(ladder_[rung_]);
@@ -80,11 +105,7 @@ RenderQuality FrameRateGovernor::update(double frameSeconds)
         }
         started_ = true;
         // The highest rung the first frames' times say will fit.
-        const double full = quantile(firstFrames, 0.5) / costHere;
-        std::size_t rung = rung_;
-        while (rung + 1 < ladder_.size() && full * relativeCost(ladder_[rung]) > budget_) {
-            ++rung;
-        }
+        const std::size_t rung = highestFitting(quantile(firstFrames, 0.5) / costHere, rung_);
         if (rung != rung_) {
             moveTo(rung);
         } else {
@@ -95,12 +116,7 @@ RenderQuality FrameRateGovernor::update(double frameSeconds)
 
     if (recent_.size() >= downWindow && quantile(downWindow, 0.5) > budget_ * tooSlow && rung_ + 1 < ladder_.size()) {
         // As many rungs as the times call for, at least one.
-        const double full = quantile(downWindow, 0.5) / costHere;
-        std::size_t rung = rung_ + 1;
-        while (rung + 1 < ladder_.size() && full * relativeCost(ladder_[rung]) > budget_) {
-            ++rung;
-        }
-        moveTo(rung);
+        moveTo(highestFitting(quantile(downWindow, 0.5) / costHere, rung_ + 1));
         return current();
     }
     if (recent_.size() >= upWindow && rung_ > 0 && frame_ >= tooSlowUntil_[rung_ - 1]) {

@@ -9,8 +9,12 @@
 // back up only after a long run of frames whose slow ones (the 90th
 // percentile) leave room for the rung above (by its expected cost), and
 // never to a rung it left for being too slow in the last few hundred
-// frames, so it does not flicker between two sizes. It starts at
-// full and, after the first frames, jumps to the rung their times call for.
+// frames, so it does not flicker between two sizes. It starts on the rung
+// that the frame drawn while getting ready calls for (or, when it is given
+// none, at full, jumping after the first frames to the rung their times call
+// for). A frame the show knows to be heavy for a moment (a seek's landing, the
+// first after a pause or a shader rebuild, the one that launches a drop's
+// fountains) is not judged: such a spike must not move the level.
 #pragma once
 
 #include "core/Quality.h"
@@ -38,14 +42,27 @@ class FrameRateGovernor {
 public:
     explicit FrameRateGovernor(int targetFps);
 
+    // What a frame's time says of the machine.
+    enum class Frame {
+        Usual,      // judged
+        KnownSpike  // heavy for a reason of its own: not judged
+    };
+
+    // The time of the frame drawn while getting ready, at the current rung,
+    // once the programs were built: the rung the show starts on, chosen as
+    // after the first frames. Only before any update.
+    RenderQuality startFrom(double frameSeconds);
     // One frame's time, in seconds; the quality for the next frame.
-    RenderQuality update(double frameSeconds);
+    RenderQuality update(double frameSeconds, Frame kind = Frame::Usual);
     RenderQuality current() const { return ladder_[rung_]; }
 
     static const std::vector<RenderQuality>& ladder();
 
 private:
     void moveTo(std::size_t rung);
+    // The highest rung from `from` down whose frames, at `fullSeconds` a full
+    // frame, fit the budget (the lowest when none does).
+    std::size_t highestFitting(double fullSeconds, std::size_t from) const;
     // The share-quantile of the last `count` frame times (0.5: the median).
     double quantile(std::size_t count, double share) const;
 

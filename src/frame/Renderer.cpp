@@ -127,6 +127,30 @@ void Renderer::update(const SimulationTake& take, const std::vector<ParticleRequ
     advanceParticles(deltaTime);
 }
 
+void Renderer::warmUp(const FrameInputs& frame)
+{
+    const QualityLevel level = level_;
+    const float scale = scale_;
+    setQuality(QualityLevel::Low, 1.0f);
+    spawnParticles({ParticleRequest{frame.ballPosition, 64u, glm::vec3{1.0f}, burstMode, glm::vec3{0.0f}}});
+    advanceParticles(1.0f / 64.0f);
+    DirectionalLight night;
+    night.direction = glm::vec3{0.0f, 0.5f, 0.0f};  // from below the ground: no shafts
+    for (int variant = 0; variant < 4; ++variant) {
+        FrameInputs warm = frame;
+        warm.width = 128;
+        warm.height = 96;
+        warm.spotLightsOn = (variant & 1) != 0;
+        warm.sun = (variant & 2) != 0 ? DirectionalLight{} : night;  // the default sun lights the air
+        warm.songPosition = variant < 2 ? 1.0 : 0.0;                 // with the credits, without
+        render(warm);
+    }
+    dropParticles();
+    level_ = level;
+    scale_ = scale;
+    qualityChanged_ = true;  // the next frame makes its targets again at its own size and quality
+}
+
 std::span<const FramePass> Renderer::passes()
 {
     return framePasses;

@@ -74,6 +74,16 @@ public:
     // All three from one take of the simulation's state and its new particles.
     void update(const SimulationTake& take, const std::vector<ParticleRequest>& newParticles, float deltaTime);
 
+    // Every program the frame may run, used once on frames that are not
+    // shown, so that no later moment waits for the driver to build one: the
+    // lit pass with and without spot lights, with and without the light
+    // shafts, the last composition with and without the credits, and a burst
+    // of particles (advanced once, then dropped: call it before the show
+    // has particles of its own). Drawn small, at the lowest quality (the programs are the same at every
+    // level); the quality and the size stay as they were for the next frame.
+    // Leaves the window's back buffer undefined: draw the frame after it.
+    void warmUp(const FrameInputs& frame);
+
     // The frame's passes, in their order.
     static std::span<const FramePass> passes();
     // Runs every pass of the table into the window's back buffer, after

@@ -52,6 +52,9 @@ public:
     void update(const ShowStep& step);
     // Draws the last update's frame into the window's back buffer.
     void compose();
+    // Before the first update: every program the frame may run used once
+    // (Renderer::warmUp), so no moment of the show waits for one.
+    void warmUp() { renderer_->warmUp(frame_); }
     // Before the next update, once the game was replayed to song position
     // `position` (a start part-way through the song, or a seek): the lights
     // and the timeline stand where they would (the fountains of the song
