@@ -67,15 +67,19 @@ const float untexturedSpecular = 0.35;
 
 float sunVisibility(vec3 normal, vec3 toLight)
 {
-    // The shadow map covers a 400-unit square: 8192 texels, about 0.05 units each.
-    vec3 offsetPosition = vi.worldPosition + normal * 0.06;
+    // The shadow map covers a 400-unit square: at full quality 8192 texels,
+    // about 0.05 units each; the lower levels' smaller maps have larger
+    // texels, and the offset and the bias grow with them, or the acne of a
+    // coarse map stripes the landscape.
+    float texelsScale = 8192.0 / float(textureSize(shadowMap, 0).x);
+    vec3 offsetPosition = vi.worldPosition + normal * 0.06 * texelsScale;
     vec4 lightClip = lightSpace * vec4(offsetPosition, 1.0);
     vec3 coords = lightClip.xyz / lightClip.w * 0.5 + 0.5;
     if (coords.z > 1.0) {
         return 1.0;  // beyond the light's far plane: never in its shadow
     }
     float slope = 1.0 - clamp(dot(normal, toLight), 0.0, 1.0);
-    float bias = 2.0e-6 + 8.0e-6 * slope;
+    float bias = (2.0e-6 + 8.0e-6 * slope) * texelsScale;
     vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y) {
