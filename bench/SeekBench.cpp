@@ -1,14 +1,16 @@
 // What a seek costs before its first frame, the GL work left out (an upload of
-// at most 576 brick positions): the game replayed from the song's start to the
-// target in its fixed steps, the show jumped there (the lights, the timeline,
-// a new scripted camera) and its first update, in which the camera flies from
-// the target shot's cut to the target in sub-steps. The target is a
-// thousandth of the song; the worst is the end of the song, and of a long shot.
+// at most 576 brick positions, and the particles' steps): the lead-in, the game
+// replayed from the song's start to 9 s before the target in its fixed steps,
+// the show jumped there (the lights, the timeline, a new scripted camera),
+// then the game and the show stepped together on the 1/64 s grid to the
+// target, and the first update. The target is a thousandth of the song; the
+// worst is the end of the song, and of a long shot.
 #include "GoogleBenchmarkMain.h"
 #include "core/BrickField.h"
 #include "core/Clock.h"
 #include "core/GameExchange.h"
 #include "core/Settings.h"
+#include "frame/LeadIn.h"
 #include "frame/Show.h"
 #include "simulation/LogicEngine.h"
 #include "simulation/Simulation.h"
@@ -35,9 +37,7 @@ void BM_SeekTheShow(benchmark::State& state)
     exchange.clock.setSource(fixedClock);
     Show show(chosen, exchange);
     for (auto _ : state) {
-        replayGameTo(exchange, target, songLength);
-        show.jumpTo(target, fixedClock());
-        exchange.progress = target;
+        leadShowTo(exchange, show, target, songLength, LeadInSize{1024, 768});
         show.update(ShowStep{.songPosition = target,
                              .clockTime = fixedClock(),
                              .deltaTime = 0.0,

@@ -4,16 +4,19 @@
 # them all. The stills renderer steps a fixed clock; this is the show itself,
 # at whatever frame rate the machine manages.
 #
-#   scripts/watch.sh [--fullscreen | --size WxH] [--quality LEVEL] [--every SECONDS] [--song FILE] [--free] OUTDIR
+#   scripts/watch.sh [--fullscreen | --size WxH] [--quality LEVEL] [--every SECONDS] [--song FILE] [--free]
+#                    [--seek-every SECONDS] OUTDIR
 #
 # Runs from a private copy of build/'s stage (so its settings can be changed
 # without touching build/), with the scripted camera unless --free, on its own
 # Xvfb screen of 1980 x 1080. Writes OUTDIR/shot-NNN-SECONDS.png (seconds since
-# the program started) and OUTDIR/sheet.jpg.
+# the program started) and OUTDIR/sheet.jpg. With --seek-every, the Right key
+# (5 s on) is pressed that often once the show has drawn; the seconds of each
+# press go to OUTDIR/seeks.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fullscreen=false size=1024x768 every=4 song="" mode=auto out="" quality=full
+fullscreen=false size=1024x768 every=4 song="" mode=auto out="" quality=full seekEvery=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --fullscreen) fullscreen=true ;;
@@ -22,14 +25,15 @@ while [ $# -gt 0 ]; do
     --quality) quality=$2; shift ;;
     --song) song=$(realpath "$2"); shift ;;
     --free) mode=free ;;
+    --seek-every) seekEvery=$2; shift ;;
     -*) echo "watch.sh: unknown option $1" >&2; exit 2 ;;
     *) out=$1 ;;
   esac
   shift
 done
 if [ -z "$out" ] || ! [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || ! [[ "$every" =~ ^[0-9.]+$ ]] ||
-  ! [[ "$quality" =~ ^(full|high|medium|low|auto)$ ]]; then
-  echo "usage: scripts/watch.sh [--fullscreen | --size WxH] [--quality full|high|medium|low|auto] [--every SECONDS] [--song FILE] [--free] OUTDIR" >&2
+  ! [[ "$quality" =~ ^(full|high|medium|low|auto)$ ]] || ! [[ "$seekEvery" =~ ^([0-9.]+)?$ ]]; then
+  echo "usage: scripts/watch.sh [--fullscreen | --size WxH] [--quality full|high|medium|low|auto] [--every SECONDS] [--song FILE] [--free] [--seek-every SECONDS] OUTDIR" >&2
   exit 2
 fi
 [ -x build/bin/velmora ] || { echo "watch.sh: build first (./scripts/build.sh)" >&2; exit 1; }
@@ -72,6 +76,16 @@ pid=$!
 timeout 120 xdotool search --sync --onlyvisible --name '^Velmora · ' >/dev/null 2>&1 || true
 next=$EPOCHREALTIME
 i=0
+seeker=""
+rm -f "$out/seeks.txt"
+if [ -n "$seekEvery" ]; then
+  (
+    while sleep "$seekEvery" && kill -0 "$pid" 2>/dev/null; do
+      xdotool search --onlyvisible --name '^Velmora' windowfocus --sync %1 key Right >/dev/null 2>&1 && elapsed >>"$out/seeks.txt"
+    done
+  ) &
+  seeker=$!
+fi
 while kill -0 "$pid" 2>/dev/null; do
   import -window root -crop "$crop" "$out/$(printf 'shot-%03d-%05.1f.png' "$i" "$(elapsed)")" 2>/dev/null || true
   i=$((i + 1))
@@ -80,6 +94,7 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 status=0
 wait "$pid" || status=$?
+[ -n "$seeker" ] && { kill "$seeker" 2>/dev/null; wait "$seeker" 2>/dev/null || true; }
 echo "velmora ended with $status after $(elapsed) s; $i screenshots in $out"
 montage -geometry 396x+4+4 -tile 5x "$out"/shot-*.png -quality 85 "$out/sheet.jpg" 2>/dev/null \
   && echo "sheet: $out/sheet.jpg"
