@@ -7,7 +7,9 @@
 // Run from a stage's bin/ folder (it loads ../assets and ../shader):
 //   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]
 // Prints the median and the spread of each pass over the frames. QUALITY is
-// a level of the quality table (full unless given).
+// a level of the quality table (full unless given). Then whole frames, update
+// included, with about fifty live particle systems (most of them fountains)
+// against the same moment with none: what the particles cost the frame.
 #include "BenchCommandLine.h"
 #include "BenchFrame.h"
 #include "GpuTiming.h"
@@ -128,6 +130,41 @@ try {
         pass.print();
     }
     whole.print();
+
+    // The fountain-heavy frame against the quiet frame of the same moment:
+    // 48 fountains (twelve drops' worth) and two brick bursts alive, a
+    // frame's update and every pass, then the same frames with no particle.
+    const auto wholeFrames = [&](float deltaTime) {
+        std::vector<double> samples;
+        for (int frameIndex = 0; frameIndex < line.frames + 3; ++frameIndex) {
+            const double took = timed([&] {
+                renderer.advanceParticles(deltaTime);
+                for (const FramePass& pass : Renderer::passes()) {
+                    const FrameInputs& inputs = pass.atWindowSize ? frame : scene;
+                    if (pass.runs(inputs)) {
+                        (renderer.*pass.run)(inputs);
+                    }
+                }
+            });
+            session.surface().present();
+            if (frameIndex >= 3) {
+                samples.push_back(took);
+            }
+        }
+        return samples;
+    };
+    renderer.dropParticles();
+    const std::vector<ParticleSpawn> brickHits(2, {{0.0f, 10.0f, 0.0f}, brickHitParticleCount, brickHitParticleColour});
+    renderer.spawnParticles(particleRequests(12, brickHits));
+    renderer.advanceParticles(0.5f);  // mid-flight
+    const std::size_t heavySystems = renderer.particleSystemCount();
+    const Series heavy{"fountain-heavy", wholeFrames(1.0f / 60.0f)};
+    renderer.dropParticles();
+    const Series quiet{"quiet", wholeFrames(1.0f / 60.0f)};
+    heavy.print();
+    quiet.print();
+    std::printf("  fountain-heavy frame (%zu systems) / quiet frame of the same moment: %.2f\n", heavySystems,
+                bench::median(heavy.samples) / bench::median(quiet.samples));
 
     // How many fragments the lit pass shades for each pixel of the scene:
     // the floor's lit quad shades one. (A fragment the depth test then
