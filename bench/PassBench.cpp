@@ -132,35 +132,40 @@ try {
     whole.print();
 
     // The fountain-heavy frame against the quiet frame of the same moment:
-    // 48 fountains (twelve drops' worth) and two brick bursts alive, a
-    // frame's update and every pass, then the same frames with no particle.
-    const auto wholeFrames = [&](float deltaTime) {
-        std::vector<double> samples;
-        for (int frameIndex = 0; frameIndex < line.frames + 3; ++frameIndex) {
-            const double took = timed([&] {
-                renderer.advanceParticles(deltaTime);
-                for (const FramePass& pass : Renderer::passes()) {
-                    const FrameInputs& inputs = pass.atWindowSize ? frame : scene;
-                    if (pass.runs(inputs)) {
-                        (renderer.*pass.run)(inputs);
-                    }
+    // 48 fountains (twelve drops' worth) and two brick bursts, half a second
+    // into their flight, then none. Each timed frame is a frame's particle
+    // update and every pass; the two kinds take turns, so that the
+    // machine's drift weighs on both alike.
+    const auto wholeFrame = [&] {
+        const double took = timed([&] {
+            renderer.advanceParticles(1.0f / 60.0f);
+            for (const FramePass& pass : Renderer::passes()) {
+                const FrameInputs& inputs = pass.atWindowSize ? frame : scene;
+                if (pass.runs(inputs)) {
+                    (renderer.*pass.run)(inputs);
                 }
-            });
-            session.surface().present();
-            if (frameIndex >= 3) {
-                samples.push_back(took);
             }
-        }
-        return samples;
+        });
+        session.surface().present();
+        return took;
     };
-    renderer.dropParticles();
     const std::vector<ParticleSpawn> brickHits(2, {{0.0f, 10.0f, 0.0f}, brickHitParticleCount, brickHitParticleColour});
-    renderer.spawnParticles(particleRequests(12, brickHits));
-    renderer.advanceParticles(0.5f);  // mid-flight
-    const std::size_t heavySystems = renderer.particleSystemCount();
-    const Series heavy{"fountain-heavy", wholeFrames(1.0f / 60.0f)};
-    renderer.dropParticles();
-    const Series quiet{"quiet", wholeFrames(1.0f / 60.0f)};
+    Series heavy{"fountain-heavy", {}};
+    Series quiet{"quiet", {}};
+    std::size_t heavySystems = 0;
+    for (int frameIndex = 0; frameIndex < line.frames + 1; ++frameIndex) {
+        renderer.dropParticles();
+        renderer.spawnParticles(particleRequests(12, brickHits));
+        renderer.advanceParticles(0.5f);
+        heavySystems = renderer.particleSystemCount();
+        const double heavyFrame = wholeFrame();
+        renderer.dropParticles();
+        const double quietFrame = wholeFrame();
+        if (frameIndex >= 1) {
+            heavy.samples.push_back(heavyFrame);
+            quiet.samples.push_back(quietFrame);
+        }
+    }
     heavy.print();
     quiet.print();
     std::printf("  fountain-heavy frame (%zu systems) / quiet frame of the same moment: %.2f\n", heavySystems,
