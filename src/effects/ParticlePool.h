@@ -55,9 +55,10 @@ struct ParticleRange {
 
 class ParticlePool {
 public:
-    // Room for four times the show's busiest moment (about fifty fountains of
-    // 1024 particles and a few bursts).
-    static constexpr std::uint32_t defaultCapacity = 1u << 18;
+    // The show's busiest moment holds about 10,000 particles (a drop's four
+    // fountains of 1024 among some fifty hit bursts); the pool has room for
+    // a dozen times that, 8 MiB a half.
+    static constexpr std::uint32_t defaultCapacity = 1u << 17;
 
     // `programs` must outlive the pool. Needs a current context.
     explicit ParticlePool(ParticlePrograms& programs, std::uint32_t capacity = defaultCapacity);
