@@ -1,7 +1,7 @@
 #version 440 core
 // Particle simulation: every live particle of every system in one dispatch, a
-// row of work groups per system (gl_WorkGroupID.y), one invocation per
-// particle. Each particle ages by deltaTime; a system's survivors are
+// row of work groups per system (firstSystem + gl_WorkGroupID.y), one
+// invocation per particle. Each particle ages by deltaTime; a system's survivors are
 // appended to its range of the output half through its own counter, so each
 // system's live particles stay packed at the front of its range, the ranges
 // stay in the systems' order, and each counter ends at its system's number of
@@ -33,13 +33,14 @@ layout(std430, binding = 1) writeonly buffer OutParticles { Particle outParticle
 layout(std430, binding = 2) buffer Systems { System systems[]; };
 
 uniform float deltaTime;
+uniform uint firstSystem;  // the system of this dispatch's first row
 
 const vec3 gravity = vec3(0.0, -24.0, 0.0);
 const float groundLevel = -25.0;
 
 void main()
 {
-    uint system = gl_WorkGroupID.y;
+    uint system = firstSystem + gl_WorkGroupID.y;
     uint index = gl_GlobalInvocationID.x;
     uint count = systems[system].count;
     if (index >= count) {

@@ -15,7 +15,8 @@ struct SystemRow {
 };
 static_assert(sizeof(PooledParticle) == 64 && sizeof(SystemRow) == 16);
 
-constexpr GLuint groupSize = 256;  // the compute program's local size
+constexpr GLuint groupSize = 256;          // the compute program's local size
+constexpr GLuint maxDispatchRows = 65535;  // the least GL_MAX_COMPUTE_WORK_GROUP_COUNT a driver may have
 
 void label(const GlBuffer& buffer, const char* name)
 {
@@ -122,8 +123,13 @@ void ParticlePool::advance(float deltaTime)
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 0, particles_[in].id());
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 1, particles_[out].id());
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 2, systemTable_.id());
-    // A row of work groups per system, as many as the largest system needs.
-    glDispatchCompute((largest + groupSize - 1) / groupSize, static_cast<GLuint>(systems_.size()), 1);
+    // A row of work groups per system, as many as the largest system needs;
+    // one dispatch unless there are more systems than a dispatch has rows.
+    const auto systems = static_cast<GLuint>(systems_.size());
+    for (GLuint firstSystem = 0; firstSystem < systems; firstSystem += maxDispatchRows) {
+        programs_->compute.uniformUInt("firstSystem", firstSystem);
+        glDispatchCompute((largest + groupSize - 1) / groupSize, std::min(maxDispatchRows, systems - firstSystem), 1);
+    }
 
     // The one read-back of the frame: every system's survivors at once.
     glMemoryBarrier(GL_BUFFER_UPDATE_BARRIER_BIT);
@@ -155,7 +161,7 @@ PassState ParticlePool::passState(const PassState& scene)
 
 void ParticlePool::draw(const FrameInputs& frame, const PassState& scene)
 {
-    if (systems_.empty()) {
+    if (systems_.empty() || !programs_->render.linked()) {  // a program that did not build draws nothing
         return;
     }
     // One draw of every system's range, in the systems' order.
