@@ -1,6 +1,7 @@
-// What particle systems cost on the machine's OpenGL driver: building their two
-// shared programs, building one system, one update + draw of 1, 10 and 50 live systems, and
-// a heavy late-song frame in which several bricks and walls are hit at once.
+// What particles cost on the machine's OpenGL driver: building their two
+// shared programs, spawning one system into the pool, one update + draw of 1,
+// 10 and 50 live systems, and a heavy late-song frame in which several bricks
+// and walls are hit at once.
 // Each measurement is bracketed by glFinish and timed on the wall clock.
 //
 // Run from a stage's bin/ folder: velmora_bench_particles
@@ -10,8 +11,8 @@
 #include "common/CommandLine.h"
 #include "core/Settings.h"
 #include "core/Timeline.h"
+#include "effects/ParticlePool.h"
 #include "effects/ParticleRecords.h"
-#include "effects/ParticleSystem.h"
 #include "frame/Show.h"
 #include "platform/DrawingSurface.h"
 #include "simulation/Simulation.h"
@@ -33,11 +34,8 @@ using bench::WallClock;
 
 using bench::median;
 
-std::unique_ptr<ParticleSystem> brickBurst(ParticlePrograms& programs)
-{
-    return std::make_unique<ParticleSystem>(programs, glm::vec3{0, 10, 0}, 256u, glm::vec3{10}, burstMode,
-                                            glm::vec3{0});
-}
+const ParticleRequest brickBurst{glm::vec3{0, 10, 0}, 256u, glm::vec3{10}, burstMode, glm::vec3{0}};
+const ParticleRequest wallBurst{glm::vec3{24, 0, 0}, 32u, glm::vec3{3}, burstMode, glm::vec3{0}};
 
 }  // namespace
 
@@ -71,37 +69,30 @@ int main(int argc, char** argv)
     std::optional<ParticlePrograms> shared;  // goes before the context does
     shared.emplace(set);
     ParticlePrograms& programs = *shared;
-    std::vector<double> builds;
+    std::optional<ParticlePool> pool;  // goes before the programs do
+    pool.emplace(programs);
+    std::vector<double> spawns;
     for (int i = 0; i < 20; ++i) {
-        std::unique_ptr<ParticleSystem> system;
-        builds.push_back(timed([&] { system = brickBurst(programs); }));
+        spawns.push_back(timed([&] { pool->spawn(brickBurst); }));
     }
+    pool->clear();
     std::printf("%s, %d x %d\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), settings.width,
                 settings.height);
     std::printf("  build the particles' 2 programs (once a run)   median %8.2f ms\n", median(programBuilds));
-    std::printf("  build one system (256 particles)               median %8.2f ms\n", median(builds));
+    std::printf("  spawn one system (256 particles)               median %8.2f ms\n", median(spawns));
 
     for (const int live : {1, 10, 50}) {
-        std::vector<std::unique_ptr<ParticleSystem>> systems;
+        pool->clear();
         for (int i = 0; i < live; ++i) {
             const Fountain& f = fountains[static_cast<std::size_t>(i % 4)];
-            systems.push_back(std::make_unique<ParticleSystem>(programs, f.position, 1024u, fountainColour,
-                                                               fountainMode, f.velocityOffset));
-            systems.back()->update(0.5f);  // mid-flight
+            pool->spawn({f.position, 1024u, fountainColour, fountainMode, f.velocityOffset});
         }
+        pool->advance(0.5f);  // mid-flight
         std::vector<double> updates;
         std::vector<double> draws;
         for (int sample = 0; sample < 15; ++sample) {
-            updates.push_back(timed([&] {
-                for (auto& s : systems) {
-                    s->update(0.01f);
-                }
-            }));
-            draws.push_back(timed([&] {
-                for (auto& s : systems) {
-                    s->draw(frame, scene);
-                }
-            }));
+            updates.push_back(timed([&] { pool->advance(0.01f); }));
+            draws.push_back(timed([&] { pool->draw(frame, scene); }));
         }
         std::printf("  %2d live fountains (1024 each): update %8.2f ms, draw %8.2f ms (medians)\n", live,
                     median(updates), median(draws));
@@ -109,31 +100,26 @@ int main(int argc, char** argv)
 
     // A late-song frame at its worst: 40 bursts still alive, and in this frame
     // 4 bricks and 8 walls hit.
-    std::vector<std::unique_ptr<ParticleSystem>> systems;
+    pool->clear();
     for (int i = 0; i < 40; ++i) {
-        systems.push_back(i % 3 == 0 ? brickBurst(programs)
-                                     : std::make_unique<ParticleSystem>(programs, glm::vec3{24, 0, 0}, 32u,
-                                                                        glm::vec3{3}, burstMode, glm::vec3{0}));
+        pool->spawn(i % 3 == 0 ? brickBurst : wallBurst);
     }
     std::vector<double> frames;
     for (int sample = 0; sample < 10; ++sample) {
         frames.push_back(timed([&] {
             for (int i = 0; i < 4; ++i) {
-                systems.push_back(brickBurst(programs));
+                pool->spawn(brickBurst);
             }
             for (int i = 0; i < 8; ++i) {
-                systems.push_back(std::make_unique<ParticleSystem>(programs, glm::vec3{24, 0, 0}, 32u, glm::vec3{3},
-                                                                   burstMode, glm::vec3{0}));
+                pool->spawn(wallBurst);
             }
-            advanceParticleSystems(systems, 0.2f);
-            for (auto& s : systems) {
-                s->draw(frame, scene);
-            }
+            pool->advance(0.2f);
+            pool->draw(frame, scene);
         }));
     }
     std::printf("  heavy late frame (12 new + ~40 live bursts): median %8.2f ms, worst %8.2f ms\n", median(frames),
                 *std::max_element(frames.begin(), frames.end()));
-    systems.clear();
+    pool.reset();
     shared.reset();
     show.releaseFrame();
     surface.reset();

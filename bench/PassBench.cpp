@@ -7,7 +7,10 @@
 // Run from a stage's bin/ folder (it loads ../assets and ../shader):
 //   velmora_bench_passes WIDTH HEIGHT [FRAMES [SONG_POSITION [QUALITY]]]
 // Prints the median and the spread of each pass over the frames. QUALITY is
-// a level of the quality table (full unless given).
+// a level of the quality table (full unless given). Then whole frames, update
+// included, with the show's busiest particles (and with a stress of 48
+// fountains) against the same moment with none: what the particles cost the
+// frame.
 #include "BenchCommandLine.h"
 #include "BenchFrame.h"
 #include "GpuTiming.h"
@@ -128,6 +131,72 @@ try {
         pass.print();
     }
     whole.print();
+
+    // Whole frames with particles against the quiet frame of the same moment
+    // (no particle at all). Each timed frame is a frame's particle update
+    // (its new systems, then one step) and every pass; a particle frame and
+    // a quiet one take turns, so that the machine's drift weighs on both
+    // alike, and each particle frame starts from a fresh set of systems.
+    //   fountain-heavy: the show's worst, a drop's four fountains half a
+    //     second into their rise among 40 live hit bursts (every third a
+    //     brick's), and 12 new bursts in the frame (4 bricks, 8 walls);
+    //     about 56 systems, 10,000 particles.
+    //   48 fountains: a stress far past anything the show does, twelve
+    //     drops' fountains at once, about 49,000 particles.
+    const auto wholeFrame = [&](const std::vector<ParticleRequest>& newParticles) {
+        const double took = timed([&] {
+            renderer.spawnParticles(newParticles);
+            renderer.advanceParticles(1.0f / 60.0f);
+            for (const FramePass& pass : Renderer::passes()) {
+                const FrameInputs& inputs = pass.atWindowSize ? frame : scene;
+                if (pass.runs(inputs)) {
+                    (renderer.*pass.run)(inputs);
+                }
+            }
+        });
+        session.surface().present();
+        return took;
+    };
+    const ParticleSpawn brickHit{{0.0f, 10.0f, 0.0f}, brickHitParticleCount, brickHitParticleColour};
+    const ParticleSpawn wallHit{{24.0f, 0.0f, 0.0f}, 32, glm::vec3{3.0f}};
+    std::vector<ParticleSpawn> liveHits;
+    for (int i = 0; i < 40; ++i) {
+        liveHits.push_back(i % 3 == 0 ? brickHit : wallHit);
+    }
+    std::vector<ParticleSpawn> newHits(4, brickHit);
+    newHits.insert(newHits.end(), 8, wallHit);
+    struct Load {
+        const char* name;
+        int fountainBursts;
+        std::vector<ParticleSpawn> live;
+        std::vector<ParticleSpawn> fresh;
+    };
+    const Load loads[] = {{"fountain-heavy", 1, liveHits, newHits}, {"48 fountains", 12, {}, {}}};
+    for (const Load& load : loads) {
+        Series busy{load.name, {}};
+        Series quiet{"quiet", {}};
+        std::size_t systems = 0;
+        for (int frameIndex = 0; frameIndex < line.frames + 1; ++frameIndex) {
+            renderer.dropParticles();
+            renderer.spawnParticles(particleRequests(load.fountainBursts, {}));
+            renderer.advanceParticles(0.3f);
+            renderer.spawnParticles(particleRequests(0, load.live));
+            renderer.advanceParticles(0.2f);  // mid-flight
+            const std::vector<ParticleRequest> fresh = particleRequests(0, load.fresh);
+            const double busyFrame = wholeFrame(fresh);
+            systems = renderer.particleSystemCount();
+            renderer.dropParticles();
+            const double quietFrame = wholeFrame({});
+            if (frameIndex >= 1) {
+                busy.samples.push_back(busyFrame);
+                quiet.samples.push_back(quietFrame);
+            }
+        }
+        busy.print();
+        quiet.print();
+        std::printf("  %s frame (%zu systems) / quiet frame of the same moment: %.2f\n", load.name, systems,
+                    bench::median(busy.samples) / bench::median(quiet.samples));
+    }
 
     // How many fragments the lit pass shades for each pixel of the scene:
     // the floor's lit quad shades one. (A fragment the depth test then

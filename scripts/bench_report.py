@@ -159,8 +159,8 @@ def particles():
     for out in results:
         programs = re.search(r"build the particles' 2 programs.*median\s+([0-9.]+) ms", out)
         rows.setdefault("Build the particles' 2 shared programs (once a run)", []).append(float(programs[1]))
-        build = re.search(r"build one system.*median\s+([0-9.]+) ms", out)
-        rows.setdefault("Build one system (256 particles)", []).append(float(build[1]))
+        spawn = re.search(r"spawn one system.*median\s+([0-9.]+) ms", out)
+        rows.setdefault("Spawn one system into the pool (256 particles)", []).append(float(spawn[1]))
         for live, update, draw in re.findall(r"(\d+) live fountains.*update\s+([0-9.]+) ms, draw\s+([0-9.]+)", out):
             noun = "fountain" if live == "1" else "fountains"
             rows.setdefault(f"Update {live} live {noun} (1024 particles each)", []).append(float(update))

@@ -1,8 +1,11 @@
 #version 440 core
-// Particle simulation: one invocation per live particle. Each particle ages by
-// deltaTime; survivors are appended to the output half through an atomic
-// counter, so the live particles stay packed at the front and the counter ends
-// at the number of survivors.
+// Particle simulation: every live particle of every system in one dispatch, a
+// row of work groups per system (firstSystem + gl_WorkGroupID.y), one
+// invocation per particle. Each particle ages by deltaTime; a system's survivors are
+// appended to its range of the output half through its own counter, so each
+// system's live particles stay packed at the front of its range, the ranges
+// stay in the systems' order, and each counter ends at its system's number of
+// survivors.
 //
 // Bursts (mode 0) fly out from the hit, slowed by air drag and pulled down by
 // gravity, and live at most 1.5 s. Fountain particles (mode 1) are thrown up
@@ -11,31 +14,43 @@
 
 layout(local_size_x = 256) in;
 
-layout(std430, binding = 0) readonly buffer InPositions { vec4 inPositions[]; };
-layout(std430, binding = 1) readonly buffer InVelocities { vec4 inVelocities[]; };
-layout(std430, binding = 2) readonly buffer InColours { vec4 inColours[]; };
-layout(std430, binding = 3) writeonly buffer OutPositions { vec4 outPositions[]; };
-layout(std430, binding = 4) writeonly buffer OutVelocities { vec4 outVelocities[]; };
-layout(std430, binding = 5) writeonly buffer OutColours { vec4 outColours[]; };
-layout(binding = 6, offset = 0) uniform atomic_uint survivors;
+struct Particle {
+    vec4 position;  // w: seconds left to live
+    vec4 velocity;  // w: the particle's own drift factor
+    vec4 colour;    // a: its fade
+    vec4 look;      // rgb: its system's colour; w: its system's mode
+};
 
-uniform int mode;
+struct System {
+    uint firstIn;
+    uint count;
+    uint firstOut;
+    uint survivors;  // 0 before the dispatch
+};
+
+layout(std430, binding = 0) readonly buffer InParticles { Particle inParticles[]; };
+layout(std430, binding = 1) writeonly buffer OutParticles { Particle outParticles[]; };
+layout(std430, binding = 2) buffer Systems { System systems[]; };
+
 uniform float deltaTime;
-uniform uint particleCount;
-uniform uint maxParticles;
+uniform uint firstSystem;  // the system of this dispatch's first row
 
 const vec3 gravity = vec3(0.0, -24.0, 0.0);
 const float groundLevel = -25.0;
 
 void main()
 {
+    uint system = firstSystem + gl_WorkGroupID.y;
     uint index = gl_GlobalInvocationID.x;
-    if (index >= particleCount) {
+    uint count = systems[system].count;
+    if (index >= count) {
         return;
     }
-    vec4 position = inPositions[index];  // w: seconds left to live
-    vec4 velocity = inVelocities[index]; // w: the particle's own drift factor
-    vec4 colour = inColours[index];
+    Particle particle = inParticles[systems[system].firstIn + index];
+    vec4 position = particle.position;
+    vec4 velocity = particle.velocity;
+    vec4 colour = particle.colour;
+    int mode = int(particle.look.w);
 
     // Particles age with the clock even at a frame a second, as slow machines
     // show the demo; only a stall longer than that is cut short, so that it
@@ -60,11 +75,9 @@ void main()
         return;  // back on the ground
     }
 
-    uint slot = atomicCounterIncrement(survivors);
-    if (slot >= maxParticles) {
-        return;  // never write past the output buffers
+    uint slot = atomicAdd(systems[system].survivors, 1u);
+    if (slot >= count) {
+        return;  // never write past the system's range
     }
-    outPositions[slot] = position;
-    outVelocities[slot] = velocity;
-    outColours[slot] = colour;
+    outParticles[systems[system].firstOut + slot] = Particle(position, velocity, colour, particle.look);
 }

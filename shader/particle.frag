@@ -4,11 +4,10 @@
 // glow pass picks it up), fading out as the particle's life ends.
 
 in QuadOut {
-    vec4 colour;
+    flat vec4 colour;
+    flat vec3 systemColour;
     vec2 corner;
 } qi;
-
-uniform vec3 systemColor;
 
 out vec4 fragColor;
 
@@ -22,5 +21,5 @@ void main()
     }
     vec3 tint = mix(qi.colour.rgb, vec3(1.0), 0.55);
     float core = 1.0 + 2.0 * (1.0 - smoothstep(0.0, 0.35, r));
-    fragColor = vec4(tint * systemColor * core * 0.6, alpha);
+    fragColor = vec4(tint * qi.systemColour * core * 0.6, alpha);
 }

@@ -91,10 +91,7 @@ const StagedProgram stagedPrograms[] = {
      {.vertex = "../shader/fullscreen.vert", .fragment = "../shader/volumetriclight.frag", .defines = {}},
      {}},
     {"ParticleSprites",
-     {.vertex = "../shader/particle.vert",
-      .fragment = "../shader/particle.frag",
-      .geometry = "../shader/particle.geom",
-      .defines = {}},
+     {.vertex = "../shader/particle.vert", .fragment = "../shader/particle.frag", .defines = {}},
      {}},
     {"ParticleSimulation", {.compute = "../shader/particle.comp", .defines = {}}, {}},
 };

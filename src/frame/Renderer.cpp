@@ -51,7 +51,8 @@ Renderer::Renderer(int width, int height, const std::vector<glm::vec3>& standing
                    false),
       compositeTarget_("scene with light shafts", static_cast<GLuint>(width), static_cast<GLuint>(height), GL_RGBA16F,
                        GL_FLOAT, false),
-      particlePrograms_(programSet_)
+      particlePrograms_(programSet_),
+      particlePool_(particlePrograms_)
 {}
 
 void Renderer::resize(int width, int height)
@@ -97,8 +98,7 @@ void Renderer::uploadBricks(const std::vector<glm::vec3>& standingBricks)
 void Renderer::spawnParticles(const std::vector<ParticleRequest>& requests)
 {
     for (const ParticleRequest& request : requests) {
-        particleSystems_.push_back(std::make_unique<ParticleSystem>(
-            particlePrograms_, request.position, request.count, request.colour, request.mode, request.velocityOffset));
+        particlePool_.spawn(request);
     }
 }
 
@@ -109,13 +109,10 @@ std::vector<ShaderProgram*> Renderer::programs()
 
 void Renderer::advanceParticles(float deltaTime)
 {
-    if (deltaTime <= 0.0f) {
-        // Nothing moves or dies (a paused show). Running the systems anyway
-        // would repack their survivors in the order the GPU's threads finish,
-        // and the billboards, blended in another order, would flicker.
-        return;
-    }
-    advanceParticleSystems(particleSystems_, deltaTime);
+    // No time (a paused show) leaves every particle where it is, unrepacked
+    // (the pool's rule: repacked billboards would blend in another order and
+    // flicker).
+    particlePool_.advance(deltaTime);
 }
 
 void Renderer::update(const SimulationTake& take, const std::vector<ParticleRequest>& newParticles, float deltaTime)
@@ -240,9 +237,7 @@ void Renderer::forceFieldPass(const FrameInputs& frame)
 
 void Renderer::particlePass(const FrameInputs& frame)
 {
-    for (const auto& system : particleSystems_) {
-        system->draw(frame, lightingPass_.passState());
-    }
+    particlePool_.draw(frame, lightingPass_.passState());
 }
 
 void Renderer::resolvePass(const FrameInputs& frame)

@@ -12,8 +12,8 @@
 #include "effects/Bloom.h"
 #include "effects/Compositor.h"
 #include "effects/ForceField.h"
+#include "effects/ParticlePool.h"
 #include "effects/ParticleRecords.h"
-#include "effects/ParticleSystem.h"
 #include "effects/Skybox.h"
 #include "effects/VoidSphere.h"
 #include "frame/SimulationExchange.h"
@@ -64,13 +64,14 @@ public:
     // 1. The standing bricks become the instance buffer, when they changed.
     void uploadBricks(const std::vector<glm::vec3>& standingBricks);
     // 2. New particle systems, one a request, in order (particleRequests
-    //    gives the fountains and the hit bursts of an update).
+    //    gives the fountains and the hit bursts of an update), each a range
+    //    of the one particle pool.
     void spawnParticles(const std::vector<ParticleRequest>& requests);
     // 3. Systems whose particles all died go; the others advance `deltaTime`.
     //    No time (a paused show) leaves every system as it is.
     void advanceParticles(float deltaTime);
     // Every particle system goes at once (a jump to another song position).
-    void dropParticles() { particleSystems_.clear(); }
+    void dropParticles() { particlePool_.clear(); }
     // All three from one take of the simulation's state and its new particles.
     void update(const SimulationTake& take, const std::vector<ParticleRequest>& newParticles, float deltaTime);
 
@@ -121,7 +122,7 @@ public:
     // when its pass made it. The pointers live as long as the renderer.
     std::vector<ShaderProgram*> programs();
     // The particle systems alive after the last update.
-    std::size_t particleSystemCount() const { return particleSystems_.size(); }
+    std::size_t particleSystemCount() const { return particlePool_.systemCount(); }
 
 private:
     int width_;
@@ -147,8 +148,8 @@ private:
     SceneModels sceneModels_;
     RenderTarget sceneTarget_;           // the resolved lit scene
     RenderTarget compositeTarget_;       // the scene with light shafts
-    ParticlePrograms particlePrograms_;  // outlives the systems that run it
-    std::vector<std::unique_ptr<ParticleSystem>> particleSystems_;
+    ParticlePrograms particlePrograms_;  // outlives the pool that runs it
+    ParticlePool particlePool_;
     FrameInputs scene_;  // the frame's inputs at the scene's size
 };
 
