@@ -272,6 +272,28 @@ TEST_F(FrameGL, EveryQualityDrawsTheWholePictureAndAChangeEqualsAStartThere)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The warm-up before the song draws every program on frames of its own, at
+// its own size and quality: the frame after it is the frame alone, at the
+// quality the renderer had, with no particle of the warm-up left.
+TEST_F(FrameGL, AFrameAfterTheWarmUpIsTheFrameAlone)
+{
+    const glm::vec3 eye{0.0f, -12.0f, 12.0f};
+    FrameInputs frame = frameAt(0.2, eye, {0.0f, -12.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    frame.ballPosition = {0.0f, -12.0f, 0.0f};  // where the warm-up's burst starts: in the middle
+    for (const float scale : {1.0f, 0.85f}) {
+        SCOPED_TRACE(scale);
+        renderer->setQuality(QualityLevel::Medium, scale);
+        renderer->warmUp(frame);
+        const std::vector<int> warmed = draw(frame);
+        EXPECT_EQ(renderer->sceneWidth(),
+                  std::lround(frameWidth * qualityRow(QualityLevel::Medium).renderScale * scale));
+        Renderer alone(frameWidth, frameHeight, exchange.brickPositions);
+        alone.setQuality(QualityLevel::Medium, scale);
+        EXPECT_EQ(warmed, draw(alone, frame));
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(FrameGL, TheBrickFieldShadesTheFloorUnderAnOverheadSun)
 {
     // The sun straight above the arena (a quarter turn), looking down at the
