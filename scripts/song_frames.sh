@@ -4,7 +4,9 @@
 # song in a window and in full screen, and a short song with a seek every few
 # seconds, and reports what Mesa's HUD saw of every frame after the first:
 # the median, the 95th and 99th percentiles, the worst, the frames over twice
-# the median, and the levels auto used. Screenshots every 30 s stay in OUTDIR.
+# the median, and the levels auto used. One screenshot a run, at its start,
+# stays in OUTDIR: a screenshot takes the CPU from the frames (every 30 s, each
+# made a spike of 2-4 frames here), so none is taken while the frames count.
 #
 #   scripts/song_frames.sh [--size WxH] [--quality LEVEL] [--song FILE] [--short FILE] OUTDIR
 #
@@ -62,7 +64,7 @@ run() {  # NAME FOLDER WATCH_ARGS...
   shift 2
   rm -rf "$folder" && mkdir -p "$folder/hud"
   GALLIUM_HUD=frametime GALLIUM_HUD_PERIOD=0 GALLIUM_HUD_DUMP_DIR="$folder/hud" \
-    scripts/watch.sh --quality "$quality" --every 30 "$@" "$folder" >/dev/null
+    scripts/watch.sh --quality "$quality" --every 100000 "$@" "$folder" >/dev/null
   report "$folder" "$name"
 }
 run "$size, whole song" "$out/window" --size "$size" --song "$song"

@@ -81,7 +81,8 @@ rm -f "$out/seeks.txt"
 if [ -n "$seekEvery" ]; then
   (
     while sleep "$seekEvery" && kill -0 "$pid" 2>/dev/null; do
-      xdotool search --onlyvisible --name '^Velmora' windowfocus --sync %1 key Right >/dev/null 2>&1 && elapsed >>"$out/seeks.txt"
+      xdotool search --onlyvisible --name '^Velmora' windowfocus --sync %1 key Right >/dev/null 2>&1 &&
+        echo "$(elapsed)" >>"$out/seeks.txt"
     done
   ) &
   seeker=$!
@@ -90,7 +91,12 @@ while kill -0 "$pid" 2>/dev/null; do
   import -window root -crop "$crop" "$out/$(printf 'shot-%03d-%05.1f.png' "$i" "$(elapsed)")" 2>/dev/null || true
   i=$((i + 1))
   next=$(awk -v n="$next" -v e="$every" 'BEGIN { printf "%.3f", n + e }')
-  sleep "$(awk -v n="$next" -v now="$EPOCHREALTIME" 'BEGIN { d = n - now; printf "%.3f", (d > 0 ? d : 0) }')"
+  # At most a second at a time, so the end of the run is seen at once.
+  while kill -0 "$pid" 2>/dev/null; do
+    wait=$(awk -v n="$next" -v now="$EPOCHREALTIME" 'BEGIN { d = n - now; printf "%.3f", (d > 1 ? 1 : (d > 0 ? d : 0)) }')
+    [ "$wait" = "0.000" ] && break
+    sleep "$wait"
+  done
 done
 status=0
 wait "$pid" || status=$?
