@@ -719,6 +719,29 @@ TEST(PauseKey, HoldsThePictureStillAndTheTitleSaysSo)
     EXPECT_EQ(lines[1].rfind("Paused at 0:5", 0), 0u) << lines[1];
 }
 
+// Started paused part-way, P plays the show on from where it holds: it says
+// so, and the rest of the song plays to the show's end.
+TEST(PauseKey, PressedAgainPlaysOnFromWhereItHeldToTheEnd)
+{
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under Xvfb)";
+    }
+    Stage stage(stageSource, shortSong);
+    std::ofstream(stage.asset("settings.ini")) << "[window]\nwidth=320\nheight=240\n";
+    stage.passArguments({"--at", "0.5", "--paused", "--progress"});
+    stage.timeLine("Paused at ");
+    const auto play = [](int pid) {
+        const std::string window = windowOf(pid);
+        ASSERT_EQ(sh("timeout 20 " + window + " windowfocus --sync %1 key p"), 0);
+    };
+    const RunResult run = stage.run({}, 60s, 0ms, play);
+    ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_EQ(linesWithoutSoundNotice(run), (std::vector<std::string>{"Starting at 0:02 of 0:04", lasts,
+                                                                      "Paused at 0:02", "Playing from 0:02", showEnd}))
+        << describe(run);
+}
+
 // Started at the big drop the show is at night; Home and seven 5 s seeks on
 // bring it to the morning of 0:35, with the song going on from there.
 TEST(SeekKeys, FromTheNightOfTheDropBackToTheMorning)
