@@ -158,6 +158,42 @@ TEST_F(FrameGL, AStruckWallRipplesInTheFrame)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The spot lights colour what their cones reach while they are on, textured
+// meshes (the bricks by a wall, the beams swung in over them) and untextured
+// ones (the landscape beyond the arena, the beams at their widest) alike; off again,
+// the frame is the one before.
+TEST_F(FrameGL, TheSpotLightsShowWhileTheyAreOn)
+{
+    const struct {
+        const char* name;
+        glm::vec3 eye;
+        glm::vec3 target;
+        bool swungIn;  // the beams at their steepest, else at their widest
+    } views[] = {
+        {"the bricks by a wall", {18.0f, 12.0f, 8.0f}, {22.0f, 0.0f, 0.0f}, true},
+        {"the landscape", {0.0f, -12.0f, 20.0f}, {0.0f, -20.0f, 0.0f}, false},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.name);
+        FrameInputs frame = frameAt(0.5, view.eye, view.target, {0.0f, 1.0f, 0.0f});
+        frame.ballPosition = {0.0f, -12.0f, 0.0f};
+        for (SpotLight& light : frame.spotLights) {
+            animateSpotLight(light, view.swungIn ? 0.01 : 0.0);
+        }
+        const std::vector<int> dark = draw(frame);
+        frame.spotLightsOn = true;
+        const std::vector<int> lit = draw(frame);
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < dark.size(); ++i) {
+            changed += std::abs(lit[i] - dark[i]) > 6 ? 1 : 0;
+        }
+        EXPECT_GT(changed, dark.size() / 10) << "no spot light in view";
+        frame.spotLightsOn = false;
+        EXPECT_EQ(draw(frame), dark) << "the spot lights once they are off again";
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // At the end the credits come up over the picture, in a square as tall as
 // the frame and centred: from just before they begin to once they are fully
 // there the picture changes inside that square far more than beside it
