@@ -194,6 +194,31 @@ TEST_F(FrameGL, TheSpotLightsShowWhileTheyAreOn)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The sky is drawn with the day sky's program up to nightfall, the blend's
+// from there to the big drop and the nebula's after it: at either change the
+// sky is the same on both sides (two thousandths of a second apart), as
+// the blend is continuous.
+TEST_F(FrameGL, TheSkyIsTheSameOnBothSidesOfAChangeOfItsProgram)
+{
+    for (const double change : {moments::nightFalls, moments::bigDrop}) {
+        SCOPED_TRACE("at " + std::to_string(change));
+        // Out of the arena, looking away from it: sky only.
+        const auto sky = [&](double p) {
+            return draw(frameAt(p, {0.0f, 0.0f, 100.0f}, {0.0f, 0.0f, 200.0f}, {0.0f, 1.0f, 0.0f}));
+        };
+        const std::vector<int> before = sky(change - 5e-6);
+        const std::vector<int> after = sky(change + 5e-6);
+        int largest = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            largest = std::max(largest, std::abs(before[i] - after[i]));
+        }
+        // (The sun moves on a little meanwhile, and the light it sheds with it:
+        // frames as far apart on one side of a change differ by about 20.)
+        EXPECT_LE(largest, 48) << "brightness apart at the worst pixel, of 765";
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // At the end the credits come up over the picture, in a square as tall as
 // the frame and centred: from just before they begin to once they are fully
 // there the picture changes inside that square far more than beside it
