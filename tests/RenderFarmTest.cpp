@@ -359,6 +359,20 @@ TEST_F(RenderFarm, AStoppedFarmLeavesNothingBehind)
     EXPECT_TRUE(WIFEXITED(found) && WEXITSTATUS(found) == 1) << "pgrep found the capture, or failed";
 }
 
+// With --overwrite an existing output is replaced by the joined video: the
+// option reaches the join.
+TEST_F(RenderFarm, OverwriteReplacesAnExistingOutput)
+{
+    writeFile(folder_ / "out" / "old.mp4", "the user's own file");
+    const ShellRun run =
+        farm({"--size", "160x120", "--fps", "1", "--parts", "2", "--overwrite", "out/old.mp4"}, "farm-a\n");
+    ASSERT_EQ(run.exitCode, 0) << run.describe();
+    EXPECT_EQ(filesIn(folder_ / "out"), std::vector<std::string>{"old.mp4"});
+    const DecodedMedia joined = decodeMedia(folder_ / "out" / "old.mp4");
+    EXPECT_EQ(joined.error, "");
+    EXPECT_EQ(joined.frames.size(), 4u) << "the short song at 1 frame a second";
+}
+
 // What cannot work ends with a line that says why, and no video.
 TEST_F(RenderFarm, WhatCannotWorkEndsWithoutAVideo)
 {
