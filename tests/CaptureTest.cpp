@@ -40,7 +40,9 @@ namespace fs = std::filesystem;
 const fs::path stageSource = VELMORA_STAGE_DIR;
 const fs::path shortSong = VELMORA_TEST_SONG;
 const fs::path captureProgram = fs::path(VELMORA_STAGE_DIR) / "bin" / "velmora-capture";
-constexpr int fps = 30;
+// Half the video page's default rate: every check holds at any rate, and the
+// captures cost half the frames.
+constexpr int fps = 15;
 
 std::string describe(const RunResult& run)
 {
@@ -381,7 +383,7 @@ TEST(Capture, TheJoinRefusesPartsThatDoNotFit)
     for (const auto& [arguments, name] :
          {std::pair{std::vector<std::string>{"--size", "160x120", "--fps", std::to_string(fps), "--part", "2/3"},
                     "small.mp4"},
-          std::pair{std::vector<std::string>{"--size", "320x240", "--fps", "15", "--part", "2/3"}, "slow.mp4"}}) {
+          std::pair{std::vector<std::string>{"--size", "320x240", "--fps", "10", "--part", "2/3"}, "slow.mp4"}}) {
         std::vector<std::string> withOutput = arguments;
         withOutput.push_back("../out/" + std::string(name));
         ASSERT_EQ(capture(stage, withOutput).exitCode, 0);

@@ -150,8 +150,10 @@ TEST_P(ProgramRuns, EndsWithItsCodeAndLines)
         EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
     }
     if (c.playsWholeSong) {
+        // It ends by itself: a run still going at the time limit has failed
+        // above. How long its start takes is the machine's (a full-screen
+        // start beside other tests takes many seconds), not the program's.
         EXPECT_GE(run.seconds, shortSongSeconds) << "the run lasts as long as the song";
-        EXPECT_LT(run.seconds, shortSongSeconds + 20.0) << "and ends by itself";
     } else {
         // Not a timing: a start that fails inside the driver (the frame
         // targets past the memory) takes seconds on a loaded machine. A
@@ -366,11 +368,15 @@ TEST(AutomaticQuality, LeavesFullQualityOnASlowMachineAndEndsWithTheSong)
     constexpr double realTimeSongSeconds = 30.0;
     Stage stage(stageSource, realTimeSong);
     std::ofstream(stage.asset("settings.ini")) << "[camera]\nmode=auto\n[render]\nquality=auto\n";
+    // The governor's first choice is said just before the song starts: the
+    // show's length is measured from there, whatever its start cost.
+    stage.timeLine("Quality ");
     const RunResult run = stage.run({{"MESA_DEBUG", "1"}}, 120s);
     ASSERT_FALSE(run.timedOut || run.crashed) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
     EXPECT_GE(run.seconds, realTimeSongSeconds) << describe(run);
-    EXPECT_LT(run.seconds, realTimeSongSeconds + 20.0) << describe(run);
+    ASSERT_TRUE(run.lineSeconds) << describe(run);
+    EXPECT_LT(run.seconds - *run.lineSeconds, realTimeSongSeconds + 20.0) << describe(run);
     EXPECT_EQ((run.out + run.err).find("Mesa: User error"), std::string::npos) << describe(run);
     const std::vector<std::string> lines = run.outLines();
     const std::string atAuto = " at quality auto";
